@@ -1,0 +1,81 @@
+#pragma once
+// BitmapData: a picture of 32-bit ARGB pixels (premultiplied in storage, straight at the API);
+// Bitmap shows one.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/Filters.h"
+
+namespace rt {
+
+class BitmapData : public std::enable_shared_from_this<BitmapData> {
+public:
+    // RangeError for a size that is not positive or past the limit (8192 per side, 2^24 pixels).
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData();
+    static constexpr int MAX_SIDE = 8192;
+    static constexpr int64_t MAX_PIXELS = int64_t(1) << 24;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+
+    uint32_t getPixel(int x, int y) const;    // RGB; 0 outside
+    uint32_t getPixel32(int x, int y) const;  // ARGB; 0 outside
+    void setPixel(int x, int y, uint32_t rgb);
+    void setPixel32(int x, int y, uint32_t argb);
+    void fillRect(const Rectangle& r, uint32_t argb);
+    void copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest, bool mergeAlpha = false);
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
+              const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
+              const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void noise(int randomSeed, unsigned low = 0, unsigned high = 255, unsigned channelOptions = 7,
+               bool grayScale = false);
+    void perlinNoise(double baseX, double baseY, unsigned numOctaves, int randomSeed, bool stitch,
+                     bool fractalNoise, unsigned channelOptions = 7, bool grayScale = false,
+                     const std::vector<Point>& offsets = {});
+    void applyFilter(const BitmapData& src, const Rectangle& srcRect, Point dest, const BitmapFilter& filter);
+    void colorTransform(const Rectangle& r, const ColorTransform& ct);
+    std::shared_ptr<BitmapData> clone() const;
+    void dispose();
+
+    std::vector<uint8_t> encodePNG() const;
+    std::vector<uint8_t> encodeJPEG(int quality = 80) const;
+    // Decodes PNG or JPEG bytes; throws rt::Error with the reason on bad input.
+    static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes);
+
+    // Cairo-compatible storage: premultiplied ARGB32, stride width*4.
+    uint32_t* data() { return pixels_.data(); }
+    const uint32_t* data() const { return pixels_.data(); }
+    uint64_t version() const { return version_; }
+    void touch() { ++version_; }
+
+private:
+    int width_, height_;
+    bool transparent_;
+    std::vector<uint32_t> pixels_;
+    uint64_t version_ = 0;
+};
+
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, std::string pixelSnapping = "auto",
+                    bool smoothing = false);
+    std::string className() const override { return "Bitmap"; }
+    const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+    void setBitmapData(std::shared_ptr<BitmapData> d);
+    bool smoothing;
+    std::string pixelSnapping;
+    Rectangle contentBounds(bool withLines = true) const override;
+    bool hitContent(double x, double y) const override;
+
+private:
+    std::shared_ptr<BitmapData> data_;
+};
+
+}  // namespace rt

@@ -1,0 +1,65 @@
+#pragma once
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+// An object that takes pointer input.
+class InteractiveObject : public DisplayObject {
+public:
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    bool doubleClickEnabled = false;
+    bool tabEnabled = false;
+    bool getProperty(const std::string& prop, Value& out) const override;
+    bool setProperty(const std::string& prop, const Value& v) override;
+
+private:
+    bool mouseEnabled_ = true;
+};
+
+class DisplayObjectContainer : public InteractiveObject {
+public:
+    ~DisplayObjectContainer() override;
+
+    Ref<DisplayObject> addChild(const Ref<DisplayObject>& child);
+    Ref<DisplayObject> addChildAt(const Ref<DisplayObject>& child, int index);  // RangeError past the end
+    Ref<DisplayObject> removeChild(const Ref<DisplayObject>& child);  // ArgumentError when not a child
+    Ref<DisplayObject> removeChild(DisplayObject* child);
+    Ref<DisplayObject> removeChildAt(int index);
+    void removeChildren(int begin = 0, int end = 0x7fffffff);
+    Ref<DisplayObject> getChildAt(int index) const;  // RangeError out of range
+    Ref<DisplayObject> getChildByName(const std::string& name) const;  // null when none
+    int getChildIndex(const DisplayObject* child) const;  // ArgumentError when not a child
+    void setChildIndex(const Ref<DisplayObject>& child, int index);
+    void swapChildren(const Ref<DisplayObject>& a, const Ref<DisplayObject>& b);
+    void swapChildrenAt(int a, int b);
+    bool contains(const DisplayObject* obj) const;  // itself or a descendant
+    int numChildren() const { return int(children_.size()); }
+    const std::vector<Ref<DisplayObject>>& children() const { return children_; }
+
+    bool mouseChildren() const { return mouseChildren_; }
+    void setMouseChildren(bool v) { mouseChildren_ = v; }
+    bool tabChildren = true;
+
+    // Objects under a stage point (topmost last), as the original getObjectsUnderPoint.
+    std::vector<Ref<DisplayObject>> getObjectsUnderPoint(Point stagePoint) const;
+
+    bool getProperty(const std::string& prop, Value& out) const override;
+    bool setProperty(const std::string& prop, const Value& v) override;
+
+protected:
+    // Timeline children are inserted by depth; code places them itself.
+    void insertChild(const Ref<DisplayObject>& child, int index);
+    // Called after a child joined or left (timelines keep their own records).
+    virtual void childAdded(DisplayObject*) {}
+    virtual void childRemoved(DisplayObject*) {}
+
+private:
+    friend class Stage;
+    std::vector<Ref<DisplayObject>> children_;
+    bool mouseChildren_ = true;
+};
+
+}  // namespace rt

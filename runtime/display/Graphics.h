@@ -1,0 +1,80 @@
+#pragma once
+// Graphics: the vector drawing of a Shape, Sprite or MovieClip. The commands are kept
+// so that both the renderer and the hit test read the same shapes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+struct GradientFill {
+    bool radial = false;
+    std::vector<uint32_t> colors;
+    std::vector<double> alphas;
+    std::vector<double> ratios;  // 0..255
+    Matrix matrix;
+};
+
+struct FillStyle {
+    uint32_t color = 0;
+    double alpha = 1;
+    std::optional<GradientFill> gradient;
+};
+
+struct LineStyle {
+    double thickness = 0;  // 0: hairline
+    uint32_t color = 0;
+    double alpha = 1;
+};
+
+// One closed or open path with the fill and line in force when it was drawn.
+struct GraphicsPath {
+    std::optional<FillStyle> fill;
+    std::optional<LineStyle> line;
+    // Flattened outline: curves are subdivided into line segments when drawn.
+    std::vector<std::vector<Point>> contours;
+    bool evenOdd = true;
+};
+
+class Graphics {
+public:
+    void clear();
+    void beginFill(uint32_t color, double alpha = 1.0);
+    void beginGradientFill(const GradientFill& g);
+    void endFill();
+    void lineStyle(double thickness = NAN, uint32_t color = 0, double alpha = 1.0);  // NaN: no line
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double cx, double cy, double ax, double ay);
+    void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay);
+    void drawRect(double x, double y, double w, double h);
+    void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH = NAN);
+    void drawCircle(double x, double y, double r);
+    void drawEllipse(double x, double y, double w, double h);
+    void drawPolygon(const std::vector<Point>& points);
+
+    const std::vector<GraphicsPath>& paths() const;
+    bool empty() const;
+    // Bounds in the object's own space, with half the line thickness.
+    Rectangle bounds() const;
+    // Whether a point of the object's own space lies on a fill or a line.
+    bool hitTest(double x, double y) const;
+    // Raised on every change (renderers cache by it).
+    uint64_t version() const { return version_; }
+
+private:
+    void closeFillPath();
+    GraphicsPath& current();
+    std::vector<GraphicsPath> paths_;
+    std::optional<FillStyle> fill_;
+    std::optional<LineStyle> line_;
+    Point pen_;
+    bool open_ = false;
+    uint64_t version_ = 0;
+    mutable std::optional<Rectangle> bounds_;
+};
+
+}  // namespace rt

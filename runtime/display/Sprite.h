@@ -1,0 +1,55 @@
+#pragma once
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Graphics.h"
+
+namespace rt {
+
+class Sprite : public DisplayObjectContainer {
+public:
+    Graphics& graphics() {
+        invalidate();
+        return graphics_;
+    }
+    const Graphics& graphics() const { return graphics_; }
+    Graphics* graphicsOrNull() override { return &graphics_; }
+    const Graphics* graphicsOrNull() const override { return &graphics_; }
+
+    bool buttonMode = false;
+    bool useHandCursor = true;
+    // The object whose shape takes the pointer instead of this sprite's content.
+    WeakRef<Sprite> hitArea;
+
+    // One object drags at a time; a new drag ends the old one.
+    void startDrag(bool lockCenter = false, const std::optional<Rectangle>& bounds = std::nullopt);
+    void stopDrag();
+    // The object under the pointer below the dragged one when the drag ended.
+    Ref<DisplayObject> dropTarget() const { return dropTarget_.lock(); }
+
+    Rectangle contentBounds(bool withLines = true) const override;
+    bool hitContent(double x, double y) const override;
+    bool getProperty(const std::string& prop, Value& out) const override;
+    bool setProperty(const std::string& prop, const Value& v) override;
+
+private:
+    friend class Stage;
+    Graphics graphics_;
+    WeakRef<DisplayObject> dropTarget_;
+};
+
+class Shape : public DisplayObject {
+public:
+    Graphics& graphics() {
+        invalidate();
+        return graphics_;
+    }
+    const Graphics& graphics() const { return graphics_; }
+    Graphics* graphicsOrNull() override { return &graphics_; }
+    const Graphics* graphicsOrNull() const override { return &graphics_; }
+    Rectangle contentBounds(bool withLines = true) const override;
+    bool hitContent(double x, double y) const override;
+
+private:
+    Graphics graphics_;
+};
+
+}  // namespace rt

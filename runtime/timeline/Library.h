@@ -1,0 +1,100 @@
+#pragma once
+// The clip library: symbol definitions loaded from JSON (format: docs/library.md).
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Value.h"
+#include "runtime/display/Geometry.h"
+#include "runtime/display/Graphics.h"
+
+namespace rt {
+
+class DisplayObject;
+
+// One drawing primitive of placeholder art (also the hit shape).
+struct ArtDef {
+    std::string kind;  // rect, roundRect, circle, ellipse, polygon, line, caption
+    std::vector<double> args;
+    std::vector<Point> points;
+    std::optional<uint32_t> fill;
+    double fillAlpha = 1;
+    std::optional<uint32_t> line;
+    double lineWidth = 1;
+    std::string text;  // caption
+    double size = 20;
+};
+
+// A timeline child: which symbol, on which frames, where.
+struct ChildDef {
+    std::string name;    // instance name ("" for none)
+    std::string symbol;  // library symbol or a built-in kind
+    int first = 1, last = 1;
+    int depth = 0;
+    // Transform per keyframe (frame -> matrix, alpha, visible); the nearest at or before a frame holds.
+    struct Key {
+        int frame = 1;
+        double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+        bool visible = true;
+    };
+    std::vector<Key> keys;
+};
+
+struct FrameAction {
+    std::string kind;  // stop, play, gotoAndPlay, gotoAndStop, sound, call
+    Value arg;         // frame, label, sound name, member name
+    std::string target;  // for call: "root", "parent", "stage" or a path
+};
+
+struct TextDef {
+    std::string text, font = "Noto Sans";
+    double size = 20, width = 100, height = 30;
+    uint32_t color = 0;
+    bool bold = false, multiline = false, wordWrap = false;
+    std::string align = "left";
+};
+
+struct SoundDef {
+    // A synthesised tone: notes as frequency (Hz) and length (ms).
+    std::vector<std::pair<double, double>> notes;
+    std::string wave = "sine";
+    double volume = 0.5;
+};
+
+struct SymbolDef {
+    std::string name;
+    std::string kind = "clip";  // clip, sprite, button, text, sound, bitmap
+    std::string file;           // library file it came from (for errors)
+    int totalFrames = 1;
+    std::map<std::string, int> labels;
+    std::vector<ArtDef> art;                  // frame-independent art
+    std::map<int, std::vector<ArtDef>> frameArt;  // art shown only on one frame
+    std::vector<ChildDef> children;
+    std::map<int, std::vector<FrameAction>> actions;
+    std::optional<TextDef> text;
+    std::optional<SoundDef> sound;
+    Value extra;  // free data of the symbol
+};
+
+class Library {
+public:
+    // Loads a library file; throws rt::Error naming the file, symbol and field on bad input.
+    void loadFile(const std::string& path);
+    void loadJson(const std::string& text, const std::string& fileName);
+    // Loads every assets/library/*.json of the current runtime.
+    void loadBuiltIn();
+
+    const SymbolDef* find(const std::string& name) const;
+    bool has(const std::string& name) const { return find(name) != nullptr; }
+    std::vector<std::string> names() const;
+
+    // Makes an object of the symbol: the registered class, else a plain clip, sprite or text field.
+    Ref<DisplayObject> create(const std::string& symbol, const std::string& instanceName = {}) const;
+
+private:
+    std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
+};
+
+}  // namespace rt
