@@ -33,6 +33,8 @@ struct RuntimeOptions {
     std::string dataDir;       // writable data folder ("" = a temporary folder made on demand)
     std::string assetsDir;     // packaged assets (default: the source tree's assets/)
     std::string configDir;     // default settings and device (default: the source tree's config/)
+    std::string devicePath;    // simulated device profile ("" = configDir/device.json)
+    std::string settingsPath;  // service URLs, game key, advert units ("" = configDir/settings.json)
     std::function<void(std::string_view)> traceSink;  // default: standard output
 };
 
