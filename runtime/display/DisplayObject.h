@@ -159,23 +159,5 @@ Ref<T> child(const Ref<DisplayObject>& parent, const std::string& name) {
 
 }  // namespace rt
 
+// The container and the definitions of need/child.
 #include "runtime/display/DisplayObjectContainer.h"
-
-namespace rt {
-template <class T>
-Ref<T> child(const DisplayObject* parent, const std::string& name) {
-    auto* c = dynamic_cast<const DisplayObjectContainer*>(parent);
-    if (!c) return nullptr;
-    return std::dynamic_pointer_cast<T>(c->getChildByName(name));
-}
-template <class T>
-Ref<T> need(const DisplayObject* parent, const std::string& name) {
-    if (!parent) throw TypeError("Cannot access child \"" + name + "\" of a null object reference");
-    auto* c = dynamic_cast<const DisplayObjectContainer*>(parent);
-    auto found = c ? c->getChildByName(name) : nullptr;
-    if (!found) throw TypeError("\"" + parent->name() + "\" has no child \"" + name + "\"");
-    auto typed = std::dynamic_pointer_cast<T>(found);
-    if (!typed) throw TypeError("child \"" + name + "\" of \"" + parent->name() + "\" is a " + found->className());
-    return typed;
-}
-}  // namespace rt

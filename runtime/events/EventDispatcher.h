@@ -113,6 +113,8 @@ public:
     // the default was prevented. The event object is reset for reuse.
     bool dispatchEvent(Event& e);
     bool dispatchEvent(Event&& e) { return dispatchEvent(e); }
+    // Only this dispatcher's own listeners, no capture or bubble (broadcast events).
+    bool dispatchAtTarget(Event& e);
 
 protected:
     // The ancestors of this dispatcher, nearest first (display objects override).
