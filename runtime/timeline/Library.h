@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Object.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
@@ -13,6 +14,7 @@
 namespace rt {
 
 class DisplayObject;
+class DisplayObjectContainer;
 
 // One drawing primitive of placeholder art (also the hit shape).
 struct ArtDef {
@@ -45,7 +47,8 @@ struct ChildDef {
 struct FrameAction {
     std::string kind;  // stop, play, gotoAndPlay, gotoAndStop, sound, call
     Value arg;         // frame, label, sound name, member name
-    std::string target;  // for call: "root", "parent", "stage" or a path
+    std::string target;  // for call: "root", "parent", "stage", "this" or a dotted path from one of them
+    std::vector<Value> args;  // for call
 };
 
 struct TextDef {
@@ -72,11 +75,20 @@ struct SymbolDef {
     std::vector<ArtDef> art;                  // frame-independent art
     std::map<int, std::vector<ArtDef>> frameArt;  // art shown only on one frame
     std::vector<ChildDef> children;
+    std::vector<int> childOrder;  // indices of children by depth (construction order)
     std::map<int, std::vector<FrameAction>> actions;
     std::optional<TextDef> text;
     std::optional<SoundDef> sound;
     Value extra;  // free data of the symbol
 };
+
+// Draws placeholder art into g. Captions are not drawable: they come back as text fields
+// (named "caption") for the caller to add above the art.
+std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art);
+
+// Gives a text field the look and text of a definition.
+class TextField;
+void applyTextDef(TextField& field, const TextDef& def);
 
 class Library {
 public:
@@ -92,6 +104,13 @@ public:
 
     // Makes an object of the symbol: the registered class, else a plain clip, sprite or text field.
     Ref<DisplayObject> create(const std::string& symbol, const std::string& instanceName = {}) const;
+
+    // Checks what only the whole library can tell (every child symbol exists); throws rt::Error
+    // listing every problem, each naming its file, symbol and field.
+    void validate() const;
+
+    // Child symbols that need no library entry.
+    static bool isBuiltInKind(const std::string& symbol);
 
 private:
     std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;

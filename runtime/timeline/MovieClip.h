@@ -11,6 +11,7 @@
 namespace rt {
 
 struct SymbolDef;
+struct FrameAction;
 struct FrameLabel {
     std::string name;
     int frame;
@@ -37,6 +38,8 @@ public:
     void gotoAndPlay(const std::string& label);
     void gotoAndStop(int frame);
     void gotoAndStop(const std::string& label);
+    void gotoAndPlay(const char* label);
+    void gotoAndStop(const char* label);
     void gotoAndPlay(const Value& frameOrLabel);
     void gotoAndStop(const Value& frameOrLabel);
     void nextFrame();
@@ -56,24 +59,47 @@ public:
     void advance();            // one playhead step, called by the runtime for playing clips on stage
     void runEnteredScript();   // the script of the frame entered by the last advance
     void runPendingFrameOne();  // the frame-1 script, when it still waits
+    bool frameOnePending() const { return pendingFrameOne_; }
+
+    // Advances every playing clip below root in display order, parent before children, each at
+    // most once per call. Allocates nothing once its buffers have grown to the tree's depth.
+    static void advanceTree(DisplayObjectContainer& root);
 
     // Told each time the playhead arrives at a frame (by playing or a go-to).
     std::function<void(int frame)> onFrameArrived;
 
 private:
-    void enterFrame(int frame, bool fromGoto);
+    struct TimelineChild {
+        WeakRef<DisplayObject> obj;
+        DisplayObject* raw = nullptr;  // identity only, to find the record of a child
+        bool inSpan = false;
+        int key = -1;  // index of the keyframe transform applied last
+    };
+    using Collector = std::vector<WeakRef<MovieClip>>;
+
+    void enterFrame(int frame, Collector* constructed);
     void gotoFrame(int frame, bool play);
-    void buildFrame(int frame);
-    void runFrameActions(int frame);
+    void updateChildren(int frame, uint64_t generation);
+    void constructChild(size_t index, int frame);
+    void insertByDepth(const Ref<DisplayObject>& child, int depth);
+    void updateArt(int frame, bool force);
+    void runFrame(int frame);
+    void runFrameActions(int frame, uint64_t generation);
+    void runAction(const FrameAction& action);
+    int resolveFrame(const Value& frameOrLabel) const;
 
     const SymbolDef* symbol_ = nullptr;
     int currentFrame_ = 1;
     bool playing_ = true;
     bool pendingFrameOne_ = false;
     bool enteredThisTick_ = false;
-    std::map<int, std::function<void()>> scripts_;
-    struct TimelineChild;
-    std::vector<std::unique_ptr<TimelineChild>> timelineChildren_;
+    bool built_ = false;
+    uint64_t generation_ = 0;  // raised on every frame change, so scripts notice a nested go-to
+    uint64_t lastWalk_ = 0;
+    int artFrame_ = 0;         // the frame whose frame-only art is drawn (0: none)
+    std::vector<std::shared_ptr<const std::function<void()>>> scripts_;  // by frame; [0] unused
+    std::vector<TimelineChild> timelineChildren_;  // one per child of the symbol
+    std::vector<WeakRef<DisplayObject>> captions_;
 };
 
 }  // namespace rt

@@ -1,0 +1,595 @@
+#include "runtime/timeline/Library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/text/TextField.h"
+#include "runtime/timeline/ClassRegistry.h"
+#include "runtime/timeline/MovieClip.h"
+
+namespace rt {
+
+using json = nlohmann::json;
+
+namespace {
+
+const std::set<std::string> kKinds = {"clip", "sprite", "button", "text", "sound", "bitmap"};
+const std::set<std::string> kArtKinds = {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption"};
+const std::set<std::string> kWaves = {"sine", "square", "triangle", "saw", "noise"};
+const std::set<std::string> kAligns = {"left", "right", "center", "justify"};
+
+// Reads one symbol; every failure names the file, the symbol and the field.
+class SymbolParser {
+public:
+    SymbolParser(const std::string& file, const std::string& symbol) : file_(file), symbol_(symbol) {}
+
+    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
+        std::string m = file_ + ": symbol \"" + symbol_ + "\": ";
+        if (!path.empty()) m += path + ": ";
+        throw Error(m + what);
+    }
+
+    void onlyKeys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) const {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool ok = false;
+            for (const char* a : allowed) ok = ok || it.key() == a;
+            if (!ok) fail(join(path, it.key()), "unknown field");
+        }
+    }
+
+    static std::string join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+    static std::string index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+    double number(const json& v, const std::string& path) const {
+        if (!v.is_number()) fail(path, "expected a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d)) fail(path, "expected a finite number");
+        return d;
+    }
+    int integer(const json& v, const std::string& path, int min, int max = std::numeric_limits<int>::max()) const {
+        if (!v.is_number()) fail(path, "expected a number");
+        double d = v.get<double>();
+        if (d != std::floor(d)) fail(path, "expected a whole number");
+        if (d < min || d > max) fail(path, "out of range " + std::to_string(min) + ".." + std::to_string(max));
+        return int(d);
+    }
+    std::string string(const json& v, const std::string& path) const {
+        if (!v.is_string()) fail(path, "expected a string");
+        return v.get<std::string>();
+    }
+    bool boolean(const json& v, const std::string& path) const {
+        if (!v.is_boolean()) fail(path, "expected true or false");
+        return v.get<bool>();
+    }
+    uint32_t color(const json& v, const std::string& path) const {
+        if (v.is_number_unsigned() || v.is_number_integer()) {
+            auto c = v.get<long long>();
+            if (c < 0 || c > 0xFFFFFF) fail(path, "colour out of range");
+            return uint32_t(c);
+        }
+        if (v.is_string()) {
+            std::string s = v.get<std::string>();
+            std::string hex = s.rfind("#", 0) == 0 ? s.substr(1) : s.rfind("0x", 0) == 0 ? s.substr(2) : "";
+            bool ok = hex.size() == 6 && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit((unsigned char)c); });
+            if (!ok) fail(path, "expected a colour \"#rrggbb\"");
+            return uint32_t(std::stoul(hex, nullptr, 16));
+        }
+        fail(path, "expected a colour \"#rrggbb\"");
+    }
+    const json& object(const json& v, const std::string& path) const {
+        if (!v.is_object()) fail(path, "expected an object");
+        return v;
+    }
+    const json& array(const json& v, const std::string& path) const {
+        if (!v.is_array()) fail(path, "expected an array");
+        return v;
+    }
+    int frameKey(const std::string& key, const std::string& path, int total) const {
+        std::string p = join(path, key);
+        if (key.empty() || key.size() > 9 || !std::all_of(key.begin(), key.end(), ::isdigit))
+            fail(p, "expected a frame number as the key");
+        int f = std::stoi(key);
+        if (f < 1 || f > total) fail(p, "frame out of range 1.." + std::to_string(total));
+        return f;
+    }
+
+    std::unique_ptr<SymbolDef> parse(const json& j) {
+        object(j, "");
+        onlyKeys(j, "", {"kind", "totalFrames", "labels", "art", "frameArt", "children", "actions", "text", "sound",
+                         "extra"});
+        auto def = std::make_unique<SymbolDef>();
+        def->name = symbol_;
+        def->file = file_;
+        if (j.contains("kind")) {
+            def->kind = string(j["kind"], "kind");
+            if (!kKinds.count(def->kind)) fail("kind", "unknown kind \"" + def->kind + "\"");
+        }
+        if (j.contains("totalFrames")) def->totalFrames = integer(j["totalFrames"], "totalFrames", 1, 100000);
+        int total = def->totalFrames;
+        if (j.contains("labels")) {
+            for (auto& [name, f] : object(j["labels"], "labels").items()) {
+                if (name.empty()) fail("labels", "empty label name");
+                def->labels[name] = integer(f, "labels." + name, 1, total);
+            }
+        }
+        if (j.contains("art")) def->art = parseArt(j["art"], "art");
+        if (j.contains("frameArt")) {
+            for (auto& [key, list] : object(j["frameArt"], "frameArt").items())
+                def->frameArt[frameKey(key, "frameArt", total)] = parseArt(list, "frameArt." + key);
+        }
+        if (j.contains("children")) {
+            const json& list = array(j["children"], "children");
+            for (size_t i = 0; i < list.size(); ++i) def->children.push_back(parseChild(list[i], index("children", i), total, int(i)));
+        }
+        for (int i = 0; i < int(def->children.size()); ++i) def->childOrder.push_back(i);
+        std::stable_sort(def->childOrder.begin(), def->childOrder.end(),
+                         [&](int a, int b) { return def->children[size_t(a)].depth < def->children[size_t(b)].depth; });
+        if (j.contains("actions")) {
+            for (auto& [key, list] : object(j["actions"], "actions").items()) {
+                int f = frameKey(key, "actions", total);
+                std::string p = "actions." + key;
+                if (!list.is_array()) fail(p, "expected an array");
+                for (size_t i = 0; i < list.size(); ++i) def->actions[f].push_back(parseAction(list[i], index(p, i), *def));
+            }
+        }
+        if (j.contains("text")) def->text = parseText(j["text"], "text");
+        if (j.contains("sound")) def->sound = parseSound(j["sound"], "sound");
+        if (def->kind == "text" && !def->text) def->text = TextDef{};
+        if (def->kind == "sound" && !def->sound) fail("sound", "a sound symbol needs its sound definition");
+        if (j.contains("extra")) def->extra = Value::fromJson(j["extra"].dump());
+        return def;
+    }
+
+    std::vector<ArtDef> parseArt(const json& v, const std::string& path) {
+        std::vector<ArtDef> out;
+        array(v, path);
+        for (size_t i = 0; i < v.size(); ++i) {
+            std::string p = index(path, i);
+            const json& a = object(v[i], p);
+            onlyKeys(a, p, {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption", "fill", "fillAlpha",
+                            "lineColor", "lineWidth", "color", "size", "box"});
+            ArtDef art;
+            for (auto& k : kArtKinds) {
+                if (!a.contains(k)) continue;
+                if (!art.kind.empty()) fail(p, "more than one shape (\"" + art.kind + "\" and \"" + k + "\")");
+                art.kind = k;
+            }
+            if (art.kind.empty()) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
+            std::string kp = p + "." + art.kind;
+            const json& shape = a[art.kind];
+            auto numbers = [&](size_t lo, size_t hi) {
+                array(shape, kp);
+                if (shape.size() < lo || shape.size() > hi)
+                    fail(kp, lo == hi ? "expected " + std::to_string(lo) + " numbers"
+                                      : "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
+                for (size_t n = 0; n < shape.size(); ++n) art.args.push_back(number(shape[n], index(kp, n)));
+            };
+            auto points = [&](size_t lo) {
+                array(shape, kp);
+                if (shape.size() < lo) fail(kp, "expected at least " + std::to_string(lo) + " points");
+                for (size_t n = 0; n < shape.size(); ++n) {
+                    std::string pp = index(kp, n);
+                    if (!shape[n].is_array() || shape[n].size() != 2) fail(pp, "expected a point [x, y]");
+                    art.points.push_back({number(shape[n][0], pp + "[0]"), number(shape[n][1], pp + "[1]")});
+                }
+            };
+            if (art.kind == "rect" || art.kind == "ellipse") numbers(4, 4);
+            else if (art.kind == "roundRect") numbers(5, 6);
+            else if (art.kind == "circle") numbers(3, 3);
+            else if (art.kind == "polygon") points(3);
+            else if (art.kind == "line") points(2);
+            else art.text = string(shape, kp);
+            if (art.kind == "caption") {
+                if (a.contains("box")) {
+                    const json& box = array(a["box"], p + ".box");
+                    if (box.size() != 4) fail(p + ".box", "expected 4 numbers");
+                    for (size_t n = 0; n < 4; ++n) art.args.push_back(number(box[n], index(p + ".box", n)));
+                }
+                if (a.contains("size")) art.size = number(a["size"], p + ".size");
+                if (art.size <= 0) fail(p + ".size", "expected a positive size");
+                art.fill = a.contains("color") ? color(a["color"], p + ".color") : 0u;
+            } else if (a.contains("box") || a.contains("size") || a.contains("color")) {
+                fail(p, "box, size and color belong to captions");
+            } else {
+                if (a.contains("fill")) art.fill = color(a["fill"], p + ".fill");
+                if (a.contains("lineColor")) art.line = color(a["lineColor"], p + ".lineColor");
+                if (!art.fill && !art.line && art.kind != "line") art.fill = 0xCCCCCC;
+                if (!art.line && art.kind == "line") art.line = 0;
+            }
+            if (a.contains("fillAlpha")) art.fillAlpha = number(a["fillAlpha"], p + ".fillAlpha");
+            if (a.contains("lineWidth")) art.lineWidth = number(a["lineWidth"], p + ".lineWidth");
+            if (art.fillAlpha < 0 || art.fillAlpha > 1) fail(p + ".fillAlpha", "out of range 0..1");
+            if (art.lineWidth < 0) fail(p + ".lineWidth", "expected zero or more");
+            out.push_back(std::move(art));
+        }
+        return out;
+    }
+
+    ChildDef parseChild(const json& c, const std::string& p, int total, int order) {
+        object(c, p);
+        onlyKeys(c, p, {"name", "symbol", "first", "last", "depth", "keys", "x", "y", "scaleX", "scaleY", "rotation",
+                        "alpha", "visible"});
+        ChildDef child;
+        if (!c.contains("symbol")) fail(p + ".symbol", "missing");
+        child.symbol = string(c["symbol"], p + ".symbol");
+        if (child.symbol.empty()) fail(p + ".symbol", "empty");
+        if (c.contains("name")) child.name = string(c["name"], p + ".name");
+        child.first = c.contains("first") ? integer(c["first"], p + ".first", 1, total) : 1;
+        child.last = c.contains("last") ? integer(c["last"], p + ".last", 1, total) : total;
+        if (child.last < child.first) fail(p + ".last", "before first (" + std::to_string(child.first) + ")");
+        child.depth = c.contains("depth") ? integer(c["depth"], p + ".depth", std::numeric_limits<int>::min()) : order;
+        // Transform fields on the child itself are its key at its first frame.
+        ChildDef::Key base;
+        base.frame = child.first;
+        bool hasBase = readKey(c, p, base);
+        if (c.contains("keys")) {
+            const json& keys = array(c["keys"], p + ".keys");
+            for (size_t i = 0; i < keys.size(); ++i) {
+                std::string kp = index(p + ".keys", i);
+                object(keys[i], kp);
+                onlyKeys(keys[i], kp, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible"});
+                if (!keys[i].contains("frame")) fail(kp + ".frame", "missing");
+                // A key starts from the one before it, so it only names what changes.
+                ChildDef::Key k = child.keys.empty() ? base : child.keys.back();
+                k.frame = integer(keys[i]["frame"], kp + ".frame", child.first, child.last);
+                if (!child.keys.empty() && k.frame <= child.keys.back().frame)
+                    fail(kp + ".frame", "keys must be in frame order");
+                if (child.keys.empty() && hasBase && k.frame == child.first)
+                    fail(kp + ".frame", "the child's own transform is already its key at frame " + std::to_string(child.first));
+                readKey(keys[i], kp, k);
+                if (child.keys.empty() && hasBase) child.keys.push_back(base);
+                child.keys.push_back(k);
+            }
+        }
+        if (child.keys.empty() && hasBase) child.keys.push_back(base);
+        return child;
+    }
+
+    bool readKey(const json& c, const std::string& p, ChildDef::Key& k) const {
+        bool any = false;
+        auto num = [&](const char* name, double& out) {
+            if (!c.contains(name)) return;
+            out = number(c[name], p + "." + name);
+            any = true;
+        };
+        num("x", k.x);
+        num("y", k.y);
+        num("scaleX", k.scaleX);
+        num("scaleY", k.scaleY);
+        num("rotation", k.rotation);
+        num("alpha", k.alpha);
+        if (c.contains("visible")) {
+            k.visible = boolean(c["visible"], p + ".visible");
+            any = true;
+        }
+        return any;
+    }
+
+    FrameAction parseAction(const json& a, const std::string& p, const SymbolDef& def) {
+        FrameAction act;
+        if (a.is_string()) {
+            act.kind = a.get<std::string>();
+            if (act.kind != "stop" && act.kind != "play") fail(p, "unknown action \"" + act.kind + "\"");
+            return act;
+        }
+        object(a, p);
+        onlyKeys(a, p, {"stop", "play", "gotoAndPlay", "gotoAndStop", "sound", "call", "target", "args"});
+        for (const char* k : {"stop", "play", "gotoAndPlay", "gotoAndStop", "sound", "call"}) {
+            if (!a.contains(k)) continue;
+            if (!act.kind.empty()) fail(p, "more than one action (\"" + act.kind + "\" and \"" + k + "\")");
+            act.kind = k;
+        }
+        if (act.kind.empty()) fail(p, "expected one of stop, play, gotoAndPlay, gotoAndStop, sound, call");
+        std::string ap = p + "." + act.kind;
+        const json& arg = a[act.kind];
+        if (act.kind == "gotoAndPlay" || act.kind == "gotoAndStop") {
+            if (arg.is_string()) {
+                std::string label = arg.get<std::string>();
+                if (!def.labels.count(label)) fail(ap, "unknown label \"" + label + "\"");
+                act.arg = label;
+            } else {
+                act.arg = integer(arg, ap, 1, def.totalFrames);
+            }
+        } else if (act.kind == "sound" || act.kind == "call") {
+            act.arg = string(arg, ap);
+            if (act.arg.str().empty()) fail(ap, "empty");
+        }
+        if (a.contains("target") || a.contains("args")) {
+            if (act.kind != "call") fail(p, "target and args belong to call");
+        }
+        if (act.kind == "call") {
+            act.target = a.contains("target") ? string(a["target"], p + ".target") : "parent";
+            if (act.target.empty()) fail(p + ".target", "empty");
+            if (a.contains("args")) {
+                const json& args = array(a["args"], p + ".args");
+                for (auto& v : args) act.args.push_back(Value::fromJson(v.dump()));
+            }
+        }
+        return act;
+    }
+
+    TextDef parseText(const json& t, const std::string& p) {
+        object(t, p);
+        onlyKeys(t, p, {"text", "font", "size", "width", "height", "color", "bold", "multiline", "wordWrap", "align"});
+        TextDef d;
+        if (t.contains("text")) d.text = string(t["text"], p + ".text");
+        if (t.contains("font")) d.font = string(t["font"], p + ".font");
+        if (t.contains("size")) d.size = number(t["size"], p + ".size");
+        if (t.contains("width")) d.width = number(t["width"], p + ".width");
+        if (t.contains("height")) d.height = number(t["height"], p + ".height");
+        if (t.contains("color")) d.color = color(t["color"], p + ".color");
+        if (t.contains("bold")) d.bold = boolean(t["bold"], p + ".bold");
+        if (t.contains("multiline")) d.multiline = boolean(t["multiline"], p + ".multiline");
+        if (t.contains("wordWrap")) d.wordWrap = boolean(t["wordWrap"], p + ".wordWrap");
+        if (t.contains("align")) {
+            d.align = string(t["align"], p + ".align");
+            if (!kAligns.count(d.align)) fail(p + ".align", "expected left, right, center or justify");
+        }
+        if (d.size <= 0) fail(p + ".size", "expected a positive size");
+        if (d.width < 0 || d.height < 0) fail(p, "width and height must not be negative");
+        return d;
+    }
+
+    SoundDef parseSound(const json& s, const std::string& p) {
+        object(s, p);
+        onlyKeys(s, p, {"notes", "wave", "volume"});
+        SoundDef d;
+        if (!s.contains("notes")) fail(p + ".notes", "missing");
+        const json& notes = array(s["notes"], p + ".notes");
+        if (notes.empty()) fail(p + ".notes", "expected at least one note");
+        for (size_t i = 0; i < notes.size(); ++i) {
+            std::string np = index(p + ".notes", i);
+            if (!notes[i].is_array() || notes[i].size() != 2) fail(np, "expected [frequency Hz, length ms]");
+            double hz = number(notes[i][0], np + "[0]"), ms = number(notes[i][1], np + "[1]");
+            if (hz < 0 || ms <= 0 || ms > 600000) fail(np, "expected a frequency of 0 or more and a length of 0..600000 ms");
+            d.notes.emplace_back(hz, ms);
+        }
+        if (s.contains("wave")) {
+            d.wave = string(s["wave"], p + ".wave");
+            if (!kWaves.count(d.wave)) fail(p + ".wave", "unknown wave \"" + d.wave + "\"");
+        }
+        if (s.contains("volume")) d.volume = number(s["volume"], p + ".volume");
+        if (d.volume < 0 || d.volume > 1) fail(p + ".volume", "out of range 0..1");
+        return d;
+    }
+
+private:
+    const std::string& file_;
+    const std::string& symbol_;
+};
+
+}  // namespace
+
+void Library::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IOError(path + ": cannot be read");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    loadJson(ss.str(), path);
+}
+
+void Library::loadJson(const std::string& text, const std::string& fileName) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw Error(fileName + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) throw Error(fileName + ": expected an object with \"symbols\"");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "symbols") throw Error(fileName + ": " + it.key() + ": unknown field");
+    if (!doc.contains("symbols") || !doc["symbols"].is_object()) throw Error(fileName + ": symbols: expected an object");
+    // Parse everything first so that a bad file adds nothing.
+    std::vector<std::unique_ptr<SymbolDef>> parsed;
+    for (auto& [name, body] : doc["symbols"].items()) {
+        if (name.empty()) throw Error(fileName + ": symbols: empty symbol name");
+        if (auto* old = find(name))
+            throw Error(fileName + ": symbol \"" + name + "\": already defined in " + old->file);
+        try {
+            parsed.push_back(SymbolParser(fileName, name).parse(body));
+        } catch (const json::exception& e) {  // defensive: a shape the checks above missed
+            throw Error(fileName + ": symbol \"" + name + "\": " + e.what());
+        }
+    }
+    for (auto& def : parsed) {
+        std::string name = def->name;
+        symbols_[name] = std::move(def);
+    }
+}
+
+void Library::loadBuiltIn() {
+    namespace fs = std::filesystem;
+    fs::path dir = Runtime::current().assetPath("library");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw IOError(dir.string() + ": no clip library folder");
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) loadFile(f.string());
+    validate();
+}
+
+const SymbolDef* Library::find(const std::string& name) const {
+    auto it = symbols_.find(name);
+    return it == symbols_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> Library::names() const {
+    std::vector<std::string> out;
+    out.reserve(symbols_.size());
+    for (auto& [name, def] : symbols_) out.push_back(name);
+    return out;
+}
+
+bool Library::isBuiltInKind(const std::string& symbol) {
+    return symbol == "MovieClip" || symbol == "Sprite" || symbol == "Shape" || symbol == "TextField";
+}
+
+void Library::validate() const {
+    std::string problems;
+    const ClassRegistry* classes = Runtime::exists() ? &Runtime::current().classes() : nullptr;
+    for (auto& [name, def] : symbols_) {
+        for (size_t i = 0; i < def->children.size(); ++i) {
+            const std::string& s = def->children[i].symbol;
+            if (find(s) || isBuiltInKind(s) || (classes && classes->factory(s))) {
+                const SymbolDef* target = find(s);
+                if (target && target->kind == "sound") {
+                    problems += def->file + ": symbol \"" + name + "\": children[" + std::to_string(i) +
+                                "].symbol: \"" + s + "\" is a sound, not a display object\n";
+                }
+                continue;
+            }
+            problems += def->file + ": symbol \"" + name + "\": children[" + std::to_string(i) +
+                        "].symbol: unknown symbol \"" + s + "\"\n";
+        }
+    }
+    if (!problems.empty()) {
+        problems.pop_back();
+        throw Error(problems);
+    }
+}
+
+std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art) {
+    std::vector<Ref<DisplayObject>> captions;
+    for (const ArtDef& a : art) {
+        if (a.kind == "caption") {
+            auto field = make<TextField>();
+            field->setName(captions.empty() ? "caption" : "caption" + std::to_string(captions.size() + 1));
+            Rectangle box = a.args.size() == 4 ? Rectangle{a.args[0], a.args[1], a.args[2], a.args[3]} : g.bounds();
+            if (box.isEmpty()) box = {0, 0, std::max(box.width, 100.0), std::max(box.height, a.size * 1.5)};
+            TextDef def;
+            def.text = a.text;
+            def.size = a.size;
+            def.color = a.fill.value_or(0);
+            def.align = "center";
+            def.width = box.width;
+            def.height = box.height;
+            applyTextDef(*field, def);
+            field->selectable = false;
+            field->setMouseEnabled(false);  // the art below takes the pointer
+            field->setX(box.x);
+            // Centred vertically in its box (the field has a 2-pixel gutter above and below).
+            double h = field->textHeight() + 4;
+            field->setY(box.y + std::max(0.0, (box.height - h) / 2));
+            captions.push_back(field);
+            continue;
+        }
+        if (a.line)
+            g.lineStyle(a.lineWidth, *a.line);
+        else
+            g.lineStyle();
+        bool filled = a.fill && a.kind != "line";
+        if (filled) g.beginFill(*a.fill, a.fillAlpha);
+        const auto& v = a.args;
+        if (a.kind == "rect") g.drawRect(v[0], v[1], v[2], v[3]);
+        else if (a.kind == "roundRect") g.drawRoundRect(v[0], v[1], v[2], v[3], v[4], v.size() > 5 ? v[5] : NAN);
+        else if (a.kind == "circle") g.drawCircle(v[0], v[1], v[2]);
+        else if (a.kind == "ellipse") g.drawEllipse(v[0], v[1], v[2], v[3]);
+        else if (a.kind == "polygon") g.drawPolygon(a.points);
+        else if (a.kind == "line" && !a.points.empty()) {
+            g.moveTo(a.points[0].x, a.points[0].y);
+            for (size_t i = 1; i < a.points.size(); ++i) g.lineTo(a.points[i].x, a.points[i].y);
+        }
+        if (filled) g.endFill();
+    }
+    g.lineStyle();
+    return captions;
+}
+
+void applyTextDef(TextField& field, const TextDef& def) {
+    field.setFieldSize(def.width, def.height);
+    TextFormat f;
+    f.font = def.font;
+    f.size = def.size;
+    f.color = def.color;
+    f.bold = def.bold;
+    f.align = def.align;
+    field.setDefaultTextFormat(f);
+    field.multiline = def.multiline;
+    field.setWordWrap(def.wordWrap);
+    field.setText(def.text);
+}
+
+namespace {
+// A sprite symbol has no playhead: its art and its frame-1 children are placed once.
+void populateSprite(Sprite& sprite, const SymbolDef& def) {
+    int i = 0;
+    for (auto& caption : drawArt(sprite.graphics(), def.art)) sprite.addChildAt(caption, i++);
+    std::vector<const ChildDef*> kids;
+    for (auto& c : def.children)
+        if (c.first == 1) kids.push_back(&c);
+    std::stable_sort(kids.begin(), kids.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    for (auto* c : kids) {
+        absorb([&] {
+            auto obj = Runtime::current().library().create(c->symbol, c->name);
+            if (!c->keys.empty()) {
+                auto& k = c->keys.front();
+                obj->setX(k.x);
+                obj->setY(k.y);
+                obj->setScaleX(k.scaleX);
+                obj->setScaleY(k.scaleY);
+                obj->setRotation(k.rotation);
+                obj->setAlpha(k.alpha);
+                obj->setVisible(k.visible);
+            }
+            sprite.addChild(obj);
+        });
+    }
+}
+
+template <class T>
+Ref<DisplayObject> makeIn(const std::string& name, const SymbolDef* def) {
+    Ref<T> obj;
+    detail::ConstructScope scope(typeid(T), name, def);
+    obj = std::make_shared<T>();
+    obj->afterConstruct();
+    return obj;
+}
+}  // namespace
+
+Ref<DisplayObject> Library::create(const std::string& symbol, const std::string& instanceName) const {
+    const SymbolDef* def = find(symbol);
+    auto& rt = Runtime::current();
+    Ref<DisplayObject> obj;
+    if (auto* factory = rt.classes().factory(symbol)) {
+        obj = (*factory)(instanceName, def);
+        if (!obj) throw Error("the class registered for \"" + symbol + "\" made nothing");
+    } else if (!def) {
+        if (symbol == "MovieClip") return makeIn<MovieClip>(instanceName, nullptr);
+        if (symbol == "Sprite") return makeIn<Sprite>(instanceName, nullptr);
+        if (symbol == "Shape") return makeIn<Shape>(instanceName, nullptr);
+        if (symbol == "TextField") return makeIn<TextField>(instanceName, nullptr);
+        throw ArgumentError("no library symbol \"" + symbol + "\"");
+    } else if (def->kind == "sound") {
+        throw ArgumentError("library symbol \"" + symbol + "\" is a sound, not a display object");
+    } else if (def->kind == "clip" || def->kind == "button") {
+        return makeIn<MovieClip>(instanceName, def);
+    } else if (def->kind == "text") {
+        obj = makeIn<TextField>(instanceName, def);
+    } else {
+        obj = makeIn<Sprite>(instanceName, def);
+    }
+    if (!def) return obj;
+    // Classes that are not clips get their art, children and text here (a clip builds its own).
+    if (auto* field = dynamic_cast<TextField*>(obj.get())) {
+        if (def->text) applyTextDef(*field, *def->text);
+    } else if (auto* sprite = dynamic_cast<Sprite*>(obj.get()); sprite && !dynamic_cast<MovieClip*>(sprite)) {
+        populateSprite(*sprite, *def);
+    }
+    return obj;
+}
+
+}  // namespace rt
