@@ -1,0 +1,62 @@
+#include "runtime/app/Host.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "runtime/app/ScriptDriver.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/time/Clock.h"
+
+namespace rt {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+extern "C" void onStopSignal(int sig) {
+    g_stop = 1;
+    std::signal(sig, SIG_DFL);
+}
+}  // namespace
+
+void installStopSignals() {
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+bool stopSignalled() { return g_stop != 0; }
+void clearStopSignal() { g_stop = 0; }
+
+FrameLoop::FrameLoop(Runtime& rt, std::optional<uint64_t> maxFrames, ScriptDriver* script)
+    : rt_(rt), maxFrames_(maxFrames), script_(script) {}
+
+bool FrameLoop::beforeTick() {
+    if (rt_.exitRequested() || stopSignalled()) return false;
+    if (maxFrames_ && frames_ >= *maxFrames_) return false;
+    if (script_ && !script_->step()) return false;
+    // A script command may have asked the game to quit.
+    return !rt_.exitRequested();
+}
+
+void FrameLoop::tick() {
+    rt_.tick();
+    ++frames_;
+}
+
+void HeadlessHost::run(FrameLoop& loop) {
+    using clock = std::chrono::steady_clock;
+    Runtime& rt = loop.runtime();
+    const auto start = clock::now();
+    auto next = start;
+    while (loop.beforeTick()) {
+        if (!rt.headless()) {
+            // A wall-clock runtime: keep the frame rate and let the clock follow real time.
+            std::this_thread::sleep_until(next);
+            next += std::chrono::microseconds(int64_t(1e6 / rt.stage().frameRate()));
+            rt.clock().advanceTo(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        }
+        loop.tick();
+    }
+}
+
+}  // namespace rt
