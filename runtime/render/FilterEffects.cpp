@@ -1,0 +1,245 @@
+#include "runtime/render/FilterEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/display/BitmapData.h"
+
+namespace rt {
+
+namespace render {
+
+namespace {
+
+inline uint32_t A(uint32_t p) { return p >> 24; }
+inline uint32_t R(uint32_t p) { return (p >> 16) & 0xFF; }
+inline uint32_t G(uint32_t p) { return (p >> 8) & 0xFF; }
+inline uint32_t B(uint32_t p) { return p & 0xFF; }
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+inline uint32_t clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : uint32_t(v + 0.5); }
+inline double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// One pass of a running-sum box blur along a line of n samples (stride step), outside samples 0.
+template <int Channels>
+void blurLine(uint8_t* base, int n, int step, int r, std::vector<uint32_t>& tmp) {
+    if (r <= 0 || n <= 0) return;
+    tmp.assign(size_t(n) * Channels, 0);
+    const int win = 2 * r + 1;
+    uint32_t sum[Channels] = {};
+    auto at = [&](int i) -> uint8_t* { return base + int64_t(i) * step; };
+    for (int i = 0; i <= std::min(r, n - 1); ++i)
+        for (int c = 0; c < Channels; ++c) sum[c] += at(i)[c];
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < Channels; ++c) tmp[size_t(i) * Channels + c] = (sum[c] + win / 2) / win;
+        int add = i + r + 1, sub = i - r;
+        if (add < n)
+            for (int c = 0; c < Channels; ++c) sum[c] += at(add)[c];
+        if (sub >= 0)
+            for (int c = 0; c < Channels; ++c) sum[c] -= at(sub)[c];
+    }
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < Channels; ++c) at(i)[c] = uint8_t(tmp[size_t(i) * Channels + c]);
+}
+
+// Blurs a plane of Channels bytes per sample.
+template <int Channels>
+void blurPlane(uint8_t* data, int w, int h, int rowBytes, double bx, double by, int quality) {
+    int rx = blurRadius(bx), ry = blurRadius(by), passes = blurPasses(quality);
+    std::vector<uint32_t> tmp;
+    for (int p = 0; p < passes; ++p) {
+        if (rx > 0)
+            for (int y = 0; y < h; ++y) blurLine<Channels>(data + int64_t(y) * rowBytes, w, Channels, rx, tmp);
+        if (ry > 0)
+            for (int x = 0; x < w; ++x) blurLine<Channels>(data + int64_t(x) * Channels, h, rowBytes, ry, tmp);
+    }
+}
+
+// The alpha plane of a buffer, shifted by (dx, dy) pixels and blurred.
+std::vector<uint8_t> alphaPlane(const PixelView& buf, int dx, int dy, double bx, double by, int quality) {
+    std::vector<uint8_t> a(size_t(buf.width) * buf.height, 0);
+    for (int y = 0; y < buf.height; ++y) {
+        int sy = y - dy;
+        if (sy < 0 || sy >= buf.height) continue;
+        const uint32_t* src = buf.row(sy);
+        for (int x = 0; x < buf.width; ++x) {
+            int sx = x - dx;
+            if (sx >= 0 && sx < buf.width) a[size_t(y) * buf.width + x] = uint8_t(A(src[sx]));
+        }
+    }
+    blurPlane<1>(a.data(), buf.width, buf.height, buf.width, bx, by, quality);
+    return a;
+}
+
+// Glow and drop shadow share one composite: a coloured layer made from the (shifted, blurred)
+// alpha, put behind the object (outer) or on it (inner), with the object kept or knocked out.
+void glowComposite(const PixelView& buf, uint32_t color, double alpha, double bx, double by, double strength,
+                   int quality, bool inner, bool knockout, bool hideObject, int dx, int dy) {
+    alpha = clamp01(alpha);
+    strength = std::max(0.0, strength);
+    auto plane = alphaPlane(buf, dx, dy, bx, by, quality);
+    const double cr = R(color), cg = G(color), cb = B(color);
+    for (int y = 0; y < buf.height; ++y) {
+        uint32_t* row = buf.row(y);
+        for (int x = 0; x < buf.width; ++x) {
+            uint32_t p = row[x];
+            double sa = A(p) / 255.0;
+            double ba = plane[size_t(y) * buf.width + x] / 255.0;
+            double g;  // coverage of the coloured layer
+            double outR, outG, outB, outA;
+            if (inner) {
+                g = clamp01((1 - ba) * strength) * alpha * sa;
+                if (knockout) {
+                    outR = cr * g, outG = cg * g, outB = cb * g, outA = 255 * g;
+                } else {
+                    // layer atop the object: its alpha stays, its colour mixes toward the glow
+                    double keep = 1 - (sa > 0 ? g / sa : 0);
+                    outR = cr * g + R(p) * keep, outG = cg * g + G(p) * keep, outB = cb * g + B(p) * keep;
+                    outA = A(p);
+                }
+            } else {
+                g = clamp01(ba * strength) * alpha;
+                if (hideObject) {
+                    outR = cr * g, outG = cg * g, outB = cb * g, outA = 255 * g;
+                } else {
+                    double under = g * (1 - sa);
+                    if (knockout) {
+                        outR = cr * under, outG = cg * under, outB = cb * under, outA = 255 * under;
+                    } else {
+                        outR = R(p) + cr * under, outG = G(p) + cg * under, outB = B(p) + cb * under;
+                        outA = A(p) + 255 * under;
+                    }
+                }
+            }
+            uint32_t a8 = clamp255(outA);
+            row[x] = pack(a8, std::min(a8, clamp255(outR)), std::min(a8, clamp255(outG)),
+                          std::min(a8, clamp255(outB)));
+        }
+    }
+}
+
+void colorMatrix(const PixelView& buf, const std::array<double, 20>& m) {
+    for (int y = 0; y < buf.height; ++y) {
+        uint32_t* row = buf.row(y);
+        for (int x = 0; x < buf.width; ++x) {
+            uint32_t s = unpremultiply(row[x]);
+            double r = R(s), g = G(s), b = B(s), a = A(s);
+            uint32_t nr = clamp255(m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4]);
+            uint32_t ng = clamp255(m[5] * r + m[6] * g + m[7] * b + m[8] * a + m[9]);
+            uint32_t nb = clamp255(m[10] * r + m[11] * g + m[12] * b + m[13] * a + m[14]);
+            uint32_t na = clamp255(m[15] * r + m[16] * g + m[17] * b + m[18] * a + m[19]);
+            row[x] = premultiply(pack(na, nr, ng, nb));
+        }
+    }
+}
+
+unsigned channelOf(uint32_t straight, unsigned channel) {
+    switch (channel) {
+        case BitmapDataChannel::RED: return R(straight);
+        case BitmapDataChannel::GREEN: return G(straight);
+        case BitmapDataChannel::BLUE: return B(straight);
+        case BitmapDataChannel::ALPHA: return A(straight);
+        default: return 128;  // no channel: no displacement
+    }
+}
+
+void displacement(const PixelView& buf, const DisplacementMapFilter& f, Point origin) {
+    const BitmapData* map = f.mapBitmap.get();
+    if (!map || map->width() == 0 || map->height() == 0) return;
+    std::vector<uint32_t> src(size_t(buf.width) * buf.height);
+    for (int y = 0; y < buf.height; ++y) std::copy_n(buf.row(y), buf.width, src.data() + size_t(y) * buf.width);
+    const uint32_t outside = premultiply((uint32_t(clamp255(clamp01(f.alpha) * 255)) << 24) | (f.color & 0xFFFFFF));
+    const int mx0 = int(std::lround(origin.x + f.mapPoint.x)), my0 = int(std::lround(origin.y + f.mapPoint.y));
+    const double sx = std::isfinite(f.scaleX) ? f.scaleX : 0, sy = std::isfinite(f.scaleY) ? f.scaleY : 0;
+    for (int y = 0; y < buf.height; ++y) {
+        uint32_t* row = buf.row(y);
+        for (int x = 0; x < buf.width; ++x) {
+            int mx = x - mx0, my = y - my0;
+            if (mx < 0 || my < 0 || mx >= map->width() || my >= map->height()) continue;
+            uint32_t mp = unpremultiply(map->data()[size_t(my) * map->width() + mx]);
+            double ox = (double(channelOf(mp, f.componentX)) - 128) * sx / 256;
+            double oy = (double(channelOf(mp, f.componentY)) - 128) * sy / 256;
+            int tx = x + int(std::floor(ox + 0.5)), ty = y + int(std::floor(oy + 0.5));
+            bool in = tx >= 0 && ty >= 0 && tx < buf.width && ty < buf.height;
+            if (!in) {
+                if (f.mode == "clamp") {
+                    tx = std::clamp(tx, 0, buf.width - 1);
+                    ty = std::clamp(ty, 0, buf.height - 1);
+                } else if (f.mode == "ignore") {
+                    tx = x, ty = y;
+                } else if (f.mode == "color") {
+                    row[x] = outside;
+                    continue;
+                } else {  // wrap
+                    tx = ((tx % buf.width) + buf.width) % buf.width;
+                    ty = ((ty % buf.height) + buf.height) % buf.height;
+                }
+            }
+            row[x] = src[size_t(ty) * buf.width + tx];
+        }
+    }
+}
+
+}  // namespace
+
+int blurRadius(double amount) {
+    if (!std::isfinite(amount) || amount <= 1) return 0;
+    return int(std::min(amount, 255.0) / 2);
+}
+
+int blurPasses(int quality) { return std::clamp(quality, 0, 15); }
+
+int blurSpread(double amount, int quality) { return blurRadius(amount) * blurPasses(quality); }
+
+uint32_t premultiply(uint32_t argb) {
+    uint32_t a = A(argb);
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return pack(a, m(R(argb)), m(G(argb)), m(B(argb)));
+}
+
+uint32_t unpremultiply(uint32_t p) {
+    uint32_t a = A(p);
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    auto u = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return pack(a, u(R(p)), u(G(p)), u(B(p)));
+}
+
+void applyColorTransform(const PixelView& buf, const ColorTransform& ct) {
+    if (ct.isIdentity()) return;
+    for (int y = 0; y < buf.height; ++y) {
+        uint32_t* row = buf.row(y);
+        for (int x = 0; x < buf.width; ++x) {
+            if (row[x] == 0) continue;  // empty pixels stay empty: offsets tint the content only
+            row[x] = premultiply(ct.apply(unpremultiply(row[x])));
+        }
+    }
+}
+
+void boxBlur(const PixelView& buf, double blurX, double blurY, int quality) {
+    blurPlane<4>(reinterpret_cast<uint8_t*>(buf.px), buf.width, buf.height, buf.stride * 4, blurX, blurY, quality);
+}
+
+void applyFilterInPlace(const PixelView& buf, const BitmapFilter& f, Point origin) {
+    if (buf.width <= 0 || buf.height <= 0) return;
+    if (auto* g = dynamic_cast<const GlowFilter*>(&f)) {
+        glowComposite(buf, g->color, g->alpha, g->blurX, g->blurY, g->strength, g->quality, g->inner, g->knockout,
+                      false, 0, 0);
+    } else if (auto* d = dynamic_cast<const DropShadowFilter*>(&f)) {
+        double rad = d->angle * M_PI / 180.0;
+        int dx = int(std::lround(d->distance * std::cos(rad))), dy = int(std::lround(d->distance * std::sin(rad)));
+        glowComposite(buf, d->color, d->alpha, d->blurX, d->blurY, d->strength, d->quality, d->inner, d->knockout,
+                      d->hideObject && !d->inner, dx, dy);
+    } else if (auto* b = dynamic_cast<const BlurFilter*>(&f)) {
+        boxBlur(buf, b->blurX, b->blurY, b->quality);
+    } else if (auto* c = dynamic_cast<const ColorMatrixFilter*>(&f)) {
+        colorMatrix(buf, c->matrix);
+    } else if (auto* m = dynamic_cast<const DisplacementMapFilter*>(&f)) {
+        displacement(buf, *m, origin);
+    }
+}
+
+}  // namespace render
+}  // namespace rt

@@ -1,0 +1,472 @@
+#include "runtime/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/FilterEffects.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextRender.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double GRADIENT_HALF = 819.2;  // the gradient box is 1638.4 units wide before its matrix
+const ColorTransform IDENTITY_CT{};
+
+bool finiteMatrix(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+}
+
+bool onlyAlpha(const ColorTransform& ct) {
+    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
+           ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+}
+
+double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// A colour and alpha through a colour transform, as Cairo's 0..1 channels.
+void setColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransform& ct) {
+    double r = ((rgb >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset;
+    double g = ((rgb >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset;
+    double b = (rgb & 0xFF) * ct.blueMultiplier + ct.blueOffset;
+    double a = clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset;
+    cairo_set_source_rgba(cr, clamp01(r / 255), clamp01(g / 255), clamp01(b / 255), clamp01(a / 255));
+}
+
+cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform& ct) {
+    cairo_pattern_t* p = g.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, GRADIENT_HALF)
+                                  : cairo_pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0);
+    size_t n = g.colors.size();
+    for (size_t i = 0; i < n; ++i) {
+        double ratio = i < g.ratios.size() ? g.ratios[i] : (n > 1 ? 255.0 * i / (n - 1) : 0);
+        double alpha = i < g.alphas.size() ? g.alphas[i] : 1;
+        uint32_t c = g.colors[i];
+        double r = ((c >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset;
+        double gg = ((c >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset;
+        double b = (c & 0xFF) * ct.blueMultiplier + ct.blueOffset;
+        double a = clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset;
+        cairo_pattern_add_color_stop_rgba(p, std::clamp(ratio, 0.0, 255.0) / 255, clamp01(r / 255),
+                                          clamp01(gg / 255), clamp01(b / 255), clamp01(a / 255));
+    }
+    cairo_matrix_t pm = toCairo(g.matrix);
+    if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(p);
+        return nullptr;
+    }
+    cairo_pattern_set_matrix(p, &pm);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    return p;
+}
+
+void addContours(cairo_t* cr, const GraphicsPath& path, bool closeAll) {
+    for (const auto& c : path.contours) {
+        if (c.size() < 2) continue;
+        cairo_move_to(cr, c[0].x, c[0].y);
+        for (size_t i = 1; i < c.size(); ++i) cairo_line_to(cr, c[i].x, c[i].y);
+        if (closeAll || (c.front().x == c.back().x && c.front().y == c.back().y)) cairo_close_path(cr);
+    }
+}
+
+bool hasChildren(const DisplayObject& o) {
+    auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+    return c && c->numChildren() > 0;
+}
+
+// --- cache of filtered groups, per runtime
+
+struct CacheEntry {
+    std::weak_ptr<const void> life;
+    uint64_t signature = 0;
+    cairo_surface_t* surface = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+struct RenderCache {
+    std::unordered_map<const DisplayObject*, CacheEntry> entries;
+    uint64_t frame = 0;
+    RenderCache() = default;
+    RenderCache(const RenderCache&) = delete;
+    RenderCache& operator=(const RenderCache&) = delete;
+    ~RenderCache() {
+        for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
+    }
+    void prune() {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.life.expired() || frame - it->second.lastUsed > 90) {
+                cairo_surface_destroy(it->second.surface);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof(v));
+    }
+    void add(const std::string& s) { bytes(s.data(), s.size()); }
+};
+
+void hashFilter(Hash& h, const BitmapFilter& f) {
+    h.add(f.kind());
+    if (auto* g = dynamic_cast<const GlowFilter*>(&f)) {
+        h.add(g->color), h.add(g->alpha), h.add(g->blurX), h.add(g->blurY), h.add(g->strength), h.add(g->quality);
+        h.add(g->inner), h.add(g->knockout);
+    } else if (auto* d = dynamic_cast<const DropShadowFilter*>(&f)) {
+        h.add(d->distance), h.add(d->angle), h.add(d->color), h.add(d->alpha), h.add(d->blurX), h.add(d->blurY);
+        h.add(d->strength), h.add(d->quality), h.add(d->inner), h.add(d->knockout), h.add(d->hideObject);
+    } else if (auto* b = dynamic_cast<const BlurFilter*>(&f)) {
+        h.add(b->blurX), h.add(b->blurY), h.add(b->quality);
+    } else if (auto* c = dynamic_cast<const ColorMatrixFilter*>(&f)) {
+        h.add(c->matrix);
+    } else if (auto* m = dynamic_cast<const DisplacementMapFilter*>(&f)) {
+        h.add(m->mapBitmap.get()), h.add(m->mapBitmap ? m->mapBitmap->version() : 0), h.add(m->mapPoint);
+        h.add(m->componentX), h.add(m->componentY), h.add(m->scaleX), h.add(m->scaleY), h.add(m->mode);
+        h.add(m->color), h.add(m->alpha);
+    }
+}
+
+// Everything below an object that changes its picture.
+void hashTree(Hash& h, const DisplayObject& o, bool isRoot) {
+    h.add(&o), h.add(o.renderVersion());
+    if (!isRoot) {
+        h.add(o.matrix()), h.add(o.colorTransform()), h.add(o.alpha()), h.add(o.visible()), h.add(o.blendMode());
+        for (auto& f : o.filters()) hashFilter(h, *f);
+    }
+    if (auto* m = o.mask()) {
+        h.add(m), h.add(m->renderVersion()), h.add(m->concatenatedMatrix());
+        hashTree(h, *m, true);
+    }
+    if (auto* g = o.graphicsOrNull()) h.add(g->version());
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        h.add(b->bitmapData().get()), h.add(b->bitmapData() ? b->bitmapData()->version() : 0), h.add(b->smoothing);
+    }
+    if (auto* t = dynamic_cast<const TextField*>(&o)) {
+        h.add(t->text()), h.add(t->textColor()), h.add(t->fieldWidth()), h.add(t->fieldHeight());
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& ch : c->children()) hashTree(h, *ch, false);
+}
+
+struct Ctx {
+    cairo_t* cr;
+    RenderCache* cache;
+    bool maskMode = false;
+    bool forceSmooth = false;
+};
+
+void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorTransform& acc, bool isRoot);
+
+void drawBitmap(Ctx& c, const Bitmap& bm, const Matrix& m, double alpha) {
+    auto& bd = bm.bitmapData();
+    if (!bd || bd->width() == 0 || bd->height() == 0) return;
+    cairo_t* cr = c.cr;
+    setMatrix(cr, m);
+    cairo_rectangle(cr, 0, 0, bd->width(), bd->height());
+    if (c.maskMode) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_surface_t* s = surfaceFor(*bd);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             (bm.smoothing || c.forceSmooth) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, clamp01(alpha));
+    cairo_reset_clip(cr);
+    cairo_surface_destroy(s);
+}
+
+void drawGraphics(Ctx& c, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    cairo_t* cr = c.cr;
+    for (const auto& path : g.paths()) {
+        if (path.fill) {
+            setMatrix(cr, m);
+            addContours(cr, path, true);
+            cairo_set_fill_rule(cr, path.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_pattern_t* pat = nullptr;
+            if (c.maskMode) {
+                cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            } else if (path.fill->gradient) {
+                pat = gradientPattern(*path.fill->gradient, ct);
+                if (pat) cairo_set_source(cr, pat);
+            } else {
+                setColor(cr, path.fill->color, path.fill->alpha, ct);
+            }
+            if (pat || c.maskMode || !path.fill->gradient) cairo_fill(cr);
+            else cairo_new_path(cr);
+            if (pat) cairo_pattern_destroy(pat);
+        }
+        if (path.line && std::isfinite(path.line->thickness)) {
+            setMatrix(cr, m);
+            addContours(cr, path, false);
+            double t = path.line->thickness;
+            if (t <= 0) {  // hairline: one device pixel whatever the scale
+                cairo_identity_matrix(cr);
+                t = 1;
+            }
+            cairo_set_line_width(cr, t);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            if (c.maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            else setColor(cr, path.line->color, path.line->alpha, ct);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+// Own content (graphics, bitmap, text) without children.
+void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+    if (auto* g = o.graphicsOrNull(); g && !g->empty()) drawGraphics(c, *g, m, ct);
+    if (auto* bm = dynamic_cast<const Bitmap*>(&o)) drawBitmap(c, *bm, m, c.maskMode ? 1 : ct.alphaMultiplier);
+    if (auto* tf = dynamic_cast<const TextField*>(&o)) {
+        setMatrix(c.cr, m);
+        drawTextField(c.cr, *tf);
+    }
+}
+
+void drawChildren(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+    auto* cont = dynamic_cast<const DisplayObjectContainer*>(&o);
+    if (!cont) return;
+    // A copy: a child's drawing never changes the tree, but a listener elsewhere might hold the only ref.
+    auto kids = cont->children();
+    for (auto& ch : kids) drawNode(c, *ch, m, ct, false);
+}
+
+// The device-space box the current clip allows, as whole pixels.
+bool clipBox(cairo_t* cr, int& x0, int& y0, int& x1, int& y1) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double a, b, cc, d;
+    cairo_clip_extents(cr, &a, &b, &cc, &d);
+    cairo_restore(cr);
+    x0 = int(std::floor(a)), y0 = int(std::floor(b)), x1 = int(std::ceil(cc)), y1 = int(std::ceil(d));
+    return x1 > x0 && y1 > y0;
+}
+
+void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& combined, double alpha,
+               const std::string& blend, bool pixelCT, bool isRoot) {
+    // The device box of the content, grown by the filters.
+    Rectangle content = m.transformRect(o.getBounds(&o));
+    if (content.isEmpty() || !std::isfinite(content.x) || !std::isfinite(content.width)) return;
+    content.inflate(2, 2);
+    Rectangle full = content;
+    for (auto& f : o.filters()) full = f->grow(full);
+    double reachX = std::max(0.0, content.x - full.x) + std::max(0.0, full.right() - content.right());
+    double reachY = std::max(0.0, content.y - full.y) + std::max(0.0, full.bottom() - content.bottom());
+    int cx0, cy0, cx1, cy1;
+    if (!clipBox(c.cr, cx0, cy0, cx1, cy1)) return;
+    // Content just outside the clip still glows into it.
+    double bx0 = std::max(full.x, cx0 - reachX), by0 = std::max(full.y, cy0 - reachY);
+    double bx1 = std::min(full.right(), cx1 + reachX), by1 = std::min(full.bottom(), cy1 + reachY);
+    int x0 = int(std::floor(bx0)), y0 = int(std::floor(by0)), x1 = int(std::ceil(bx1)), y1 = int(std::ceil(by1));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (int64_t(w) * h > int64_t(1) << 25) return;  // a group larger than any screen: nothing sane to draw
+
+    const ColorTransform& inner = pixelCT ? IDENTITY_CT : combined;
+    uint64_t sig = 0;
+    cairo_surface_t* surf = nullptr;
+    bool cacheable = c.cache && !o.filters().empty() && !c.maskMode;
+    if (cacheable) {
+        Hash hs;
+        hashTree(hs, o, isRoot);
+        hs.add(m), hs.add(combined), hs.add(pixelCT), hs.add(x0), hs.add(y0), hs.add(w), hs.add(h), hs.add(c.forceSmooth);
+        sig = hs.h;
+        auto it = c.cache->entries.find(&o);
+        if (it != c.cache->entries.end() && !it->second.life.expired() && it->second.signature == sig) {
+            surf = cairo_surface_reference(it->second.surface);
+            it->second.lastUsed = c.cache->frame;
+        }
+    }
+    if (!surf) {
+        surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surf);
+            return;
+        }
+        cairo_t* sub = cairo_create(surf);
+        Ctx sc{sub, c.cache, false, c.forceSmooth};
+        cairo_translate(sub, -x0, -y0);
+        Matrix sm = m;
+        sm.tx -= x0;
+        sm.ty -= y0;
+        drawContent(sc, o, sm, inner);
+        drawChildren(sc, o, sm, inner);
+        cairo_destroy(sub);
+        cairo_surface_flush(surf);
+        render::PixelView pv{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surf)), w, h,
+                             cairo_image_surface_get_stride(surf) / 4};
+        if (pixelCT) render::applyColorTransform(pv, combined);
+        for (auto& f : o.filters()) render::applyFilterInPlace(pv, *f, {m.tx - x0, m.ty - y0});
+        cairo_surface_mark_dirty(surf);
+        if (cacheable) {
+            auto& e = c.cache->entries[&o];
+            if (e.surface) cairo_surface_destroy(e.surface);
+            e = {o.lifeToken(), sig, cairo_surface_reference(surf), c.cache->frame};
+        }
+    }
+
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    if (render::blendOperator(blend, op)) cairo_set_operator(cr, op);
+    cairo_set_source_surface(cr, surf, x0, y0);
+    Ref<DisplayObject> mask = o.maskRef();
+    if (mask && mask.get() != &o) {
+        cairo_surface_t* ms = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* mcr = cairo_create(ms);
+        Ctx mc{mcr, nullptr, true, false};
+        // The mask sits where its own chain of parents puts it, seen from this object's space.
+        Matrix toLocal = mask->concatenatedMatrix().concat(o.concatenatedMatrix().inverted());
+        Matrix mm = toLocal.concat(m);
+        mm.tx -= x0;
+        mm.ty -= y0;
+        drawNode(mc, *mask, mm, IDENTITY_CT, true);
+        cairo_destroy(mcr);
+        cairo_surface_flush(ms);
+        if (alpha < 1) {
+            unsigned char* d = cairo_image_surface_get_data(ms);
+            int stride = cairo_image_surface_get_stride(ms);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) d[y * stride + x] = (unsigned char)(d[y * stride + x] * alpha + 0.5);
+            cairo_surface_mark_dirty(ms);
+        }
+        cairo_mask_surface(cr, ms, x0, y0);
+        cairo_surface_destroy(ms);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(surf);
+}
+
+void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorTransform& acc, bool isRoot) {
+    if (!isRoot && (!o.visible() || (o.isMask() && !c.maskMode))) return;
+    Matrix m = isRoot ? parent : o.matrix().concat(parent);
+    if (!finiteMatrix(m)) return;
+    if (c.maskMode) {
+        drawContent(c, o, m, IDENTITY_CT);
+        drawChildren(c, o, m, IDENTITY_CT);
+        return;
+    }
+    double alpha = isRoot ? 1 : clamp01(o.alpha());
+    if (!std::isfinite(alpha) || alpha <= 0) return;
+    const ColorTransform& own = isRoot ? IDENTITY_CT : o.colorTransform();
+    const std::string& blend = isRoot ? BlendMode::NORMAL : o.blendMode();
+    ColorTransform combined = own.isIdentity() ? acc : acc.concat(own);
+    bool kids = hasChildren(o);
+    bool isText = dynamic_cast<const TextField*>(&o) != nullptr;
+    bool isBitmap = dynamic_cast<const Bitmap*>(&o) != nullptr;
+    cairo_operator_t op;
+    bool specialBlend = render::blendOperator(blend, op) || blend == BlendMode::LAYER;
+    // Colours of vector art take the transform directly; anything else needs it per pixel.
+    bool pixelCT = (kids || isText || isBitmap) && !combined.isIdentity() &&
+                   !(onlyAlpha(combined) && !kids && isBitmap);
+    bool group = !o.filters().empty() || o.mask() || specialBlend || pixelCT || (alpha < 1 && (kids || isText));
+    if (!group) {
+        ColorTransform leaf = combined;
+        leaf.alphaMultiplier *= alpha;  // a leaf's alpha goes into its colours
+        drawContent(c, o, m, leaf);
+        drawChildren(c, o, m, combined);
+        return;
+    }
+    drawGroup(c, o, m, combined, alpha, blend, pixelCT, isRoot);
+}
+
+}  // namespace
+
+namespace render {
+bool blendOperator(const std::string& mode, cairo_operator_t& op) {
+    static const std::pair<const char*, cairo_operator_t> table[] = {
+        {"add", CAIRO_OPERATOR_ADD},         {"multiply", CAIRO_OPERATOR_MULTIPLY},
+        {"screen", CAIRO_OPERATOR_SCREEN},   {"erase", CAIRO_OPERATOR_DEST_OUT},
+        {"alpha", CAIRO_OPERATOR_DEST_IN},   {"lighten", CAIRO_OPERATOR_LIGHTEN},
+        {"darken", CAIRO_OPERATOR_DARKEN},   {"difference", CAIRO_OPERATOR_DIFFERENCE},
+        {"overlay", CAIRO_OPERATOR_OVERLAY}, {"hardlight", CAIRO_OPERATOR_HARD_LIGHT},
+    };
+    for (auto& [name, o] : table)
+        if (mode == name) {
+            op = o;
+            return true;
+        }
+    return false;
+}
+}  // namespace render
+
+cairo_surface_t* surfaceFor(const BitmapData& bd) {
+    // Cairo takes a non-const pointer; sources are only read.
+    auto* px = const_cast<uint32_t*>(bd.data());
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px), CAIRO_FORMAT_ARGB32,
+                                               bd.width(), bd.height(), bd.width() * 4);
+}
+
+void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
+    RenderCache* cache = currentCache();
+    if (cache) ++cache->frame;
+    cairo_save(cr);
+    setMatrix(cr, view);
+    cairo_rectangle(cr, 0, 0, Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    Ctx c{cr, cache, false, false};
+    drawNode(c, stage, view, IDENTITY_CT, false);
+    cairo_restore(cr);
+    if (cache) cache->prune();
+}
+
+void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing) {
+    cairo_save(cr);
+    Ctx c{cr, currentCache(), false, smoothing};
+    drawNode(c, obj, matrix, IDENTITY_CT, true);
+    cairo_restore(cr);
+}
+
+std::shared_ptr<BitmapData> renderToBitmap(Stage& stage, int width, int height) {
+    auto bd = std::make_shared<BitmapData>(width, height, true, 0xFFFFFFFF);
+    cairo_surface_t* s = surfaceFor(*bd);
+    cairo_t* cr = cairo_create(s);
+    Matrix view{width / Stage::DESIGN_WIDTH, 0, 0, height / Stage::DESIGN_HEIGHT, 0, 0};
+    renderStage(cr, stage, view);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    cairo_surface_destroy(s);
+    bd->touch();
+    return bd;
+}
+
+}  // namespace rt

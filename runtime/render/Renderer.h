@@ -1,0 +1,37 @@
+#pragma once
+// Drawing the display tree with Cairo.
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+class Stage;
+class DisplayObject;
+class BitmapData;
+
+// Draws the stage's tree through the view matrix (stage coordinates to device pixels). The stage's
+// 1280 x 768 area is painted white first; nothing outside it is touched.
+void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
+
+// Draws an object as BitmapData.draw does: its own transform, colour transform, alpha and blend
+// mode are ignored (matrix places its own space), its filters and mask apply; children keep theirs.
+// smoothing forces smoothing on the bitmaps it holds.
+void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing = false);
+
+// The stage drawn into a new picture of width x height (the stage's design size scaled to fit).
+std::shared_ptr<BitmapData> renderToBitmap(Stage& stage, int width = 1280, int height = 768);
+
+// A Cairo image surface over a picture's pixels (no copy); destroy it before the picture changes size.
+// Call BitmapData::touch() after drawing into it.
+cairo_surface_t* surfaceFor(const BitmapData& bd);
+
+namespace render {
+// The Cairo operator of a blend mode name; false for modes drawn as normal.
+bool blendOperator(const std::string& mode, cairo_operator_t& op);
+}  // namespace render
+
+}  // namespace rt
