@@ -1,0 +1,162 @@
+#include "runtime/net/URLRequest.h"
+
+#include <algorithm>
+
+#include "runtime/core/Error.h"
+
+namespace rt {
+
+std::string URLVariables::escape(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string URLVariables::unescape(std::string_view s) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && digit(s[i + 1]) >= 0 &&
+                   digit(s[i + 2]) >= 0) {
+            out += char(digit(s[i + 1]) * 16 + digit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];  // a stray "%" stays as it is
+        }
+    }
+    return out;
+}
+
+void URLVariables::decode(std::string_view source) {
+    size_t start = 0;
+    while (start <= source.size()) {
+        size_t amp = source.find('&', start);
+        if (amp == std::string_view::npos) amp = source.size();
+        std::string_view part = source.substr(start, amp - start);
+        start = amp + 1;
+        if (part.empty()) {
+            if (amp == source.size()) break;
+            continue;
+        }
+        size_t eq = part.find('=');
+        if (eq == std::string_view::npos)
+            throw Error("Error #2101: The String passed to URLVariables.decode() must be a URL-encoded query "
+                        "string containing name/value pairs.");
+        std::string name = unescape(part.substr(0, eq));
+        Value value = unescape(part.substr(eq + 1));
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.first == name; });
+        if (it == entries_.end()) {
+            entries_.emplace_back(std::move(name), std::move(value));
+        } else if (it->second.isArray()) {
+            it->second.push(value);
+        } else {
+            it->second = Value::array({it->second, value});
+        }
+    }
+}
+
+std::string URLVariables::toString() const {
+    std::string out;
+    auto add = [&](const std::string& name, const Value& v) {
+        if (!out.empty()) out += '&';
+        out += escape(name) + "=" + escape(v.toString());
+    };
+    for (const auto& [name, v] : entries_) {
+        if (v.isArray()) {
+            for (const auto& e : v.arr()) add(name, e);
+        } else {
+            add(name, v);
+        }
+    }
+    return out;
+}
+
+void URLVariables::set(const std::string& name, Value value) {
+    for (auto& e : entries_)
+        if (e.first == name) {
+            e.second = std::move(value);
+            return;
+        }
+    entries_.emplace_back(name, std::move(value));
+}
+
+Value URLVariables::get(const std::string& name) const {
+    for (const auto& e : entries_)
+        if (e.first == name) return e.second;
+    return Value();
+}
+
+bool URLVariables::has(const std::string& name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.first == name; });
+}
+
+void URLVariables::remove(const std::string& name) {
+    std::erase_if(entries_, [&](auto& e) { return e.first == name; });
+}
+
+Value URLVariables::toObject() const {
+    Value o = Value::object();
+    for (const auto& [name, v] : entries_) o.obj()[name] = v;
+    return o;
+}
+
+bool URLRequest::isPost() const { return method == URLRequestMethod::POST; }
+
+namespace {
+std::string dataText(const URLRequest& r) {
+    if (auto* s = std::get_if<std::string>(&r.data)) return *s;
+    if (auto* v = std::get_if<URLVariables>(&r.data)) return v->toString();
+    if (auto* b = std::get_if<std::vector<uint8_t>>(&r.data)) return std::string(b->begin(), b->end());
+    return {};
+}
+}  // namespace
+
+std::string URLRequest::effectiveUrl() const {
+    if (isPost()) return url;
+    std::string query = dataText(*this);
+    if (query.empty()) return url;
+    // The query goes before any fragment.
+    std::string base = url, fragment;
+    size_t hash = base.find('#');
+    if (hash != std::string::npos) {
+        fragment = base.substr(hash);
+        base.resize(hash);
+    }
+    char joiner = base.find('?') == std::string::npos ? '?' : '&';
+    if (!base.empty() && (base.back() == '?' || base.back() == '&')) return base + query + fragment;
+    return base + joiner + query + fragment;
+}
+
+std::string URLRequest::body() const { return isPost() ? dataText(*this) : std::string(); }
+
+std::string urlScheme(std::string_view url) {
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!ok) return {};
+        scheme += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return scheme;
+}
+
+}  // namespace rt

@@ -1,0 +1,88 @@
+#include "runtime/storage/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/core/Error.h"
+
+namespace rt::fileio {
+namespace fs = std::filesystem;
+
+namespace {
+std::string reason(const fs::path& p, const char* what) {
+    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+}  // namespace
+
+void writeAtomic(const fs::path& path, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    {
+        Fd f;
+        f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (f.fd < 0) throw IOError(reason(tmp, "cannot create"));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                std::string why = reason(tmp, "cannot write");
+                ::unlink(tmp.c_str());
+                throw IOError(why);
+            }
+            done += size_t(n);
+        }
+        if (::fsync(f.fd) != 0) {
+            std::string why = reason(tmp, "cannot sync");
+            ::unlink(tmp.c_str());
+            throw IOError(why);
+        }
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string why = reason(path, "cannot replace");
+        ::unlink(tmp.c_str());
+        throw IOError(why);
+    }
+    // The rename itself is durable only once the folder is synced.
+    Fd dir;
+    dir.fd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw IOError(reason(path, "cannot open"));
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) throw IOError(reason(path, "cannot stat"));
+    if (!S_ISREG(st.st_mode)) throw IOError(path.string() + " is not a file");
+    if (uint64_t(st.st_size) > maxBytes) throw IOError(path.string() + " is too large");
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw IOError(reason(path, "cannot read"));
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+        if (out.size() > maxBytes) throw IOError(path.string() + " is too large");
+    }
+    return out;
+}
+
+}  // namespace rt::fileio

@@ -1,0 +1,168 @@
+#include "runtime/storage/SharedObject.h"
+
+#include <filesystem>
+#include <map>
+
+#include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/storage/FileIO.h"
+
+namespace rt {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store file larger than this is not read (it can only be damage or hostile).
+constexpr uint64_t kMaxStoreBytes = 64ull << 20;
+
+struct OpenStores {
+    std::map<std::pair<std::string, std::string>, Ref<SharedObject>> byKey;
+};
+
+// The runtime's table of open stores; the quit hook sees it only while it lives.
+struct StoreTable {
+    std::shared_ptr<OpenStores> open = std::make_shared<OpenStores>();
+    bool hooked = false;
+};
+
+// Every character outside [A-Za-z0-9._-] becomes %XX, so no name can make a
+// folder separator, and a leading dot is encoded too (no "..", no hidden files).
+std::string encode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '-' || (c == '.' && i > 0);
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// File names stay below the usual 255-byte limit: a long one keeps its start and
+// gets a hash of the whole.
+std::string fitName(std::string stem) {
+    constexpr size_t kMax = 200;
+    if (stem.size() <= kMax) return stem;
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : stem) h = (h ^ c) * 1099511628211ull;
+    static const char* hex = "0123456789abcdef";
+    std::string tail = "~";
+    for (int i = 15; i >= 0; --i) tail += hex[(h >> (i * 4)) & 15];
+    return stem.substr(0, kMax) + tail;
+}
+
+fs::path storeFile(const std::string& name, const std::string& path) {
+    std::string stem = path.empty() ? encode(name) : encode(path) + "@" + encode(name);
+    return fs::path(Runtime::current().dataDir()) / "stores" / (fitName(stem) + ".json");
+}
+
+void checkName(const std::string& name) {
+    // The characters the original runtime refuses in a store name.
+    static const std::string refused = "~%&\\;:\"',<>?# ";
+    bool bad = name.empty();
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || refused.find(char(c)) != std::string::npos) bad = true;
+    if (bad) throw Error("Error #2134: Cannot create SharedObject \"" + name + "\"");
+}
+
+void writeStore(const SharedObject& so) {
+    if (!so.data().isObject()) throw TypeError("store data is not an object");
+    fs::path file = storeFile(so.name(), so.path());
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fileio::writeAtomic(file, so.data().toJson());
+}
+
+// Reads the store's file; damage gives an empty store and keeps the bad file aside.
+Value readStore(const std::string& name, const std::string& path) {
+    fs::path file = storeFile(name, path);
+    std::string problem;
+    try {
+        auto text = fileio::readAll(file, kMaxStoreBytes);
+        if (!text) return Value::object();
+        Value v = Value::fromJson(*text);
+        if (v.isObject()) return v;
+        problem = "not an object";
+    } catch (const Error& e) {
+        problem = e.what();
+    }
+    fs::path kept = file;
+    kept += ".corrupt";
+    std::error_code ec;
+    fs::rename(file, kept, ec);
+    traceError("store \"" + name + "\" could not be read (" + problem + "); opened empty, file kept as " +
+               kept.filename().string());
+    return Value::object();
+}
+
+}  // namespace
+
+SharedObject::SharedObject(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+
+Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath) {
+    checkName(name);
+    Runtime& rt = Runtime::current();
+    auto& table = rt.state<StoreTable>();
+    if (!table.hooked) {
+        table.hooked = true;
+        // Every open store is written when the game quits, flushed or not.
+        rt.shutdownHooks().push_back([weak = std::weak_ptr<OpenStores>(table.open)] {
+            auto open = weak.lock();
+            if (!open) return;
+            for (auto& [key, so] : open->byKey) {
+                try {
+                    writeStore(*so);
+                } catch (const std::exception& e) {
+                    traceError("store \"" + so->name() + "\" not written at quit: " + e.what());
+                }
+            }
+        });
+    }
+    auto key = std::make_pair(name, localPath);
+    auto it = table.open->byKey.find(key);
+    if (it != table.open->byKey.end()) return it->second;
+    auto so = make<SharedObject>(name, localPath);
+    so->data_ = readStore(name, localPath);
+    table.open->byKey.emplace(key, so);
+    return so;
+}
+
+std::string SharedObject::flush(int minDiskSpace) {
+    (void)minDiskSpace;
+    trace("@store flush " + name_);
+    try {
+        writeStore(*this);
+        return "flushed";
+    } catch (const std::exception& e) {
+        traceError("store \"" + name_ + "\" not written: " + e.what());
+        return "failed";
+    }
+}
+
+void SharedObject::clear() {
+    // The same data object stays in use, only emptied, so holders of it see the change.
+    if (data_.isObject())
+        data_.obj().clear();
+    else
+        data_ = Value::object();
+    std::error_code ec;
+    fs::remove(storeFile(name_, path_), ec);
+}
+
+size_t SharedObject::size() const {
+    try {
+        return data_.toJson().size();
+    } catch (const Error&) {
+        return 0;
+    }
+}
+
+}  // namespace rt
