@@ -1,5 +1,6 @@
 #pragma once
 // TextField and TextFormat, laid out and measured with Pango.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,9 @@ public:
     struct Impl;
 
 private:
+    void contentChanged();  // relayout, redraw, resize an autoSized box
+    void applyAutoSize();
+    void updateLinkListener();
     std::unique_ptr<Impl> impl_;
 };
 

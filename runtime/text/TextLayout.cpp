@@ -1,0 +1,293 @@
+#include "runtime/text/TextLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+
+namespace rt {
+
+TextField::Layout::~Layout() {
+    if (pango) g_object_unref(pango);
+}
+
+int TextField::Layout::lineOfChar(int ch) const {
+    if (lines.empty()) return -1;
+    auto it = std::upper_bound(lines.begin(), lines.end(), ch, [](int c, const Line& l) { return c < l.firstChar; });
+    return std::max(0, int(it - lines.begin()) - 1);
+}
+
+double TextField::Layout::lineX(const Line& l, double boxWidth) const {
+    double inner = boxWidth - 2 * text::kGutter - leftMargin - rightMargin;
+    double off = 0;
+    if (l.align == TextFormatAlign::CENTER) off = (inner - l.width) / 2;
+    else if (l.align == TextFormatAlign::RIGHT) off = inner - l.width;
+    return text::kGutter + leftMargin + std::max(0.0, off);
+}
+
+namespace text {
+namespace {
+
+std::string lowerCase(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Binary key material: exact and cheap to build.
+struct KeyWriter {
+    std::string& s;
+    void raw(const void* p, size_t n) { s.append(static_cast<const char*>(p), n); }
+    void i(int v) { raw(&v, sizeof v); }
+    void d(double v) { raw(&v, sizeof v); }
+    void str(const std::string& v) {
+        i(int(v.size()));
+        s += v;
+    }
+    void fmt(const TextFormat& f) {
+        str(f.font.value_or(""));
+        d(f.size.value_or(12));
+        i(int(f.color.value_or(0)));
+        i(f.bold.value_or(false) | f.italic.value_or(false) << 1 | f.underline.value_or(false) << 2);
+        d(f.letterSpacing.value_or(0));
+    }
+};
+
+}  // namespace
+
+Engine::Engine() {
+    fontMap_ = pango_cairo_font_map_new();
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
+    context_ = pango_font_map_create_context(fontMap_);
+    // 72 dpi: a size of N is an N-pixel em.
+    pango_cairo_context_set_resolution(context_, 72);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    // Unhinted metrics so that measuring and drawing at any scale agree.
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, fo);
+    cairo_font_options_destroy(fo);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+    pango_context_set_language(context_, pango_language_from_string("en"));
+
+    PangoFontFamily** fams = nullptr;
+    int n = 0;
+    pango_font_map_list_families(fontMap_, &fams, &n);
+    for (int k = 0; k < n; ++k) installed_.push_back(lowerCase(pango_font_family_get_name(fams[k])));
+    g_free(fams);
+    std::sort(installed_.begin(), installed_.end());
+
+    auto has = [&](const char* f) { return std::binary_search(installed_.begin(), installed_.end(), lowerCase(f)); };
+    if (!has("Noto Sans")) trace("@error font \"Noto Sans\" is not installed; text falls back to the system sans-serif");
+    // The base face and its script companions, so every language the game ships lays out.
+    static const char* const chain[] = {"Noto Sans",      "Noto Sans Arabic",   "Noto Sans Hebrew",
+                                        "Noto Sans Thai", "Noto Sans Devanagari", "Noto Sans CJK SC",
+                                        "Noto Sans CJK JP", "Noto Sans CJK KR"};
+    for (const char* f : chain) {
+        if (!has(f)) continue;
+        if (!fallbackTail_.empty()) fallbackTail_ += ",";
+        fallbackTail_ += f;
+    }
+    if (!fallbackTail_.empty()) fallbackTail_ += ",";
+    fallbackTail_ += "sans-serif";
+}
+
+Engine::~Engine() {
+    clearCache();
+    if (context_) g_object_unref(context_);
+    if (fontMap_) g_object_unref(fontMap_);
+}
+
+Engine& Engine::current() { return Runtime::current().state<Engine>(); }
+
+void Engine::clearCache() {
+    index_.clear();
+    lru_.clear();
+}
+
+const std::string& Engine::families(const std::optional<std::string>& face) {
+    std::string f = face.value_or("");
+    auto hit = familyCache_.find(f);
+    if (hit != familyCache_.end()) return hit->second;
+    std::string clean;
+    for (char c : f)
+        if (c != ',' && c != ';') clean += c;
+    std::string lc = lowerCase(clean);
+    if (lc == "_serif") lc = "noto serif", clean = "Noto Serif";
+    else if (lc == "_typewriter") lc = "noto sans mono", clean = "Noto Sans Mono";
+    // Device and design faces that are not installed measure with the base face, silently:
+    // every field of the game names one.
+    std::string list = fallbackTail_;
+    if (!lc.empty() && lc != "noto sans" && std::binary_search(installed_.begin(), installed_.end(), lc))
+        list = clean + "," + fallbackTail_;
+    return familyCache_.emplace(f, std::move(list)).first->second;
+}
+
+std::string Engine::key(const LayoutParams& p) {
+    std::string k;
+    k.reserve(p.text->size() + 64 + p.runs->size() * 48);
+    KeyWriter w{k};
+    w.str(*p.text);
+    w.i(int(p.runs->size()));
+    for (auto& r : *p.runs) {
+        w.i(r.begin);
+        w.i(r.end);
+        w.fmt(r.format);
+    }
+    const TextFormat* first = p.runs->empty() ? p.base : &p.runs->front().format;
+    if (first) {
+        w.fmt(*first);
+        w.d(first->leading.value_or(0));
+        w.d(first->indent.value_or(0));
+        w.d(first->leftMargin.value_or(0));
+        w.d(first->rightMargin.value_or(0));
+    }
+    w.i(p.wrap);
+    w.d(p.wrap ? p.wrapWidth : 0);
+    return k;
+}
+
+std::shared_ptr<const TextField::Layout> Engine::layout(const LayoutParams& p) {
+    std::string k = key(p);
+    auto it = index_.find(std::string_view(k));
+    if (it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->second;
+    }
+    auto built = build(p);
+    if (built->laidOutChars <= int(kCacheMaxChars)) {
+        lru_.emplace_front(std::move(k), built);
+        index_.emplace(std::string_view(lru_.front().first), lru_.begin());
+        if (lru_.size() > kCacheEntries) {
+            index_.erase(std::string_view(lru_.back().first));
+            lru_.pop_back();
+        }
+    }
+    return built;
+}
+
+std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
+    auto L = std::make_shared<TextField::Layout>();
+    const std::string& full = *p.text;
+    std::vector<int> off = charOffsets(full);
+    int chars = int(off.size()) - 1;
+    if (chars > kMaxLayoutChars) {
+        chars = kMaxLayoutChars;
+        off.resize(size_t(chars) + 1);
+    }
+    int bytes = off.back();
+    L->laidOutChars = chars;
+    L->charToByte = off;
+
+    const TextFormat* first = p.runs->empty() ? p.base : &p.runs->front().format;
+    TextFormat base = first ? *first : TextFormat{};
+
+    auto fontDesc = [&](const TextFormat& f) {
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, families(f.font).c_str());
+        double size = f.size.value_or(12);
+        if (!(size > 0) || !std::isfinite(size)) size = 12;
+        pango_font_description_set_absolute_size(d, std::min(size, 2000.0) * PANGO_SCALE);
+        pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        return d;
+    };
+
+    PangoLayout* pl = pango_layout_new(context_);
+    L->pango = pl;
+    PangoFontDescription* bd = fontDesc(base);
+    pango_layout_set_font_description(pl, bd);
+    pango_font_description_free(bd);
+    pango_layout_set_text(pl, full.data(), bytes);
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (auto& r : *p.runs) {
+        int b = std::clamp(r.begin, 0, chars), e = std::clamp(r.end, 0, chars);
+        if (e <= b) continue;
+        guint sb = guint(off[size_t(b)]), eb = guint(off[size_t(e)]);
+        auto add = [&](PangoAttribute* a) {
+            a->start_index = sb;
+            a->end_index = eb;
+            pango_attr_list_insert(attrs, a);
+        };
+        PangoFontDescription* d = fontDesc(r.format);
+        add(pango_attr_font_desc_new(d));
+        pango_font_description_free(d);
+        uint32_t c = r.format.color.value_or(0);
+        add(pango_attr_foreground_new(guint16((c >> 16 & 0xFF) * 257), guint16((c >> 8 & 0xFF) * 257),
+                                      guint16((c & 0xFF) * 257)));
+        if (r.format.underline.value_or(false)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        double ls = r.format.letterSpacing.value_or(0);
+        if (ls != 0 && std::isfinite(ls)) add(pango_attr_letter_spacing_new(int(std::clamp(ls, -1000.0, 1000.0) * PANGO_SCALE)));
+    }
+    pango_layout_set_attributes(pl, attrs);
+    pango_attr_list_unref(attrs);
+
+    auto finite = [](std::optional<double> v) { return v && std::isfinite(*v) ? std::clamp(*v, -10000.0, 10000.0) : 0.0; };
+    double leading = finite(base.leading);
+    if (leading != 0) pango_layout_set_spacing(pl, int(leading * PANGO_SCALE));
+    double indent = finite(base.indent);
+    if (indent != 0) pango_layout_set_indent(pl, int(indent * PANGO_SCALE));
+    L->leftMargin = std::max(0.0, finite(base.leftMargin));
+    L->rightMargin = std::max(0.0, finite(base.rightMargin));
+    if (p.wrap) {
+        double w = std::max(1.0, p.wrapWidth - L->leftMargin - L->rightMargin);
+        pango_layout_set_width(pl, int(std::min(w, 1e6) * PANGO_SCALE));
+        pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
+    }
+
+    auto byteToChar = [&](int byte) {
+        return int(std::lower_bound(off.begin(), off.end(), byte) - off.begin());
+    };
+    auto alignAt = [&](int ch) {
+        auto it = std::upper_bound(p.runs->begin(), p.runs->end(), ch, [](int c, const Run& r) { return c < r.end; });
+        const TextFormat& f = it != p.runs->end() ? it->format : base;
+        return f.align.value_or(TextFormatAlign::LEFT);
+    };
+
+    PangoLayoutIter* it = pango_layout_get_iter(pl);
+    std::string align = TextFormatAlign::LEFT;
+    do {
+        TextField::Layout::Line l;
+        l.line = pango_layout_iter_get_line_readonly(it);
+        int y0 = 0, y1 = 0;
+        pango_layout_iter_get_line_yrange(it, &y0, &y1);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        l.top = double(y0) / PANGO_SCALE;
+        l.bottom = double(y1) / PANGO_SCALE;
+        l.baseline = double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+        l.width = double(logical.width) / PANGO_SCALE;
+        l.layoutX = double(logical.x) / PANGO_SCALE;
+        l.firstChar = byteToChar(l.line->start_index);
+        bool paraStart = l.firstChar == 0 || full[size_t(off[size_t(l.firstChar) - 1])] == '\r' ||
+                         full[size_t(off[size_t(l.firstChar) - 1])] == '\n';
+        if (paraStart) align = alignAt(l.firstChar);
+        l.align = align;
+        L->lines.push_back(std::move(l));
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    for (size_t k = 0; k < L->lines.size(); ++k)
+        L->lines[k].endChar = k + 1 < L->lines.size() ? L->lines[k + 1].firstChar : chars;
+
+    if (chars > 0) {
+        PangoRectangle logical;
+        pango_layout_get_extents(pl, nullptr, &logical);
+        double w = 0;
+        for (auto& l : L->lines) w = std::max(w, l.width);
+        L->textWidth = w;
+        L->textHeight = double(logical.height) / PANGO_SCALE;
+    }
+    L->unknownGlyphs = pango_layout_get_unknown_glyphs_count(pl);
+    if (L->unknownGlyphs > 0 && !tracedGlyphs_) {
+        tracedGlyphs_ = true;
+        trace("@error text holds characters that no installed font can show");
+    }
+    return L;
+}
+
+}  // namespace text
+}  // namespace rt

@@ -1,0 +1,99 @@
+#pragma once
+// Pango layout of text fields: one font map and context per runtime, and a cache of
+// finished layouts keyed by everything that changes the layout.
+#include <pango/pangocairo.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/text/HtmlText.h"
+#include "runtime/text/TextField.h"
+
+namespace rt {
+
+// A finished layout; immutable once built and shared between fields with equal content.
+struct TextField::Layout {
+    struct Line {
+        PangoLayoutLine* line = nullptr;  // owned by `pango`
+        int firstChar = 0, endChar = 0;   // characters [firstChar, endChar) of the laid-out text
+        double top = 0, bottom = 0;       // y range in layout space (without the gutter)
+        double baseline = 0;              // y of the baseline in layout space
+        double width = 0;                 // logical width of the line
+        double layoutX = 0;               // where Pango put the line's left edge
+        std::string align = TextFormatAlign::LEFT;
+    };
+    PangoLayout* pango = nullptr;
+    std::vector<Line> lines;
+    std::vector<int> charToByte;  // byte offset of every laid-out character, plus the end
+    double textWidth = 0, textHeight = 0;
+    int laidOutChars = 0;  // may be fewer than the field's text (see kMaxLayoutChars)
+    int unknownGlyphs = 0;
+    double leftMargin = 0, rightMargin = 0;
+
+    Layout() = default;
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    ~Layout();
+
+    // Index of the line holding a character (the last line for the end).
+    int lineOfChar(int ch) const;
+    // Left edge of a line in field space for a box of the given width.
+    double lineX(const Line& l, double boxWidth) const;
+};
+
+namespace text {
+
+inline constexpr double kGutter = 2;
+// Longer texts are laid out up to this many characters so layout time stays bounded;
+// the rest is neither measured nor drawn.
+inline constexpr int kMaxLayoutChars = 100000;
+
+struct LayoutParams {
+    const std::string* text = nullptr;
+    const std::vector<Run>* runs = nullptr;
+    const TextFormat* base = nullptr;  // the format of an empty text
+    bool wrap = false;
+    double wrapWidth = 0;  // inner width (box minus gutters) when wrapping
+};
+
+// The runtime's text engine (kept in Runtime::state).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+
+    std::shared_ptr<const TextField::Layout> layout(const LayoutParams& p);
+    // The family list Pango gets for a requested face.
+    const std::string& families(const std::optional<std::string>& face);
+
+    PangoContext* context() const { return context_; }
+    size_t cacheSize() const { return lru_.size(); }
+    void clearCache();
+
+private:
+    std::shared_ptr<const TextField::Layout> build(const LayoutParams& p);
+    static std::string key(const LayoutParams& p);
+
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    std::vector<std::string> installed_;  // lower-case family names
+    std::string fallbackTail_;            // ", Noto Sans, companions"
+    std::unordered_map<std::string, std::string> familyCache_;
+    bool tracedGlyphs_ = false;
+
+    using Entry = std::pair<std::string, std::shared_ptr<const TextField::Layout>>;
+    std::list<Entry> lru_;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+    static constexpr size_t kCacheEntries = 512;
+    static constexpr size_t kCacheMaxChars = 4000;  // longer texts are kept by their field only
+};
+
+}  // namespace text
+}  // namespace rt
