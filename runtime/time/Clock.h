@@ -15,6 +15,9 @@ namespace rt {
 class Clock {
 public:
     explicit Clock(bool headless) : headless_(headless) {}
+    ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
     double now() const { return now_; }  // ms since start
     // Headless: one frame. Window host: the wall-clock time since start.
     void advanceTo(double ms);
@@ -30,10 +33,14 @@ public:
     // Runs every timer that is due now, each at most once.
     void runDue();
 
+    // Expires when the clock is destroyed (objects that outlive it check it).
+    std::weak_ptr<const void> lifeToken() const { return alive_; }
+
 private:
     struct Entry {
-        std::function<void()> fn;
-        double due, interval;  // interval 0: one-shot
+        std::shared_ptr<std::function<void()>> fn;  // shared: a callback may clear its own timer
+        double due, interval;
+        bool repeat;
         uint64_t order;
         bool tracksOwner;
         std::weak_ptr<const void> owner;
@@ -41,9 +48,15 @@ private:
     unsigned add(std::function<void()> fn, double delay, bool repeat, const Object* owner);
     bool headless_;
     double now_ = 0;
+    // Headless time is base + frames * frame length, so that whole-millisecond marks
+    // are hit exactly instead of drifting with repeated additions.
+    double frameBase_ = 0;
+    uint64_t frames_ = 0;
+    double frameRate_ = 0;
     unsigned nextId_ = 1;
     uint64_t nextOrder_ = 0;
     std::map<unsigned, Entry> timers_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 unsigned setTimeout(std::function<void()> fn, double delayMs);
@@ -52,9 +65,10 @@ void clearTimeout(unsigned id);
 void clearInterval(unsigned id);
 
 // Timer(delay, repeatCount): TIMER each delay, TIMER_COMPLETE after repeatCount (0: endless).
+// A running Timer is held by the clock, so it keeps firing after the game drops it.
 class Timer : public EventDispatcher {
 public:
-    Timer(double delayMs, int repeatCount = 0);
+    Timer(double delayMs, int repeatCount = 0);  // RangeError for a negative or non-finite delay
     ~Timer() override;
     void start();
     void stop();
@@ -72,6 +86,8 @@ private:
     int repeat_;
     int count_ = 0;
     unsigned id_ = 0;
+    Clock* clock_ = nullptr;  // the clock the timer runs on while running
+    std::weak_ptr<const void> clockLife_;
 };
 
 }  // namespace rt

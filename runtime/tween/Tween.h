@@ -1,5 +1,6 @@
 #pragma once
 // Property tweens with the standard Penner eases, bezier paths, delayed calls.
+// A running tween holds its target; tweens run on the runtime clock, updated once per tick.
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,12 +71,13 @@ public:
     bool active() const { return active_; }
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
-    double progress() const;
+    double progress() const;  // share of the whole run (repeats included) done, 0..1
 
 private:
     friend class TweenEngine;
     bool active_ = true;
     bool paused_ = false;
+    double progress_ = 0;
     void* engineEntry_ = nullptr;
 };
 
