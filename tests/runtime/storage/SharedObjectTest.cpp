@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "runtime/core/Error.h"
+#include "runtime/storage/SharedObject.h"
+#include "Support.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+using rt::SharedObject;
+using rt::Value;
+
+namespace {
+std::vector<std::string> filesBelow(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+TEST(SharedObject, FlushedDataComesBackInTheNextRun) {
+    fs::path data = freshDir("so-roundtrip");
+    {
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        so->data()["SCROE"] = 42;
+        so->data()["LOCK"] = Value::array({1, 0, 1});
+        auto wallet = SharedObject::getLocal("beauty-wallet", "/");
+        wallet->data()["coins"] = 2.5;
+        EXPECT_EQ(so->flush(), "flushed");
+        EXPECT_EQ(wallet->flush(), "flushed");
+        EXPECT_TRUE(traced(*rt, "@store flush PALFRY"));
+        EXPECT_TRUE(traced(*rt, "@store flush beauty-wallet"));
+    }
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("PALFRY");
+    EXPECT_TRUE(so->data().get("SCROE").isInt());
+    EXPECT_EQ(so->data().get("SCROE").toInt(), 42);
+    EXPECT_EQ(so->data().get("LOCK").toJson(), "[1,0,1]");
+    EXPECT_EQ(SharedObject::getLocal("beauty-wallet", "/")->data().get("coins").toNumber(), 2.5);
+    // Another path is another store.
+    EXPECT_TRUE(SharedObject::getLocal("beauty-wallet")->data().obj().empty());
+}
+
+TEST(SharedObject, SameObjectPerNameAndPath) {
+    auto rt = runtimeOn(freshDir("so-same"));
+    auto a = SharedObject::getLocal("log2");
+    EXPECT_EQ(a, SharedObject::getLocal("log2"));
+    EXPECT_EQ(SharedObject::getLocal("vorelune/installedList"), SharedObject::getLocal("vorelune/installedList"));
+    EXPECT_NE(a, SharedObject::getLocal("log2", "/"));
+    EXPECT_NE(a, SharedObject::getLocal("log3"));
+    a->data()["x"] = 1;
+    EXPECT_EQ(SharedObject::getLocal("log2")->data().get("x").toInt(), 1);
+}
+
+TEST(SharedObject, QuitWritesStoresThatWereNeverFlushed) {
+    fs::path data = freshDir("so-quit");
+    {
+        auto rt = runtimeOn(data);
+        SharedObject::getLocal("orbEU")->data()["level"] = Value::object({{"int_agree", 1}});
+        SharedObject::getLocal("log2")->data()["slot"] = "a";
+        rt->shutdown();
+        EXPECT_FALSE(traced(*rt, "@store flush"));  // the quit write is not a flush
+    }
+    {
+        auto rt = runtimeOn(data);
+        EXPECT_EQ(SharedObject::getLocal("orbEU")->data().get("level").get("int_agree").toInt(), 1);
+        EXPECT_EQ(SharedObject::getLocal("log2")->data().get("slot").str(), "a");
+        SharedObject::getLocal("log2")->data()["slot"] = "changed";
+        // Destroyed without a normal quit: nothing is written.
+    }
+    auto rt = runtimeOn(data);
+    EXPECT_EQ(SharedObject::getLocal("log2")->data().get("slot").str(), "a");
+}
+
+TEST(SharedObject, DamagedFilesOpenEmptyAndAreKeptAside) {
+    struct Case {
+        const char* label;
+        std::string content;
+    } cases[] = {
+        {"not json", "{\"coins\": 12"},
+        {"binary", std::string("\x00\xff\x13", 3)},
+        {"an array", "[1,2,3]"},
+        {"a huge number", "123456789012345678901234567890"},
+        {"a string", "\"text\""},
+        {"deep", std::string(50000, '[') + std::string(50000, ']')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::path data = freshDir("so-bad");
+        fs::path file = data / "stores" / "PALFRY.json";
+        spit(file, c.content);
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        EXPECT_TRUE(so->data().isObject());
+        EXPECT_TRUE(so->data().obj().empty());
+        EXPECT_TRUE(traced(*rt, "@error")) << "no warning";
+        EXPECT_TRUE(traced(*rt, "PALFRY"));
+        fs::path kept = file;
+        kept += ".corrupt";
+        EXPECT_EQ(slurp(kept), c.content);
+        // The store works again after the damage.
+        so->data()["SCROE"] = 1;
+        EXPECT_EQ(so->flush(), "flushed");
+        EXPECT_EQ(Value::fromJson(slurp(file)).get("SCROE").toInt(), 1);
+    }
+}
+
+TEST(SharedObject, HugeNumbersInsideAnObjectStayNumbers) {
+    fs::path data = freshDir("so-num");
+    spit(data / "stores" / "PALFRY.json", R"({"n":1e300,"m":-5e-324,"k":99999999999})");
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("PALFRY");
+    EXPECT_EQ(so->data().get("n").toNumber(), 1e300);
+    EXPECT_EQ(so->data().get("k").toNumber(), 99999999999.0);
+    EXPECT_FALSE(traced(*rt, "@error"));
+}
+
+TEST(SharedObject, HostileNamesStayInsideTheStoreFolder) {
+    fs::path data = freshDir("so-names");
+    {
+        auto rt = runtimeOn(data);
+        for (const std::string& name : std::vector<std::string>{"../../evil", "..", ".hidden", "a/../../../b", std::string(600, 'x')}) {
+            auto so = SharedObject::getLocal(name, "../up/");
+            so->data()["v"] = name;
+            EXPECT_EQ(so->flush(), "flushed") << name;
+        }
+    }
+    for (const auto& f : filesBelow(data)) {
+        EXPECT_TRUE(f == "stores" || f.rfind("stores/", 0) == 0) << f;
+        EXPECT_EQ(f.find('/', 7), std::string::npos) << "store file in a sub-folder: " << f;
+        EXPECT_LT(fs::path(f).filename().string().size(), 255u);
+    }
+    auto rt = runtimeOn(data);
+    EXPECT_EQ(SharedObject::getLocal("../../evil", "../up/")->data().get("v").str(), "../../evil");
+    EXPECT_EQ(SharedObject::getLocal(std::string(600, 'x'), "../up/")->data().get("v").str(), std::string(600, 'x'));
+}
+
+TEST(SharedObject, NamesTheOriginalRefusedThrow) {
+    auto rt = runtimeOn(freshDir("so-refused"));
+    for (const char* name : {"", "a b", "a~b", "a%b", "a&b", "a\\b", "a;b", "a:b", "a\"b", "a'b", "a,b", "a<b",
+                             "a>b", "a?b", "a#b"})
+        EXPECT_THROW(SharedObject::getLocal(name), rt::Error) << name;
+    EXPECT_NO_THROW(SharedObject::getLocal("OrbTally_data"));
+}
+
+TEST(SharedObject, FailedWriteAnswersFailedAndClearRemovesTheFile) {
+    fs::path data = freshDir("so-fail");
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("brindlecove");
+    so->data()["h"] = 1;
+    ASSERT_EQ(so->flush(), "flushed");
+    fs::path file = data / "stores" / "brindlecove.json";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_GT(so->size(), 0u);
+
+    Value held = so->data();
+    so->clear();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(held.obj().empty());  // holders of the data object see it emptied
+
+    // A folder where the file should be makes the write fail.
+    fs::create_directories(file);
+    so->data()["h"] = 2;
+    EXPECT_EQ(so->flush(), "failed");
+    EXPECT_TRUE(traced(*rt, "@error"));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh data folder per test, and runtimes that keep their trace quiet.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "runtime/core/Runtime.h"
+
+namespace testsupport {
+
+inline std::filesystem::path freshDir(const std::string& tag) {
+    const char* base = std::getenv("GLIM_TEST_TMP");
+    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string tmpl = (root / (tag + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
+inline std::unique_ptr<rt::Runtime> runtimeOn(const std::filesystem::path& data, bool headless = true) {
+    rt::RuntimeOptions o;
+    o.dataDir = data.string();
+    o.headless = headless;
+    o.traceSink = [](std::string_view) {};
+    return std::make_unique<rt::Runtime>(o);
+}
+
+inline bool traced(const rt::Runtime& rt, const std::string& text) {
+    const auto& lines = rt.traceLines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void spit(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+}  // namespace testsupport
