@@ -1,0 +1,205 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TimelineTestSupport.h"
+#include "runtime/core/Error.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/text/TextField.h"
+
+using namespace timeline_test;
+using rt::MovieClip;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const rt::Error& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("not an rt::Error: ") + e.what();
+    }
+    return "(no error)";
+}
+
+std::string foo(const std::string& body) { return R"({"symbols": {"Foo": )" + body + "}}"; }
+
+TEST_F(TimelineTest, MalformedLibrariesNameFileSymbolAndField) {
+    struct Case {
+        std::string json, message;
+    };
+    const std::vector<Case> cases = {
+        {"{not json", "test.json: not valid JSON"},
+        {"[]", "test.json: expected an object"},
+        {R"({"symbols": 3})", "test.json: symbols: expected an object"},
+        {R"({"symbol": {}})", "test.json: symbol: unknown field"},
+        {foo(R"({"totalFrames": "3"})"), R"(test.json: symbol "Foo": totalFrames: expected a number)"},
+        {foo(R"({"totalFrames": 0})"), R"(symbol "Foo": totalFrames: out of range)"},
+        {foo(R"({"totalFrames": 2.5})"), "totalFrames: expected a whole number"},
+        {foo(R"({"totalframes": 2})"), R"(symbol "Foo": totalframes: unknown field)"},
+        {foo(R"({"kind": "movie"})"), R"(kind: unknown kind "movie")"},
+        {foo(R"({"totalFrames": 2, "labels": {"end": 3}})"), "labels.end: out of range 1..2"},
+        {foo(R"({"children": [{"symbol": "A"}, {"symbol": "A"}, {"symbol": "A", "first": "x"}]})"),
+         R"(test.json: symbol "Foo": children[2].first: expected a number)"},
+        {foo(R"({"children": [{"name": "a"}]})"), "children[0].symbol: missing"},
+        {foo(R"({"totalFrames": 3, "children": [{"symbol": "A", "first": 3, "last": 2}]})"),
+         "children[0].last: before first (3)"},
+        {foo(R"({"totalFrames": 2, "children": [{"symbol": "A", "last": 5}]})"), "children[0].last: out of range 1..2"},
+        {foo(R"({"totalFrames": 5, "children": [{"symbol": "A", "keys": [{"frame": 3}, {"frame": 2}]}]})"),
+         "children[0].keys[1].frame: keys must be in frame order"},
+        {foo(R"({"totalFrames": 5, "children": [{"symbol": "A", "last": 2, "keys": [{"frame": 4}]}]})"),
+         "children[0].keys[0].frame: out of range 1..2"},
+        {foo(R"({"children": [{"symbol": "A", "alpha": "half"}]})"), "children[0].alpha: expected a number"},
+        {foo(R"({"art": [{"rect": [1, 2, 3]}]})"), "art[0].rect: expected 4 numbers"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "circle": [0, 0, 1]}]})"), "art[0]: more than one shape"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": "red"}]})"), "art[0].fill: expected a colour"},
+        {foo(R"({"art": [{"polygon": [[0, 0], [1]]}]})"), "art[0].polygon: expected at least 3 points"},
+        {foo(R"({"art": [{"fill": "#ffffff"}]})"), "art[0]: expected one of rect"},
+        {foo(R"({"frameArt": {"2": []}})"), "frameArt.2: frame out of range 1..1"},
+        {foo(R"({"actions": {"x": ["stop"]}})"), "actions.x: expected a frame number as the key"},
+        {foo(R"({"actions": {"1": ["jump"]}})"), R"(actions.1[0]: unknown action "jump")"},
+        {foo(R"({"actions": {"1": [{"gotoAndPlay": "nope"}]}})"), R"(actions.1[0].gotoAndPlay: unknown label "nope")"},
+        {foo(R"({"actions": {"1": [{"gotoAndStop": 4}]}})"), "actions.1[0].gotoAndStop: out of range 1..1"},
+        {foo(R"({"actions": {"1": [{"sound": "S", "target": "root"}]}})"), "actions.1[0]: target and args belong to call"},
+        {foo(R"({"kind": "sound"})"), "sound: a sound symbol needs its sound definition"},
+        {foo(R"({"kind": "sound", "sound": {"notes": [[440]]}})"), "sound.notes[0]: expected [frequency Hz, length ms]"},
+        {foo(R"({"kind": "sound", "sound": {"notes": [[440, 100]], "wave": "organ"}})"), R"(sound.wave: unknown wave "organ")"},
+        {foo(R"({"kind": "text", "text": {"size": -1}})"), "text.size: expected a positive size"},
+        {foo(R"({"kind": "text", "text": {"color": "#12345"}})"), "text.color: expected a colour"},
+    };
+    for (auto& c : cases) {
+        std::string message = errorOf([&] {
+            rt::Library lib;
+            lib.loadJson(c.json, "test.json");
+        });
+        EXPECT_NE(message.find(c.message), std::string::npos) << "input: " << c.json << "\nmessage: " << message;
+    }
+}
+
+TEST_F(TimelineTest, BadFileAddsNothingAndNamesAreUnique) {
+    rt::Library lib;
+    EXPECT_NE(errorOf([&] { lib.loadJson(R"({"symbols": {"Good": {}, "Zbad": {"kind": 1}}})", "one.json"); }), "(no error)");
+    EXPECT_FALSE(lib.has("Good"));
+    lib.loadJson(R"({"symbols": {"Good": {}}})", "one.json");
+    EXPECT_NE(errorOf([&] { lib.loadJson(R"({"symbols": {"Good": {}}})", "two.json"); })
+                  .find(R"(two.json: symbol "Good": already defined in one.json)"),
+              std::string::npos);
+}
+
+TEST_F(TimelineTest, ValidateNamesEveryUnknownChildSymbol) {
+    load(R"({"symbols": {
+      "Foo": {"children": [{"symbol": "Kid"}, {"symbol": "Ghost"}, {"symbol": "Sprite"}, {"symbol": "Beep"}]},
+      "Bar": {"children": [{"symbol": "Phantom"}]},
+      "Kid": {}, "Beep": {"kind": "sound", "sound": {"notes": [[440, 50]]}}}})");
+    std::string message = errorOf([&] { runtime.library().validate(); });
+    EXPECT_NE(message.find(R"(test.json: symbol "Foo": children[1].symbol: unknown symbol "Ghost")"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find(R"(symbol "Bar": children[0].symbol: unknown symbol "Phantom")"), std::string::npos);
+    EXPECT_NE(message.find(R"(children[3].symbol: "Beep" is a sound)"), std::string::npos);
+    EXPECT_EQ(message.find("Kid"), std::string::npos);
+    // A class registered for the name is enough.
+    runtime.classes().registerClass<Scripted>("Ghost");
+    runtime.classes().registerClass<Scripted>("Phantom");
+    message = errorOf([&] { runtime.library().validate(); });
+    EXPECT_EQ(message.find("Ghost"), std::string::npos);
+}
+
+TEST_F(TimelineTest, CreateMakesTheKindOrTheRegisteredClass) {
+    load(R"({"symbols": {
+      "Clip": {"totalFrames": 2},
+      "Btn": {"kind": "button", "totalFrames": 3},
+      "Panel": {"kind": "sprite", "totalFrames": 2, "art": [{"rect": [0, 0, 50, 20]}],
+                "children": [{"name": "inner", "symbol": "Clip", "x": 5}, {"name": "later", "symbol": "Clip", "first": 2}]},
+      "Label": {"kind": "text", "text": {"text": "Hello", "width": 120, "height": 30, "size": 18}},
+      "Beep": {"kind": "sound", "sound": {"notes": [[440, 50]]}},
+      "Coded": {"totalFrames": 2}}})");
+    runtime.classes().registerClass<Scripted>("Coded");
+
+    auto clip = create("Clip", "c");
+    EXPECT_EQ(clip->name(), "c");
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_EQ(clip->className(), "Clip");
+
+    auto btn = create("Btn");
+    EXPECT_FALSE(btn->isPlaying());
+    EXPECT_TRUE(btn->buttonMode);
+
+    auto panel = create<rt::Sprite>("Panel", "p");
+    EXPECT_FALSE(std::dynamic_pointer_cast<MovieClip>(panel));
+    ASSERT_EQ(panel->numChildren(), 1);
+    EXPECT_EQ(panel->getChildAt(0)->name(), "inner");
+    EXPECT_EQ(panel->getChildAt(0)->x(), 5);
+    EXPECT_FALSE(panel->graphics().empty());
+
+    auto label = create<rt::TextField>("Label");
+    EXPECT_EQ(label->text(), "Hello");
+    EXPECT_EQ(label->fieldWidth(), 120);
+
+    auto coded = create<Scripted>("Coded", "named");
+    EXPECT_EQ(coded->nameInConstructor, "named");
+    EXPECT_EQ(coded->totalFrames(), 2);
+    auto viaMake = rt::make<Scripted>();  // rt::make finds the symbol registered for the class
+    EXPECT_EQ(viaMake->totalFrames(), 2);
+
+    EXPECT_TRUE(create<rt::Shape>("Shape"));
+    EXPECT_THROW(runtime.library().create("Beep"), rt::ArgumentError);
+    EXPECT_THROW(runtime.library().create("Nowhere"), rt::ArgumentError);
+}
+
+TEST_F(TimelineTest, ArtAndCaptionsFollowTheFrame) {
+    load(R"({"symbols": {"Card": {"totalFrames": 3,
+      "art": [{"rect": [0, 0, 100, 40], "fill": "#ff0000", "lineColor": 0, "lineWidth": 2},
+              {"caption": "PLAY", "color": "#ffffff", "size": 16}],
+      "frameArt": {"2": [{"circle": [200, 20, 10]}, {"caption": "GO", "box": [180, 0, 40, 40]}]},
+      "children": [{"name": "star", "symbol": "Sprite"}]}}})");
+    auto card = create("Card");
+    auto caption = kid<rt::TextField>(card, "caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "PLAY");
+    EXPECT_EQ(card->getChildIndex(caption.get()), 0);  // under the timeline children
+    double width = card->graphics().bounds().width;
+    EXPECT_GE(width, 100);
+    EXPECT_LT(width, 110);
+
+    card->gotoAndStop(2);
+    EXPECT_GE(card->graphics().bounds().right(), 210);
+    ASSERT_TRUE(kid<rt::TextField>(card, "caption2"));
+    EXPECT_EQ(kid<rt::TextField>(card, "caption2")->text(), "GO");
+
+    card->gotoAndStop(3);
+    EXPECT_LT(card->graphics().bounds().width, 110);
+    EXPECT_FALSE(card->getChildByName("caption2"));
+    EXPECT_EQ(card->numChildren(), 2);  // one caption, one star
+}
+
+TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
+    const char* tmp = std::getenv("GLIM_TEST_TMP");
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "timeline-library";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "library");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "library" / name) << text; };
+    write("a.json", R"({"symbols": {"A": {"children": [{"symbol": "B"}]}}})");
+    write("b.json", R"({"symbols": {"B": {}}})");
+    write("notes.txt", "not a library file");
+
+    rt::RuntimeOptions o;
+    o.assetsDir = dir.string();
+    o.traceSink = [](std::string_view) {};
+    {
+        rt::Runtime runtime(o);
+        runtime.library().loadBuiltIn();
+        EXPECT_EQ(runtime.library().names(), (std::vector<std::string>{"A", "B"}));
+    }
+    write("c.json", R"({"symbols": {"C": {"children": [{"symbol": "Gone"}]}}})");
+    {
+        rt::Runtime runtime(o);
+        std::string message = errorOf([&] { runtime.library().loadBuiltIn(); });
+        EXPECT_NE(message.find(R"(c.json: symbol "C": children[0].symbol: unknown symbol "Gone")"), std::string::npos)
+            << message;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
