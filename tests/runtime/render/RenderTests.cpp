@@ -1,0 +1,339 @@
+// Pixel samples of small scenes: colours, alpha, transforms, masks, filters, blend modes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/text/TextField.h"
+
+using namespace rt;
+
+namespace {
+
+Ref<Shape> rect(double x, double y, double w, double h, uint32_t color, double alpha = 1) {
+    auto s = make<Shape>();
+    s->graphics().beginFill(color, alpha);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+// A picture of the object on white (the object's own transform is ignored, as draw does).
+std::shared_ptr<BitmapData> snap(const DisplayObject& o, int w = 100, int h = 100) {
+    auto bd = std::make_shared<BitmapData>(w, h, false, 0xFFFFFFFF);
+    bd->draw(o);
+    return bd;
+}
+
+int channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+
+// Colours equal within tol on every channel.
+::testing::AssertionResult near(uint32_t got, uint32_t want, int tol = 2) {
+    for (int s = 0; s < 32; s += 8)
+        if (std::abs(channel(got, s) - channel(want, s)) > tol)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(Render, ShapesAlphaTransformsAndColourTransforms) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    root->addChild(rect(10, 10, 20, 20, 0xFF0000));
+    root->addChild(rect(40, 10, 20, 20, 0x0000FF, 0.5));
+    // A scaled and rotated container: its 10 x 5 child becomes 20 wide, then turns a quarter.
+    auto turned = make<Sprite>();
+    turned->setX(60);
+    turned->setY(60);
+    turned->setScaleX(2);
+    turned->setRotation(90);
+    turned->addChild(rect(0, 0, 10, 5, 0x00FF00));
+    root->addChild(turned);
+    // A tinted leaf and a tinted container.
+    auto leaf = rect(10, 40, 10, 10, 0xFFFFFF);
+    ColorTransform noGreen;
+    noGreen.greenMultiplier = 0;
+    leaf->setColorTransform(noGreen);
+    root->addChild(leaf);
+    auto tinted = make<Sprite>();
+    tinted->setX(25);
+    tinted->setY(40);
+    tinted->addChild(rect(0, 0, 10, 10, 0x0000FF));
+    ColorTransform yellow;
+    yellow.setColor(0xFFFF00);
+    tinted->setColorTransform(yellow);
+    root->addChild(tinted);
+
+    auto bd = snap(*root);
+    EXPECT_TRUE(near(bd->getPixel32(15, 15), 0xFFFF0000));
+    EXPECT_TRUE(near(bd->getPixel32(5, 5), 0xFFFFFFFF));
+    EXPECT_TRUE(near(bd->getPixel32(50, 20), 0xFF7F7FFF, 3));  // half blue over white
+    EXPECT_TRUE(near(bd->getPixel32(57, 70), 0xFF00FF00));
+    EXPECT_TRUE(near(bd->getPixel32(62, 70), 0xFFFFFFFF));
+    EXPECT_TRUE(near(bd->getPixel32(57, 83), 0xFFFFFFFF));
+    EXPECT_TRUE(near(bd->getPixel32(15, 45), 0xFFFF00FF));
+    EXPECT_TRUE(near(bd->getPixel32(30, 45), 0xFFFFFF00));
+}
+
+TEST(Render, InvisibleAndTransparentObjectsAreNotDrawnButContainersKeepGroupAlpha) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    auto hidden = rect(0, 0, 20, 20, 0x000000);
+    hidden->setVisible(false);
+    root->addChild(hidden);
+    auto clear = rect(0, 30, 20, 20, 0x000000);
+    clear->setAlpha(0);
+    root->addChild(clear);
+    // Two overlapping opaque squares in a half-transparent container: the overlap is no darker.
+    auto group = make<Sprite>();
+    group->setAlpha(0.5);
+    group->setX(40);
+    group->addChild(rect(0, 0, 30, 30, 0xFF0000));
+    group->addChild(rect(15, 0, 30, 30, 0xFF0000));
+    root->addChild(group);
+
+    auto bd = snap(*root);
+    EXPECT_EQ(bd->getPixel32(10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(bd->getPixel32(10, 40), 0xFFFFFFFFu);
+    uint32_t single = bd->getPixel32(45, 10), overlap = bd->getPixel32(60, 10);
+    EXPECT_TRUE(near(single, 0xFFFF7F7F, 3));
+    EXPECT_TRUE(near(overlap, single, 1));
+}
+
+TEST(Render, MaskClipsToItsShapeAndIsNotDrawn) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto content = make<Sprite>();
+    content->addChild(rect(0, 0, 100, 100, 0xFF0000));
+    content->setX(100);
+    content->setY(100);
+    stage.addChild(content);
+    auto mask = make<Shape>();
+    mask->graphics().beginFill(0x0000FF);
+    mask->graphics().drawCircle(0, 0, 20);
+    mask->graphics().endFill();
+    mask->setX(150);  // placed in stage space, where its own parents put it
+    mask->setY(150);
+    stage.addChild(mask);
+    content->setMask(mask);
+
+    auto bd = renderToBitmap(stage);
+    EXPECT_TRUE(near(bd->getPixel32(150, 150), 0xFFFF0000));
+    EXPECT_TRUE(near(bd->getPixel32(110, 110), 0xFFFFFFFF));  // inside the content, outside the circle
+    EXPECT_TRUE(near(bd->getPixel32(150, 128), 0xFFFFFFFF));
+    EXPECT_TRUE(near(bd->getPixel32(150, 165), 0xFFFF0000));
+
+    // Moving the mask moves the hole.
+    mask->setX(120);
+    bd = renderToBitmap(stage);
+    EXPECT_TRUE(near(bd->getPixel32(120, 150), 0xFFFF0000));
+    EXPECT_TRUE(near(bd->getPixel32(160, 150), 0xFFFFFFFF));
+}
+
+TEST(Render, FiltersDrawHalosShadowsAndColourChanges) {
+    Runtime rt;
+    struct Case {
+        const char* name;
+        FilterRef filter;
+        uint32_t colour;               // of the 20 x 20 square at (40, 40)
+        int x, y;                      // a sample point
+        bool (*check)(uint32_t pixel);
+    };
+    auto reddish = [](uint32_t p) { return channel(p, 16) > channel(p, 8) + 100; };
+    auto white = [](uint32_t p) { return p == 0xFFFFFFFF; };
+    auto black = [](uint32_t p) { return (p & 0xFFFFFF) == 0; };
+    auto dark = [](uint32_t p) { return channel(p, 16) < 200 && channel(p, 0) < 200; };
+    auto blue = [](uint32_t p) { return channel(p, 0) > 250 && channel(p, 16) < 5; };
+    auto soft = [](uint32_t p) { return channel(p, 8) > 20 && channel(p, 8) < 235; };  // red on white
+    auto glow = std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2, 2);
+    auto inner = std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2, 2, true);
+    auto knockout = std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2, 2, false, true);
+    auto shadow = std::make_shared<DropShadowFilter>(6, 45, 0x000000, 1, 2, 2);
+    auto swap = std::make_shared<ColorMatrixFilter>(
+        std::array<double, 20>{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    auto blur = std::make_shared<BlurFilter>(8, 8, 1);
+    Case cases[] = {
+        {"outer glow halo", glow, 0x000000, 38, 50, reddish},
+        {"outer glow keeps the object", glow, 0x000000, 50, 50, black},
+        {"outer glow ends", glow, 0x000000, 10, 10, white},
+        {"inner glow at the inside edge", inner, 0x000000, 41, 50, reddish},
+        {"inner glow leaves the outside", inner, 0x000000, 37, 50, white},
+        {"knockout removes the object", knockout, 0x000000, 50, 50, white},
+        {"knockout keeps the halo", knockout, 0x000000, 38, 50, reddish},
+        {"shadow below right", shadow, 0xFFFFFF, 63, 63, dark},
+        {"no shadow above left", shadow, 0xFFFFFF, 37, 37, white},
+        {"colour matrix swaps red and blue", swap, 0xFF0000, 50, 50, blue},
+        {"blur softens the edge", blur, 0xFF0000, 39, 50, soft},
+    };
+    for (auto& c : cases) {
+        auto root = make<Sprite>();
+        auto sq = rect(40, 40, 20, 20, c.colour);
+        sq->setFilters({c.filter});
+        root->addChild(sq);
+        auto bd = snap(*root);
+        EXPECT_TRUE(c.check(bd->getPixel32(c.x, c.y))) << c.name << ": 0x" << std::hex << bd->getPixel32(c.x, c.y);
+    }
+}
+
+TEST(Render, FilteredGroupFollowsChangesOfItsContentAndFilters) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto holder = make<Sprite>();
+    auto sq = rect(0, 0, 20, 20, 0xFF0000);
+    holder->addChild(sq);
+    holder->setX(40);
+    holder->setY(40);
+    holder->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 8, 8, 2, 1)});
+    stage.addChild(holder);
+    auto first = renderToBitmap(stage);
+    EXPECT_TRUE(near(first->getPixel32(50, 50), 0xFFFF0000));
+
+    // A child's art changes: the cached group must not be reused.
+    sq->graphics().clear();
+    sq->graphics().beginFill(0x0000FF);
+    sq->graphics().drawRect(0, 0, 20, 20);
+    sq->graphics().endFill();
+    auto second = renderToBitmap(stage);
+    EXPECT_TRUE(near(second->getPixel32(50, 50), 0xFF0000FF));
+
+    // A child moves, and the filter's colour changes.
+    sq->setX(10);
+    holder->setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2, 1)});
+    auto third = renderToBitmap(stage);
+    EXPECT_TRUE(near(third->getPixel32(65, 50), 0xFF0000FF));
+    for (int x : {46, 72}) {
+        uint32_t halo = third->getPixel32(x, 50);
+        EXPECT_GT(channel(halo, 16), 200) << x;
+        EXPECT_LT(channel(halo, 8), 200) << x;
+    }
+}
+
+TEST(Render, BlendModes) {
+    Runtime rt;
+    struct Case {
+        std::string mode;
+        uint32_t below, above, want;
+    };
+    Case cases[] = {
+        {BlendMode::NORMAL, 0x336699, 0x808080, 0xFF808080},
+        {BlendMode::ADD, 0x800000, 0x008040, 0xFF808040},
+        {BlendMode::MULTIPLY, 0xFFFF00, 0xFF0000, 0xFFFF0000},
+        {BlendMode::SCREEN, 0x000080, 0x800000, 0xFF800080},
+        {BlendMode::ERASE, 0x00FF00, 0x000000, 0xFFFFFFFF},  // erases its layer, showing the white below
+    };
+    for (auto& c : cases) {
+        auto root = make<Sprite>();
+        auto layer = make<Sprite>();
+        layer->setBlendMode(BlendMode::LAYER);
+        layer->addChild(rect(0, 0, 40, 40, c.below));
+        auto top = rect(10, 10, 20, 20, c.above);
+        top->setBlendMode(c.mode);
+        layer->addChild(top);
+        root->addChild(layer);
+        auto bd = snap(*root);
+        EXPECT_TRUE(near(bd->getPixel32(20, 20), c.want)) << c.mode;
+        EXPECT_TRUE(near(bd->getPixel32(5, 5), 0xFF000000 | c.below)) << c.mode;
+    }
+}
+
+TEST(Render, BitmapsScaleWithOrWithoutSmoothing) {
+    Runtime rt;
+    auto data = std::make_shared<BitmapData>(2, 1, false, 0xFF000000);
+    data->setPixel(1, 0, 0xFFFFFF);
+    for (bool smooth : {false, true}) {
+        auto root = make<Sprite>();
+        auto bm = make<Bitmap>(data, "auto", smooth);
+        bm->setScaleX(20);
+        bm->setScaleY(20);
+        root->addChild(bm);
+        auto bd = snap(*root);
+        EXPECT_TRUE(near(bd->getPixel32(5, 5), 0xFF000000));
+        EXPECT_TRUE(near(bd->getPixel32(35, 5), 0xFFFFFFFF));
+        uint32_t seam = bd->getPixel32(19, 5);
+        if (smooth) EXPECT_TRUE(channel(seam, 16) > 40 && channel(seam, 16) < 215) << std::hex << seam;
+        else EXPECT_EQ(seam, 0xFF000000u);
+    }
+}
+
+TEST(Render, TextFieldsAreDrawnWhereTheyStand) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    auto tf = make<TextField>();
+    TextFormat f;
+    f.size = 20;
+    f.color = 0x000000;
+    tf->setDefaultTextFormat(f);
+    tf->setText("HHHH");
+    tf->setX(50);
+    tf->setY(10);
+    root->addChild(tf);
+    auto bd = snap(*root, 120, 60);
+    int darkLeft = 0, darkRight = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (channel(bd->getPixel32(x, y), 16) < 100) (x < 50 ? darkLeft : darkRight)++;
+    EXPECT_EQ(darkLeft, 0);
+    EXPECT_GT(darkRight, 20);
+}
+
+// Points the hit test and the picture agree on: wherever the drawn pixel is fully in or fully out.
+TEST(Render, HitShapeMatchesDrawnShape) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto s = make<Sprite>();
+    s->graphics().beginFill(0x000000);
+    s->graphics().drawRoundRect(-60, -30, 120, 60, 40, 40);
+    s->graphics().endFill();
+    s->setX(200);
+    s->setY(150);
+    s->setRotation(30);
+    stage.addChild(s);
+    auto bd = renderToBitmap(stage);
+    int inside = 0, outside = 0;
+    for (int y = 60; y < 240; y += 3)
+        for (int x = 110; x < 290; x += 3) {
+            uint32_t p = bd->getPixel32(x, y);
+            if (p != 0xFF000000 && p != 0xFFFFFFFF) continue;  // an edge pixel: either answer is fair
+            bool drawn = p == 0xFF000000;
+            // The pixel's centre is what the picture covered.
+            EXPECT_EQ(s->hitTestPoint(x + 0.5, y + 0.5, true), drawn) << x << "," << y;
+            (drawn ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+    // A rounded corner: inside the bounding box, outside the shape.
+    Point corner = s->localToGlobal({-58, -28});
+    EXPECT_FALSE(s->hitTestPoint(corner.x, corner.y, true));
+    EXPECT_EQ(bd->getPixel32(int(corner.x), int(corner.y)), 0xFFFFFFFFu);
+}
+
+TEST(Render, GradientFillRunsAcrossItsBox) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    auto s = make<Shape>();
+    GradientFill g;
+    g.colors = {0xFF0000, 0x0000FF};
+    g.alphas = {1, 1};
+    g.ratios = {0, 255};
+    // The gradient box of 100 x 20 at the origin.
+    g.matrix = Matrix{100 / 1638.4, 0, 0, 20 / 1638.4, 50, 10};
+    s->graphics().beginGradientFill(g);
+    s->graphics().drawRect(0, 0, 100, 20);
+    s->graphics().endFill();
+    root->addChild(s);
+    auto bd = snap(*root);
+    uint32_t left = bd->getPixel32(1, 10), mid = bd->getPixel32(50, 10), right = bd->getPixel32(98, 10);
+    EXPECT_GT(channel(left, 16), 240);
+    EXPECT_GT(channel(right, 0), 240);
+    EXPECT_NEAR(channel(mid, 16), 128, 12);
+    EXPECT_NEAR(channel(mid, 0), 128, 12);
+}
