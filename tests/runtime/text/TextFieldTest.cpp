@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextLayout.h"
+#include "runtime/text/TextRender.h"
+
+using namespace rt;
+
+namespace {
+
+struct TextTest : ::testing::Test {
+    Runtime rt{[] {
+        RuntimeOptions o;
+        o.traceSink = [](std::string_view) {};
+        return o;
+    }()};
+
+    Ref<TextField> field(const std::string& text, double size = 20, bool bold = false) {
+        auto tf = make<TextField>();
+        TextFormat f;
+        f.size = size;
+        f.bold = bold;
+        tf->setDefaultTextFormat(f);
+        tf->setText(text);
+        return tf;
+    }
+    int errorLines() const {
+        int n = 0;
+        for (auto& l : rt.traceLines()) n += l.rfind("@error", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(TextTest, ExtentsGrowWithSizeTextAndBold) {
+    double lastW = 0, lastH = 0;
+    for (double size : {8, 12, 20, 36, 60}) {
+        auto tf = field("Princess", size);
+        EXPECT_GT(tf->textWidth(), lastW) << size;
+        EXPECT_GT(tf->textHeight(), lastH) << size;
+        // A size-N em is N pixels: the line is a little taller than the size, never twice it.
+        EXPECT_GT(tf->textHeight(), size);
+        EXPECT_LT(tf->textHeight(), size * 2);
+        lastW = tf->textWidth();
+        lastH = tf->textHeight();
+    }
+    EXPECT_LT(field("Prin", 20)->textWidth(), field("Princess", 20)->textWidth());
+    EXPECT_GT(field("Princess", 20, true)->textWidth(), field("Princess", 20)->textWidth() * 1.03);
+    auto empty = field("", 20);
+    EXPECT_EQ(empty->textWidth(), 0);
+    EXPECT_EQ(empty->numLines(), 1);
+}
+
+TEST_F(TextTest, AutoSizeFollowsTextAndKeepsItsAnchor) {
+    struct Case {
+        std::string mode;
+        double anchor;  // 0 left, 0.5 centre, 1 right
+    };
+    for (auto c : {Case{TextFieldAutoSize::LEFT, 0}, Case{TextFieldAutoSize::CENTER, 0.5},
+                   Case{TextFieldAutoSize::RIGHT, 1}}) {
+        auto tf = field("Hi", 20);
+        tf->setX(50);
+        tf->setY(10);
+        tf->setFieldSize(200, 100);
+        double anchorX = 50 + 200 * c.anchor;
+        tf->setAutoSize(c.mode);
+        EXPECT_DOUBLE_EQ(tf->fieldWidth(), tf->textWidth() + 4) << c.mode;
+        EXPECT_DOUBLE_EQ(tf->fieldHeight(), tf->textHeight() + 4) << c.mode;
+        EXPECT_NEAR(tf->x() + tf->fieldWidth() * c.anchor, anchorX, 1e-9) << c.mode;
+        tf->setText("A much longer greeting");
+        EXPECT_DOUBLE_EQ(tf->fieldWidth(), tf->textWidth() + 4) << c.mode;
+        EXPECT_NEAR(tf->x() + tf->fieldWidth() * c.anchor, anchorX, 1e-9) << c.mode;
+        EXPECT_EQ(tf->y(), 10);
+    }
+    // Wrapping: the width stays, the height follows the lines.
+    auto tf = field("one two three four five six seven eight nine ten", 20);
+    tf->setFieldSize(120, 10);
+    tf->setWordWrap(true);
+    tf->setAutoSize(TextFieldAutoSize::LEFT);
+    EXPECT_EQ(tf->fieldWidth(), 120);
+    EXPECT_GT(tf->numLines(), 2);
+    EXPECT_DOUBLE_EQ(tf->fieldHeight(), tf->textHeight() + 4);
+    EXPECT_THROW(tf->setAutoSize("sideways"), ArgumentError);
+}
+
+TEST_F(TextTest, LinesWrapAndBreak) {
+    const std::string words = "the pony eats hay and the princess brushes her mane every morning";
+    auto tf = field(words, 16);
+    tf->setFieldSize(100, 300);
+    EXPECT_EQ(tf->numLines(), 1);  // no wrapping: one long line
+    EXPECT_GT(tf->textWidth(), 96);
+    tf->setWordWrap(true);
+    int lines = tf->numLines();
+    EXPECT_GE(lines, 4);
+    EXPECT_LE(tf->textWidth(), 96);
+    EXPECT_EQ(tf->getLineIndexOfChar(0), 0);
+    EXPECT_EQ(tf->getLineIndexOfChar(tf->length() - 1), lines - 1);
+    EXPECT_EQ(tf->getLineIndexOfChar(tf->length()), -1);
+    double wrappedHeight = tf->textHeight();
+    tf->setFieldSize(400, 300);  // a wider box re-flows
+    EXPECT_LT(tf->numLines(), lines);
+    EXPECT_LT(tf->textHeight(), wrappedHeight);
+
+    for (std::string breaks : {"a\rb\rc", "a\nb\nc", "a\r\nb\r\nc"}) {
+        auto b = field(breaks, 16);
+        EXPECT_EQ(b->numLines(), 3) << breaks;
+        EXPECT_EQ(b->getLineIndexOfChar(b->length() - 1), 2);
+    }
+}
+
+TEST_F(TextTest, EveryShippedLanguageLaysOutWithItsOwnGlyphs) {
+    const std::vector<std::pair<const char*, const char*>> samples = {
+        {"en", "Brush the pony's mane"},
+        {"fr", "Brossez la crinière du poney, s'il vous plaît"},
+        {"de", "Bürste die Mähne des Ponys, großartig"},
+        {"es", "Cepilla la crin del poni, ¡qué bonito! ñ"},
+        {"pt", "Escove a crina do pônei, ação"},
+        {"it", "Spazzola la criniera del pony, perché"},
+        {"nl", "Borstel de manen van de pony, één"},
+        {"sv", "Borsta ponnyns man, så härligt"},
+        {"pl", "Wyczesz grzywę kucyka, źrebię żółć"},
+        {"tr", "Midillinin yelesini tara, güzel ışık"},
+        {"ru", "Расчешите гриву пони"},
+        {"uk", "Розчешіть гриву поні, їжак"},
+        {"ar", "مشط عرف المهر"},
+        {"he", "סרקו את רעמת הפוני"},
+        {"th", "แปรงขนแผงคอของม้าแคระ"},
+        {"hi", "टट्टू के अयाल में कंघी करें"},
+        {"zh-Hans", "给小马梳理鬃毛"},
+        {"zh-Hant", "給小馬梳理鬃毛"},
+        {"ja", "ポニーのたてがみをとかしましょう"},
+        {"ko", "조랑말의 갈기를 빗어 주세요"},
+        {"id", "Sikat surai kuda poni"},
+        {"ms", "Berus surai kuda padi"},
+        {"vi", "Chải bờm cho chú ngựa nhỏ, thật đẹp"},
+    };
+    for (auto& [lang, sample] : samples) {
+        auto tf = field(sample, 24);
+        const auto& lay = tf->layout();
+        EXPECT_EQ(lay.unknownGlyphs, 0) << lang;
+        EXPECT_GT(tf->textWidth(), 24) << lang;
+        EXPECT_EQ(tf->numLines(), 1) << lang;
+    }
+    EXPECT_EQ(errorLines(), 0);
+}
+
+TEST_F(TextTest, MissingGlyphsAndUnknownFacesNeverFail) {
+    // A face that is not installed measures as the base face, with no error.
+    auto base = field("Saddle up", 20);
+    auto other = make<TextField>();
+    TextFormat f;
+    f.size = 20;
+    f.font = "Some Design Font";
+    other->setDefaultTextFormat(f);
+    other->setText("Saddle up");
+    EXPECT_DOUBLE_EQ(other->textWidth(), base->textWidth());
+    EXPECT_EQ(other->getTextFormat().font, "Some Design Font");
+    EXPECT_EQ(errorLines(), 0);
+    // Characters no font has: laid out anyway, reported once.
+    auto odd = field("\xF4\x8F\xBF\xBD and \xF3\xB0\x80\x80", 20);
+    EXPECT_GT(odd->textWidth(), 0);
+    auto odd2 = field("\xF3\xB0\x80\x81", 20);
+    EXPECT_GT(odd2->textWidth(), 0);
+    EXPECT_EQ(errorLines(), 1);
+}
+
+TEST_F(TextTest, RangeFormatsAndCharacterBoxes) {
+    auto tf = field("small BIG small", 12);
+    TextFormat big;
+    big.size = 30;
+    big.bold = true;
+    big.color = 0xFF0000;
+    tf->setTextFormat(big, 6, 9);
+    EXPECT_EQ(tf->getTextFormat(7).size, 30);
+    EXPECT_EQ(tf->getTextFormat(7).bold, true);
+    EXPECT_EQ(tf->getTextFormat(0).size, 12);
+    EXPECT_EQ(tf->getTextFormat(6, 9).color, 0xFF0000u);
+    TextFormat mixed = tf->getTextFormat();
+    EXPECT_FALSE(mixed.size.has_value());
+    EXPECT_FALSE(mixed.bold.has_value());
+    EXPECT_EQ(mixed.font, "Noto Sans");
+
+    Rectangle s = tf->getCharBoundaries(0), b = tf->getCharBoundaries(6);
+    EXPECT_GT(b.height, s.height * 2);
+    EXPECT_GT(b.width, s.width);
+    EXPECT_NEAR(s.x, 2, 0.5);  // the gutter
+    // Boxes run left to right without overlap along the line.
+    for (int i = 1; i < tf->length(); ++i) {
+        Rectangle prev = tf->getCharBoundaries(i - 1), cur = tf->getCharBoundaries(i);
+        EXPECT_NEAR(cur.x, prev.right(), 0.01) << i;
+    }
+    EXPECT_TRUE(tf->getCharBoundaries(-1).isEmpty());
+    EXPECT_TRUE(tf->getCharBoundaries(tf->length()).isEmpty());
+
+    // Whole-text format, then ranges are bounds-checked.
+    TextFormat sz;
+    sz.size = 10;
+    tf->setTextFormat(sz);
+    EXPECT_EQ(tf->getTextFormat().size, 10);
+    EXPECT_EQ(tf->getTextFormat().bold, std::nullopt);  // the range kept its bold
+    EXPECT_THROW(tf->setTextFormat(sz, 3, 99), RangeError);
+    EXPECT_THROW(tf->setTextFormat(sz, -5, 2), RangeError);
+
+    // Indices are characters, not bytes.
+    auto u = field("ñañ", 20);
+    EXPECT_EQ(u->length(), 3);
+    u->setTextFormat(big, 2, 3);
+    EXPECT_EQ(u->getTextFormat(1).size, 20);
+    EXPECT_EQ(u->getTextFormat(2).size, 30);
+    EXPECT_GT(u->getCharBoundaries(2).height, u->getCharBoundaries(0).height);
+}
+
+TEST_F(TextTest, DefaultFormatAppliesToTextSetAfterwards) {
+    auto tf = field("first", 12);
+    TextFormat f;
+    f.size = 40;
+    tf->setDefaultTextFormat(f);
+    EXPECT_EQ(tf->getTextFormat().size, 12);  // existing text keeps its format
+    tf->setText("second");
+    EXPECT_EQ(tf->getTextFormat().size, 40);
+    TextFormat g;
+    g.size = 8;
+    tf->setTextFormat(g);
+    tf->setText("third");  // a range format does not outlive the text
+    EXPECT_EQ(tf->getTextFormat().size, 40);
+    tf->setTextColor(0x00FF00);
+    tf->setText("fourth");
+    EXPECT_EQ(tf->textColor(), 0x00FF00u);
+    tf->appendText(" more");
+    EXPECT_EQ(tf->text(), "fourth more");
+    EXPECT_EQ(tf->getTextFormat(8).color, 0x00FF00u);
+}
+
+TEST_F(TextTest, HtmlSubset) {
+    auto tf = make<TextField>();
+    tf->multiline = true;
+    tf->setHtmlText(
+        "<p align=\"center\">Hello <b>brave</b> <i>little</i> <u>pony</u></p>"
+        "<p><font color=\"#ff9715\" size=\"30\" face=\"Noto Serif\">big</font>&amp;&lt;&#233;&#x4E2D;&nbsp;</p>"
+        "line<br/>break<BR>x");
+    EXPECT_EQ(tf->text(), "Hello brave little pony\rbig&<\xC3\xA9\xE4\xB8\xAD\xC2\xA0\rline\rbreak\rx");
+    EXPECT_EQ(tf->getTextFormat(6).bold, true);
+    EXPECT_EQ(tf->getTextFormat(12).italic, true);
+    EXPECT_EQ(tf->getTextFormat(19).underline, true);
+    EXPECT_EQ(tf->getTextFormat(5).bold, false);
+    EXPECT_EQ(tf->getTextFormat(0).align, "center");
+    EXPECT_EQ(tf->getTextFormat(24).color, 0xFF9715u);
+    EXPECT_EQ(tf->getTextFormat(24).size, 30);
+    EXPECT_EQ(tf->getTextFormat(24).font, "Noto Serif");
+    EXPECT_EQ(tf->getTextFormat(27).size, 12);
+    EXPECT_EQ(tf->numLines(), 5);
+    // The centred paragraph sits in the middle of the box.
+    tf->setFieldSize(400, 300);
+    Rectangle first = tf->getCharBoundaries(0), last = tf->getCharBoundaries(22);
+    EXPECT_NEAR((first.x + last.right()) / 2, 200, 1);
+
+    // The generated form parses back to the same text and formats.
+    auto again = make<TextField>();
+    again->multiline = true;
+    again->setHtmlText(tf->htmlText());
+    EXPECT_EQ(again->text(), tf->text());
+    for (int i : {0, 6, 12, 19, 24, 27}) {
+        EXPECT_EQ(again->getTextFormat(i).bold, tf->getTextFormat(i).bold) << i;
+        EXPECT_EQ(again->getTextFormat(i).size, tf->getTextFormat(i).size) << i;
+        EXPECT_EQ(again->getTextFormat(i).color, tf->getTextFormat(i).color) << i;
+        EXPECT_EQ(again->getTextFormat(i).align, tf->getTextFormat(i).align) << i;
+    }
+
+    // A single-line field ignores breaks.
+    auto single = make<TextField>();
+    single->setHtmlText("<p>a</p><p>b<br>c</p>");
+    EXPECT_EQ(single->text(), "abc");
+}
+
+TEST_F(TextTest, MalformedHtmlNeverBreaks) {
+    struct Case {
+        std::string html, text;
+    };
+    const std::vector<Case> cases = {
+        {"<b>unclosed bold", "unclosed bold"},
+        {"a < b and c > d", "a < b and c > d"},
+        {"</p></b></font>stray closes", "stray closes"},
+        {"<font color=>x</font><font size='-999'>y</font>", "xy"},
+        {"<<<>>>", "<<<>>>"},
+        {"<a href='event:x'", "<a href='event:x'"},
+        {"&#99999999; &#0; &bogus; & &#;", "\xEF\xBF\xBD \xEF\xBF\xBD &bogus; & &#;"},
+        {"bad \xFF\xFE bytes", "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
+        {"<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head><body>Hi<!-- no --></body></html>",
+         "Hi"},
+        {"<head>no close of head, <b>kept</b>", "no close of head, kept"},
+        {"<!-- unterminated comment", ""},
+        {"<p align=\"diagonal\">x</p><img src=\"a.png\"/>y", "x\ry"},
+    };
+    for (auto& c : cases) {
+        auto tf = make<TextField>();
+        tf->multiline = true;
+        tf->setHtmlText(c.html);
+        EXPECT_EQ(tf->text(), c.text) << c.html;
+        EXPECT_GE(tf->numLines(), 1);
+        EXPECT_FALSE(tf->htmlText().empty());
+    }
+}
+
+TEST_F(TextTest, StyleSheetStylesTags) {
+    auto sheet = std::make_shared<StyleSheet>();
+    sheet->setStyle("a", {{"fontWeight", "bold"}, {"color", "#FF9715"}});
+    sheet->setStyle(".note", {{"text-decoration", "underline"}, {"fontSize", "30px"}});
+    auto tf = make<TextField>();
+    tf->multiline = true;
+    const std::string html = "Read <a href=\"event:more\">more</a> <span class=\"note\">here</span>";
+    tf->setHtmlText(html);
+    EXPECT_EQ(tf->getTextFormat(5).bold, false);
+    tf->setStyleSheet(sheet);  // restyles the text already set
+    EXPECT_EQ(tf->getTextFormat(5).bold, true);
+    EXPECT_EQ(tf->getTextFormat(5).color, 0xFF9715u);
+    EXPECT_EQ(tf->getTextFormat(0).bold, false);
+    EXPECT_EQ(tf->getTextFormat(10).underline, true);
+    EXPECT_EQ(tf->getTextFormat(10).size, 30);
+    EXPECT_EQ(tf->htmlText(), html);  // a styled field gives back its source
+}
+
+TEST_F(TextTest, LinkClicksDispatchLinkEvents) {
+    auto tf = make<TextField>();
+    tf->setFieldSize(400, 50);
+    tf->setHtmlText("Tap <a href=\"event:openShop\">shop</a> or <a href=\"http://example.com\">web</a>");
+    std::vector<std::string> links;
+    tf->addEventListener(TextEvent::LINK, ListenerId::keyed("test"),
+                         [&](Event& e) { links.push_back(static_cast<TextEvent&>(e).text); });
+    auto clickAt = [&](double x, double y) {
+        MouseEvent e(MouseEvent::CLICK, true);
+        e.localX = x;
+        e.localY = y;
+        tf->dispatchEvent(e);
+    };
+    auto centre = [&](int i) {
+        Rectangle r = tf->getCharBoundaries(i);
+        return std::pair{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    auto [sx, sy] = centre(5);
+    EXPECT_EQ(tf->linkAt(sx, sy), "openShop");
+    clickAt(sx, sy);
+    auto [tx, ty] = centre(1);
+    clickAt(tx, ty);  // plain text
+    auto [wx, wy] = centre(13);
+    clickAt(wx, wy);  // not an event link
+    clickAt(sx, 45);  // below the text
+    clickAt(390, sy);  // past the end of the line
+    EXPECT_EQ(links, std::vector<std::string>{"openShop"});
+    tf->setText("no links now");
+    EXPECT_FALSE(tf->hasEventListener(MouseEvent::CLICK));
+}
+
+TEST_F(TextTest, WidthAndHeightChangeTheBoxNotTheScale) {
+    auto tf = field("Box", 20);
+    EXPECT_TRUE(tf->setProperty("width", Value(250)));
+    EXPECT_TRUE(tf->setProperty("height", Value(40)));
+    EXPECT_EQ(tf->scaleX(), 1);
+    EXPECT_EQ(tf->fieldWidth(), 250);
+    EXPECT_EQ(tf->fieldHeight(), 40);
+    EXPECT_EQ(tf->getBounds(tf.get()), (Rectangle{0, 0, 250, 40}));
+    EXPECT_TRUE(tf->hitContent(249, 39));
+    EXPECT_FALSE(tf->hitContent(251, 10));
+    tf->setProperty("width", Value(std::nan("")));
+    EXPECT_EQ(tf->fieldWidth(), 250);
+    Value v;
+    ASSERT_TRUE(tf->getProperty("textWidth", v));
+    EXPECT_EQ(v.toNumber(), tf->textWidth());
+    ASSERT_TRUE(tf->getProperty("text", v));
+    EXPECT_EQ(v.toString(), "Box");
+}
+
+TEST_F(TextTest, LayoutsAreSharedAndInvalidated) {
+    auto a = field("Gallop", 18), b = field("Gallop", 18);
+    EXPECT_EQ(&a->layout(), &b->layout());
+    double w = a->textWidth();
+    TextFormat f;
+    f.size = 24;
+    a->setTextFormat(f);
+    EXPECT_GT(a->textWidth(), w);
+    EXPECT_NE(&a->layout(), &b->layout());
+    f.size = 18;
+    a->setTextFormat(f);
+    EXPECT_EQ(&a->layout(), &b->layout());  // back to the cached one
+    a->setText("Trot");
+    EXPECT_LT(a->textWidth(), w);
+}
+
+TEST_F(TextTest, LongTextsAreBounded) {
+    std::string big;
+    while (text::utf8Length(big) < 150000) big += "Ponies love apples. ";
+    auto tf = field(big, 12);
+    tf->setFieldSize(500, 100);
+    tf->setWordWrap(true);
+    EXPECT_EQ(tf->length(), text::utf8Length(big));
+    EXPECT_EQ(tf->layout().laidOutChars, text::kMaxLayoutChars);
+    EXPECT_GT(tf->numLines(), 1000);
+    EXPECT_EQ(tf->getLineIndexOfChar(tf->length() - 1), -1);  // past what is laid out
+}
+
+TEST_F(TextTest, DrawsInsideItsBox) {
+    const int W = 120, H = 60;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    auto tf = field("WWWWWWWWWWWWWWWWWWWW", 30);
+    TextFormat red;
+    red.color = 0xFF0000;
+    tf->setTextFormat(red);
+    tf->setFieldSize(80, 40);
+    tf->background = true;
+    tf->backgroundColor = 0x0000FF;
+    tf->border = true;
+    tf->borderColor = 0x00FF00;
+    drawTextField(cr, *tf);
+    cairo_surface_flush(s);
+    auto px = [&](int x, int y) {
+        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        return row[x] & 0xFFFFFF;
+    };
+    int red_ = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint32_t c = px(x, y);
+            if (x >= 80 || y >= 40) {
+                EXPECT_EQ(c, 0xFFFFFFu) << x << "," << y;  // clipped to the box
+            }
+            if ((c >> 16) > 0xC0 && (c & 0xFFFF) < 0x4040) ++red_;
+        }
+    EXPECT_GT(red_, 100);
+    EXPECT_EQ(px(0, 20), 0x00FF00u);  // border
+    EXPECT_EQ(px(40, 1), 0x0000FFu);  // background above the text
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+
+}  // namespace
