@@ -66,7 +66,6 @@ class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, std::string pixelSnapping = "auto",
                     bool smoothing = false);
-    std::string className() const override { return "Bitmap"; }
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
     void setBitmapData(std::shared_ptr<BitmapData> d);
     bool smoothing;

@@ -1,5 +1,6 @@
 #pragma once
 // The display tree: DisplayObject and its members shared by every kind of node.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 namespace rt {
 
 class DisplayObjectContainer;
+class InteractiveObject;
 class Stage;
 class Graphics;
 
@@ -27,7 +29,9 @@ class DisplayObject : public EventDispatcher {
 public:
     DisplayObject();  // takes the instance name of the construction context
     ~DisplayObject() override;
-    std::string className() const override;
+    std::string className() const override;  // the library symbol it was made from, else the C++ class
+    // Set by the clip library for objects made from one of its symbols.
+    void setSymbolName(std::string s) { symbolName_ = std::move(s); }
 
     // --- identity and tree
     const std::string& name() const { return name_; }
@@ -113,17 +117,55 @@ public:
     virtual bool setProperty(const std::string& prop, const Value& v);
 
     // Raised when anything that changes the picture changes (renderers cache by it).
+    // Content classes call it whenever their content or its bounds change: it also drops the
+    // cached bounds of this object and its ancestors.
     uint64_t renderVersion() const { return renderVersion_; }
-    void invalidate() { ++renderVersion_; }
+    void invalidate();
+
+    // The chain of parents up to the stage (or the topmost ancestor off stage), nearest first.
+    void propagationPath(std::vector<EventDispatcher*>& out) const override;
 
 protected:
-    void propagationPath(std::vector<EventDispatcher*>& out) const override;
     void listenersChanged(const std::string& type, bool present) override;
 
+    // Kinds, set by the subclasses' constructors, so that tree walks need no dynamic casts.
+    enum Kind : uint8_t { kInteractive = 1, kContainer = 2, kSprite = 4, kStage = 8 };
+    uint8_t kind_ = 0;
+
 private:
+    std::string symbolName_;
     friend class DisplayObjectContainer;
     friend class Stage;
+    friend class Sprite;
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
+
+    // Bounds of own content and descendants in own space, kept until something below changes.
+    struct Extent {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        bool any() const { return x0 <= x1; }
+        void add(const Rectangle& r, const Matrix& m);  // the transformed corners
+        void addBox(const Rectangle& r);
+        Rectangle rect() const { return any() ? Rectangle{x0, y0, x1 - x0, y1 - y0} : Rectangle{}; }
+    };
+    const Extent& extent() const;
+    static void accumulate(const DisplayObject& o, const Matrix& m, Extent& acc, bool withLines);
+    void markBoundsDirty();
+    void transformChanged();
+    const Matrix& cachedMatrix() const;
+    const Matrix& inverseMatrix() const;
+    Matrix relativeMatrix(const DisplayObject* targetSpace) const;
+    bool extentHolds(Point local) const;
+
+    // Hit tests. `global` is the stage point, `local` the same point in o's space.
+    static bool hitShape(const DisplayObject& o, Point local, Point global, bool ignoreVisibility);
+    static bool maskAdmits(const DisplayObject& o, Point global);
+    static bool hitAreaHolds(const DisplayObject& area, Point global);
+    static InteractiveObject* pick(const DisplayObjectContainer& c, Point local, Point global);
+    static DisplayObject* topmostContent(const DisplayObjectContainer& c, Point local, Point global,
+                                         const DisplayObject* exclude);
+    static void collectUnder(const DisplayObjectContainer& c, Point local, Point global,
+                             std::vector<Ref<DisplayObject>>& out);
+    void applyMatrix(const Matrix& m);
 
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
@@ -140,6 +182,9 @@ private:
     std::map<std::string, Function> callables_;
     uint64_t renderVersion_ = 0;
     bool listensEnter_ = false, listensExit_ = false;
+    mutable bool matrixDirty_ = true, boundsDirty_ = true;
+    mutable Matrix matrix_, inverse_;
+    mutable Extent extent_;
 };
 
 // The child of parent named name, as a T; throws rt::TypeError when absent or of another class.

@@ -8,6 +8,7 @@ namespace rt {
 // An object that takes pointer input.
 class InteractiveObject : public DisplayObject {
 public:
+    InteractiveObject() { kind_ |= kInteractive; }
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     bool doubleClickEnabled = false;
@@ -21,6 +22,7 @@ private:
 
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    DisplayObjectContainer() { kind_ |= kContainer; }
     ~DisplayObjectContainer() override;
 
     Ref<DisplayObject> addChild(const Ref<DisplayObject>& child);
@@ -58,6 +60,8 @@ protected:
 
 private:
     friend class Stage;
+    friend class DisplayObject;
+    void detach(const Ref<DisplayObject>& child);  // with REMOVED and REMOVED_FROM_STAGE
     std::vector<Ref<DisplayObject>> children_;
     bool mouseChildren_ = true;
 };

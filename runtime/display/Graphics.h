@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class DisplayObject;
+
 struct GradientFill {
     bool radial = false;
     std::vector<uint32_t> colors;
@@ -41,6 +43,11 @@ struct GraphicsPath {
 
 class Graphics {
 public:
+    Graphics() = default;
+    // Copies the drawing only: a copy belongs to no display object.
+    Graphics(const Graphics& o);
+    Graphics& operator=(const Graphics& o);
+
     void clear();
     void beginFill(uint32_t color, double alpha = 1.0);
     void beginGradientFill(const GradientFill& g);
@@ -60,21 +67,38 @@ public:
     bool empty() const;
     // Bounds in the object's own space, with half the line thickness.
     Rectangle bounds() const;
+    // Bounds of the outlines alone (no line thickness).
+    Rectangle outlineBounds() const;
     // Whether a point of the object's own space lies on a fill or a line.
     bool hitTest(double x, double y) const;
     // Raised on every change (renderers cache by it).
     uint64_t version() const { return version_; }
 
 private:
+    friend class Sprite;
+    friend class Shape;
+    struct Cache {
+        Rectangle bounds, outline;
+        std::vector<Rectangle> pathBounds;  // per path, with its line
+    };
     void closeFillPath();
     GraphicsPath& current();
+    void addPoint(Point p);   // extends the open contour from the pen
+    void addClosed(std::vector<Point> contour);
+    void addEllipse(double cx, double cy, double rx, double ry);
+    void changed();
+    const Cache& cache() const;
+    void setOwner(DisplayObject* o) { owner_ = o; }
+
     std::vector<GraphicsPath> paths_;
     std::optional<FillStyle> fill_;
     std::optional<LineStyle> line_;
     Point pen_;
-    bool open_ = false;
+    bool open_ = false;         // paths_.back() takes new contours
+    bool contourOpen_ = false;  // lineTo extends the last contour
     uint64_t version_ = 0;
-    mutable std::optional<Rectangle> bounds_;
+    DisplayObject* owner_ = nullptr;  // told of every change (drops its cached bounds)
+    mutable std::optional<Cache> cache_;
 };
 
 }  // namespace rt

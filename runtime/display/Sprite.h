@@ -6,6 +6,10 @@ namespace rt {
 
 class Sprite : public DisplayObjectContainer {
 public:
+    Sprite() {
+        kind_ |= kSprite;
+        graphics_.setOwner(this);
+    }
     Graphics& graphics() {
         invalidate();
         return graphics_;
@@ -38,6 +42,7 @@ private:
 
 class Shape : public DisplayObject {
 public:
+    Shape() { graphics_.setOwner(this); }
     Graphics& graphics() {
         invalidate();
         return graphics_;

@@ -62,14 +62,21 @@ public:
     void endDrag(Sprite* s);
     Sprite* dragging() const { return drag_.lock().get(); }
 
+    std::string className() const override { return "Stage"; }
+
 private:
     void updateHover(const Ref<InteractiveObject>& target);
     void moveDragged();
+    // A pointer event to the target (the stage when null).
+    void sendMouse(const std::string& type, const Ref<InteractiveObject>& target, bool bubbles,
+                   InteractiveObject* related = nullptr);
+    Ref<InteractiveObject> targetOrStage(const Ref<InteractiveObject>& t);
 
     double stageWidth_ = DESIGN_WIDTH, stageHeight_ = DESIGN_HEIGHT, frameRate_ = 30;
     Point pointer_;
     bool buttonDown_ = false;
     WeakRef<InteractiveObject> pressed_, hovered_;
+    std::vector<WeakRef<InteractiveObject>> hoverChain_;  // the hovered object and its ancestors, inner first
     WeakRef<Sprite> drag_;
     Point dragOffset_;
     std::optional<Rectangle> dragBounds_;
