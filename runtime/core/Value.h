@@ -123,7 +123,7 @@ double stringToNumber(std::string_view s);  // Number("..."): trims; "" -> 0; ba
 int toInt(double d);                        // truncation with 32-bit wrap, NaN -> 0
 unsigned toUint(double d);
 double round(double d);                          // Math.round: halves go up (-0.5 -> -0)
-double parseInt(std::string_view s, int radix = 10);  // leading digits; none -> NaN
+double parseInt(std::string_view s, int radix = 0);  // leading digits (0: 10, or 16 after "0x"); none -> NaN
 double parseFloat(std::string_view s);             // leading number; none -> NaN
 
 }  // namespace rt

@@ -90,10 +90,12 @@ public:
     }
     // Short forms.
     template <class C, class F>
+        requires std::is_class_v<C>
     void on(const std::string& type, C* owner, F fn, int priority = 0) {
         addEventListener(type, owner, fn, false, priority);
     }
     template <class C, class F>
+        requires std::is_class_v<C>
     void off(const std::string& type, C* owner, F fn) {
         removeEventListener(type, owner, fn, false);
     }
