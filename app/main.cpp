@@ -4,6 +4,8 @@
 
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/platform/ScriptCommands.h"
+#include "runtime/render/ScriptCommands.h"
 #include "runtime/timeline/ClassRegistry.h"
 
 int main(int argc, char** argv) {
@@ -19,10 +21,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Script commands of the other runtime folders (screenshot, network, ad, push, lifecycle)
-    // are registered here, before the script is read:
-    //   rt::registerRenderScriptCommands();
-    //   rt::registerPlatformScriptCommands();
+    // Script commands of the other runtime folders, before the script is read.
+    rt::registerRenderScriptCommands();
+    rt::registerPlatformScriptCommands();
 
     rt::AppHooks hooks;
     hooks.registerGame = [](rt::Runtime& runtime) {

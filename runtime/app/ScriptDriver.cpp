@@ -497,7 +497,7 @@ void ScriptDriver::cmdExpect(const Command& c) {
         Value actual = SharedObject::getLocal(a[1])->data().get(a[2]);
         Value expected;
         try {
-            expected = Value::fromJson(a[3]);
+            if (a[3] != "undefined") expected = Value::fromJson(a[3]);
         } catch (const std::exception&) {
             expected = Value(a[3]);  // a bare word is a string
         }
@@ -553,7 +553,7 @@ void ScriptDriver::cmdExpect(const Command& c) {
     }
     Value actual;
     if (what == "name") actual = obj->name();
-    else if (!obj->getProperty(what, actual)) failed(path + " has no property " + quoted(what));
+    else if (!obj->getProperty(what, actual)) actual = Value();  // unknown names read as undefined
     if (!looseMatch(actual, a[2])) failed(path + "." + what + " is " + describe(actual) + ", expected " + a[2]);
 }
 

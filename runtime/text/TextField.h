@@ -45,7 +45,6 @@ class TextField : public InteractiveObject {
 public:
     TextField();
     ~TextField() override;
-    std::string className() const override { return "TextField"; }
 
     const std::string& text() const;
     void setText(const std::string& t);

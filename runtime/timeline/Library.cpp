@@ -583,6 +583,7 @@ Ref<DisplayObject> Library::create(const std::string& symbol, const std::string&
         obj = makeIn<Sprite>(instanceName, def);
     }
     if (!def) return obj;
+    if (!dynamic_cast<MovieClip*>(obj.get())) obj->setSymbolName(symbol);
     // Classes that are not clips get their art, children and text here (a clip builds its own).
     if (auto* field = dynamic_cast<TextField*>(obj.get())) {
         if (def->text) applyTextDef(*field, *def->text);
