@@ -1,5 +1,6 @@
 #pragma once
 // Library sounds, channels and the mixer.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,11 +31,16 @@ public:
     SoundChannel(std::string name, SoundTransform t) : name_(std::move(name)), transform_(t) {}
     void finished();  // the last loop ended: SOUND_COMPLETE
     void halted() { playing_ = false; }  // stopped by the global stop: no completion
+    uint64_t voiceId() const { return voice_; }
+    void setVoiceId(uint64_t id) { voice_ = id; }
+    void setFinalPosition(double ms) { finalPosition_ = ms; }
 
 private:
     std::string name_;
     SoundTransform transform_;
     bool playing_ = true;
+    uint64_t voice_ = 0;
+    double finalPosition_ = 0;
 };
 
 class Sound : public EventDispatcher {
@@ -57,6 +63,13 @@ struct SoundMixer {
     static void stopAll();  // every channel stops; no SOUND_COMPLETE
     static SoundTransform soundTransform();
     static void setSoundTransform(const SoundTransform& t);
+    static constexpr int MAX_CHANNELS = 32;
+    static int activeChannels();
+    // The window host asks for the audio device; without one the silent recorder stays.
+    // Returns whether a device opened.
+    static bool useAudioDevice();
+    static void useRecorder();
+    static std::string mixerKind();  // "sdl" or "recorder"
 };
 
 }  // namespace rt

@@ -1,0 +1,205 @@
+#include "runtime/platform/Preferences.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/platform/Deliver.h"
+#include "runtime/platform/Device.h"
+#include "runtime/platform/JsonFile.h"
+
+namespace rt::platform {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PrefState {
+    ApplicationExtension ext;
+    std::unique_ptr<JsonFile> file;  // {"app": {...}, "shared": {...}}
+    std::string deviceId;
+    Ref<AppGroup> group = std::make_shared<AppGroup>();
+    std::unique_ptr<JsonFile> groupFile;
+};
+
+PrefState& st() { return Runtime::current().state<PrefState>(); }
+
+JsonFile& prefsFile() {
+    auto& s = st();
+    if (!s.file) {
+        s.file = std::make_unique<JsonFile>("preferences.json");
+        auto& d = s.file->data();
+        for (const char* section : {"app", "shared"})
+            if (!d.contains(section) || !d[section].is_object()) d[section] = json::object();
+        // The device's preferences exist before the first start.
+        if (!s.file->existed()) {
+            for (auto& [k, v] : device().preferences.items()) d["shared"][k] = v;
+            s.file->save();
+        }
+    }
+    return *s.file;
+}
+
+json& section(bool shared) { return prefsFile().data()[shared ? "shared" : "app"]; }
+
+const json* lookup(bool shared, const std::string& key) {
+    json& sec = section(shared);
+    auto it = sec.find(key);
+    return it == sec.end() ? nullptr : &*it;
+}
+
+// FNV-1a, for ids that follow the data folder and the seed and nothing else.
+uint64_t fnv(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+bool isHexId(const std::string& s) {
+    if (s.size() != 16) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ApplicationExtension::isSupported() const { return device().application.supported; }
+
+void ApplicationExtension::setSharedDefaults(bool shared) {
+    shared_ = shared;
+    rt::trace(std::string("@prefs defaults ") + (shared ? "shared" : "app"));
+}
+
+std::string ApplicationExtension::getString(const std::string& key, const std::string& fallback) {
+    const json* v = lookup(shared_, key);
+    if (!v) return fallback;
+    if (v->is_string()) return v->get<std::string>();
+    if (v->is_boolean()) return v->get<bool>() ? "true" : "false";
+    if (v->is_number_integer()) return std::to_string(v->get<long long>());
+    return fallback;
+}
+
+int ApplicationExtension::getInt(const std::string& key, int fallback) {
+    const json* v = lookup(shared_, key);
+    if (!v) return fallback;
+    if (v->is_number_integer()) return int(v->get<long long>());
+    if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+    if (v->is_string()) {
+        const std::string& s = v->get_ref<const std::string&>();
+        char* end = nullptr;
+        long n = std::strtol(s.c_str(), &end, 10);
+        if (!s.empty() && end && *end == 0) return int(n);
+    }
+    return fallback;
+}
+
+bool ApplicationExtension::getBool(const std::string& key, bool fallback) {
+    const json* v = lookup(shared_, key);
+    if (!v) return fallback;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number_integer()) return v->get<long long>() != 0;
+    if (v->is_string()) return v->get<std::string>() == "true" || v->get<std::string>() == "1";
+    return fallback;
+}
+
+bool ApplicationExtension::has(const std::string& key) { return lookup(shared_, key) != nullptr; }
+
+void ApplicationExtension::setString(const std::string& key, const std::string& value) {
+    section(shared_)[key] = value;
+    prefsFile().save();
+}
+void ApplicationExtension::setInt(const std::string& key, int value) {
+    section(shared_)[key] = value;
+    prefsFile().save();
+}
+void ApplicationExtension::setBool(const std::string& key, bool value) {
+    section(shared_)[key] = value;
+    prefsFile().save();
+}
+void ApplicationExtension::remove(const std::string& key) {
+    section(shared_).erase(key);
+    prefsFile().save();
+}
+
+void ApplicationExtension::writeShared(const std::string& key, const json& value) {
+    section(true)[key] = value;
+    prefsFile().save();
+}
+
+std::string ApplicationExtension::deviceUniqueId() {
+    auto& s = st();
+    if (!s.deviceId.empty()) return s.deviceId;
+    if (!device().application.deviceId.empty()) return s.deviceId = device().application.deviceId;
+    fs::path file = fs::path(platformDir()) / "device-id";
+    std::ifstream in(file);
+    std::string id;
+    if (in >> id && isHexId(id)) return s.deviceId = id;
+    auto& rtm = Runtime::current();
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx",
+                  static_cast<unsigned long long>(fnv(fs::absolute(rtm.dataDir()).string() + "#" +
+                                                      std::to_string(rtm.options().seed))));
+    id = buf;
+    std::ofstream out(file, std::ios::trunc);
+    out << id << "\n";
+    if (!out) rt::traceError("device id: cannot be stored in " + file.string());
+    return s.deviceId = id;
+}
+
+std::string ApplicationExtension::externalFilesDir() {
+    const auto& d = device();
+    fs::path base = fs::path(Runtime::current().dataDir()) / "external" / "Android" / "data";
+    std::error_code ec;
+    // Package ids were checked when the device was read: each is one plain path component.
+    fs::path own = base / d.applicationId / "files";
+    fs::create_directories(own, ec);
+    for (auto& pkg : d.application.installedPackages) fs::create_directories(base / pkg / "files", ec);
+    return own.string();
+}
+
+ApplicationExtension& application() { return st().ext; }
+
+// --- App group
+
+AppGroup& appGroup() { return *st().group; }
+
+bool AppGroup::isSupported() const { return device().appGroup.supported; }
+
+void AppGroup::setup(const std::string& setupKey, const std::string& groupId, const std::string& kind) {
+    rt::trace("@appgroup setup " + groupId + " " + kind + (setupKey.empty() ? "" : " key"));
+    group_ = groupId;
+    if (!isSupported()) return;
+    deliver(device().appGroup.delayMs, [this] {
+        if (initialised_) return;
+        initialised_ = true;
+        dispatchEvent(Event(INITIALISED));
+    }, this);
+}
+
+std::optional<std::string> AppGroup::getKeyValue(const std::string& key) {
+    if (!initialised_) return std::nullopt;
+    auto& s = st();
+    if (!s.groupFile) s.groupFile = std::make_unique<JsonFile>("appgroup.json");
+    auto& d = s.groupFile->data();
+    if (!d.contains(group_) || !d[group_].is_object()) return std::nullopt;
+    auto it = d[group_].find(key);
+    if (it == d[group_].end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool AppGroup::setKeyValue(const std::string& key, const std::string& value) {
+    if (!initialised_) return false;
+    auto& s = st();
+    if (!s.groupFile) s.groupFile = std::make_unique<JsonFile>("appgroup.json");
+    auto& d = s.groupFile->data();
+    if (!d.contains(group_) || !d[group_].is_object()) d[group_] = json::object();
+    d[group_][key] = value;
+    return s.groupFile->save();
+}
+
+}  // namespace rt::platform
