@@ -455,6 +455,18 @@ void Library::validate() const {
             problems += def->file + ": symbol \"" + name + "\": children[" + std::to_string(i) +
                         "].symbol: unknown symbol \"" + s + "\"\n";
         }
+        // A sound action naming no sound would be skipped silently at run time.
+        for (auto& [frame, list] : def->actions) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].kind != "sound") continue;
+                const std::string s = list[i].arg.toString();
+                const SymbolDef* target = find(s);
+                if (target && target->kind == "sound") continue;
+                problems += def->file + ": symbol \"" + name + "\": actions." + std::to_string(frame) + "[" +
+                            std::to_string(i) + "].sound: " +
+                            (target ? "\"" + s + "\" is not a sound" : "unknown sound \"" + s + "\"") + "\n";
+            }
+        }
     }
     if (!problems.empty()) {
         problems.pop_back();

@@ -91,13 +91,17 @@ TEST_F(TimelineTest, ValidateNamesEveryUnknownChildSymbol) {
     load(R"({"symbols": {
       "Foo": {"children": [{"symbol": "Kid"}, {"symbol": "Ghost"}, {"symbol": "Sprite"}, {"symbol": "Beep"}]},
       "Bar": {"children": [{"symbol": "Phantom"}]},
-      "Kid": {}, "Beep": {"kind": "sound", "sound": {"notes": [[440, 50]]}}}})");
+      "Kid": {}, "Beep": {"kind": "sound", "sound": {"notes": [[440, 50]]}},
+      "Noisy": {"totalFrames": 2, "actions": {"2": [{"sound": "Beep"}, {"sound": "Kid"}, {"sound": "Bep"}]}}}})");
     std::string message = errorOf([&] { runtime.library().validate(); });
     EXPECT_NE(message.find(R"(test.json: symbol "Foo": children[1].symbol: unknown symbol "Ghost")"), std::string::npos)
         << message;
     EXPECT_NE(message.find(R"(symbol "Bar": children[0].symbol: unknown symbol "Phantom")"), std::string::npos);
     EXPECT_NE(message.find(R"(children[3].symbol: "Beep" is a sound)"), std::string::npos);
-    EXPECT_EQ(message.find("Kid"), std::string::npos);
+    EXPECT_NE(message.find(R"(symbol "Noisy": actions.2[1].sound: "Kid" is not a sound)"), std::string::npos);
+    EXPECT_NE(message.find(R"(symbol "Noisy": actions.2[2].sound: unknown sound "Bep")"), std::string::npos);
+    EXPECT_EQ(message.find("actions.2[0]"), std::string::npos);
+    EXPECT_EQ(message.find(R"(symbol "Foo": children[0])"), std::string::npos);
     // A class registered for the name is enough.
     runtime.classes().registerClass<Scripted>("Ghost");
     runtime.classes().registerClass<Scripted>("Phantom");

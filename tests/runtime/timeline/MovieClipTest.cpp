@@ -18,6 +18,7 @@ const char* kLibrary = R"({"symbols": {
              {"name": "b", "symbol": "Kid", "first": 2, "last": 2, "depth": 1},
              {"name": "c", "symbol": "Kid", "first": 4, "depth": 3}]},
   "Kid": {"totalFrames": 3},
+  "Chime": {"kind": "sound", "sound": {"notes": [[880, 40]]}},
   "Plain": {"totalFrames": 4, "labels": {"intro": 1, "middle": 3, "end": 4}},
   "Stopper": {"totalFrames": 3, "actions": {"1": ["stop"]}},
   "Mover": {"totalFrames": 5,
@@ -25,7 +26,7 @@ const char* kLibrary = R"({"symbols": {
                           "keys": [{"frame": 3, "x": 30}, {"frame": 5, "y": 7}]}]},
   "Actor": {"totalFrames": 5, "labels": {"loop": 2},
             "actions": {
-              "2": [{"call": "reached", "target": "root", "args": [2]}, {"sound": "NoSuchSound"}],
+              "2": [{"call": "reached", "target": "root", "args": [2]}, {"sound": "Chime"}],
               "3": [{"call": "missing"}, {"call": "reached", "target": "parent", "args": [3]}],
               "4": [{"gotoAndPlay": "loop"}, {"call": "reached", "args": [99]}],
               "5": [{"call": "ping", "target": "stage"}, {"call": "ping", "target": "root.actor"},
@@ -237,7 +238,7 @@ TEST_F(MovieClipTest, FrameActionsCallStepAndSkipMissingSounds) {
     runtime.stage().defineMember("ping", reached("stage ping"));
 
     runtime.tick();  // frame 1
-    runtime.tick();  // 2: the root's member; the missing sound is skipped silently
+    runtime.tick();  // 2: the root's member, then the sound
     EXPECT_EQ(takeLog(), Lines({"reached 2"}));
     EXPECT_FALSE(traced("@error"));
     runtime.tick();  // 3: the missing member is traced and the next action still runs
