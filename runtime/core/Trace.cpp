@@ -40,3 +40,8 @@ bool absorb(const std::function<void()>& fn) {
 }
 
 }  // namespace rt
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its caches until exit by design; only its allocations are excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
