@@ -92,6 +92,7 @@ struct MixerState {
     std::map<uint64_t, Playing> playing;
     std::map<const SoundDef*, std::shared_ptr<const Pcm>> cache;
     uint64_t nextId = 1;
+    bool deviceTried = false;  // the audio device was asked for (or the recorder chosen)
 };
 
 MixerState& mixer();

@@ -34,6 +34,10 @@ double positionOf(const MixerState::Playing& p) {
 
 void SoundChannel::stop() {
     if (!playing_) return;
+    if (!Runtime::exists()) {  // the runtime that played it is gone, and its mixer with it
+        playing_ = false;
+        return;
+    }
     auto& m = mixer();
     auto it = m.playing.find(voice_);
     if (it != m.playing.end()) {
@@ -93,6 +97,12 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform*
     auto& rtm = Runtime::current();
     auto& m = mixer();
     if (int(m.playing.size()) >= SoundMixer::MAX_CHANNELS) return nullptr;
+    // A runtime on the wall clock (the window host) plays through the audio device once
+    // something plays; without a device the silent recorder stays.
+    if (!m.deviceTried && !rtm.headless()) {
+        m.deviceTried = true;
+        SoundMixer::useAudioDevice();
+    }
 
     SoundTransform t = transform ? SoundTransform(clampVolume(transform->volume), clampPan(transform->pan))
                                  : SoundTransform();
@@ -122,6 +132,7 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform*
             mm.playing.erase(it);
             mm.output->stop(id);
             ch->setFinalPosition(endPos);
+            rt::trace("@sound complete " + ch->soundName());
             ch->finished();
         },
         total);
@@ -172,6 +183,7 @@ int SoundMixer::activeChannels() { return int(mixer().playing.size()); }
 
 bool SoundMixer::useAudioDevice() {
     auto& m = mixer();
+    m.deviceTried = true;
     if (m.output->kind() == "sdl") return true;
     auto out = media::SdlOutput::open();
     if (!out) return false;  // stay on the silent recorder
@@ -182,6 +194,7 @@ bool SoundMixer::useAudioDevice() {
 
 void SoundMixer::useRecorder() {
     auto& m = mixer();
+    m.deviceTried = true;
     if (m.output->kind() != "recorder") m.output = std::make_unique<media::RecorderOutput>();
 }
 

@@ -65,8 +65,9 @@ struct SoundMixer {
     static void setSoundTransform(const SoundTransform& t);
     static constexpr int MAX_CHANNELS = 32;
     static int activeChannels();
-    // The window host asks for the audio device; without one the silent recorder stays.
-    // Returns whether a device opened.
+    // A headless runtime keeps the silent recorder; a wall-clock runtime (the window host)
+    // opens the audio device at its first play. These choose explicitly: useAudioDevice
+    // returns whether a device opened (without one the recorder stays).
     static bool useAudioDevice();
     static void useRecorder();
     static std::string mixerKind();  // "sdl" or "recorder"

@@ -116,7 +116,7 @@ void AdObject::load(const AdRequest& request) {
     const auto& cfg = ads().requestConfiguration();
     rt::trace("@ad load " + describe() + " npa=" + (npa_ ? "1" : "0") +
               " rating=" + (cfg.maxAdContentRating.empty() ? "-" : cfg.maxAdContentRating));
-    if (destroyed_) return;
+    if (destroyed_) throw Error("the advert was destroyed: " + describe());
     uint64_t gen = ++generation_;
     loading_ = gen;
     deliver(device().ads.loadDelayMs, [this, gen] { finishLoad(gen); }, this);
@@ -126,17 +126,21 @@ void AdObject::finishLoad(uint64_t gen) {
     if (gen != generation_ || destroyed_) return;  // a newer load replaced this one
     loading_ = 0;
     auto& net = ads();
-    std::string outcome = device().ads.fill ? "fill" : "nofill";
-    if (!net.loadOutcomes_.empty()) {
-        outcome = net.loadOutcomes_.front();
-        net.loadOutcomes_.pop_front();
-    }
     int code = -1;
     std::string message;
+    // Requests that never reach the network leave the script's next outcome for a later load.
     if (!network().isReachable()) code = ERROR_NETWORK, message = "Network error.";
     else if (!net.isKindSupported(kind_)) code = ERROR_INVALID_REQUEST, message = "Ad kind not supported.";
-    else if (outcome == "nofill") code = ERROR_NO_FILL, message = "No fill.";
-    else if (outcome == "fail") code = ERROR_INTERNAL, message = "Internal error.";
+    else if (!isAdUnitId(unit_)) code = ERROR_INVALID_REQUEST, message = "Invalid ad unit id.";
+    if (code < 0) {
+        std::string outcome = device().ads.fill ? "fill" : "nofill";
+        if (!net.loadOutcomes_.empty()) {
+            outcome = net.loadOutcomes_.front();
+            net.loadOutcomes_.pop_front();
+        }
+        if (outcome == "nofill") code = ERROR_NO_FILL, message = "No fill.";
+        else if (outcome == "fail") code = ERROR_INTERNAL, message = "Internal error.";
+    }
     if (code >= 0) {
         loaded_ = false;
         rt::trace("@ad failed-to-load " + describe() + " " + std::to_string(code) + " " + message);
@@ -164,6 +168,7 @@ void AdObject::show() {
     }
     showing_ = true;
     rewarded_ = false;
+    uint64_t shownGen = ++shows_;
     net.showing_ = std::static_pointer_cast<AdObject>(shared_from_this());
     rt::trace("@ad shown " + describe());
     deliver(0, [this] { dispatchEvent(Event(SHOWN)); }, this);
@@ -182,8 +187,11 @@ void AdObject::show() {
         if (action == "reward") grantReward();
         else close(action == "close");
     }
+    // The advert plays to its end, unless it was closed first (this showing, not a later one).
     if (showing_ && device().ads.autoCloseMs > 0) {
-        deliver(device().ads.autoCloseMs, [this] { close(true); }, this);
+        deliver(device().ads.autoCloseMs, [this, shownGen] {
+            if (shownGen == shows_) close(true);
+        }, this);
     }
 }
 
@@ -284,16 +292,22 @@ void ConsentInformation::loadForm() {
 
 void ConsentInformation::showForm() {
     rt::trace("@consent show-form");
-    if (!formLoaded_ || showing_) return;
+    if (!formLoaded_ || showing_) {
+        rt::trace(std::string("@consent show-form refused: ") + (showing_ ? "already showing" : "no form loaded"));
+        return;
+    }
     formLoaded_ = false;  // a form shows once
     showing_ = true;
+    uint64_t shownGen = ++shows_;
     if (!Runtime::current().headless()) {
         overlay_ = showOverlay("Your privacy", "This simulated consent form stands for the advert network's form.",
                                {{"Consent", [this] { dismissForm(true); }},
                                 {"Do not consent", [this] { dismissForm(false); }}});
         return;
     }
-    deliver(device().consent.dismissAfterMs, [this] { dismissForm(true); }, this);
+    deliver(device().consent.dismissAfterMs, [this, shownGen] {
+        if (shownGen == shows_) dismissForm(device().consent.consents);
+    }, this);
 }
 
 void ConsentInformation::dismissForm(bool consented) {

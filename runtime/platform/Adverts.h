@@ -42,18 +42,24 @@ public:
     static constexpr int ERROR_INTERNAL = 0, ERROR_INVALID_REQUEST = 1, ERROR_NETWORK = 2, ERROR_NO_FILL = 3;
 
     AdObject(AdKind kind, std::string unitId) : kind_(kind), unit_(std::move(unitId)) {}
+    // Loads with the current request configuration: LOADED or FAILED_TO_LOAD later (no network:
+    // ERROR_NETWORK; kind not supported or a malformed unit id: ERROR_INVALID_REQUEST; the
+    // network's answer: ERROR_NO_FILL or ERROR_INTERNAL). Throws rt::Error once destroyed.
     ~AdObject() override;
     std::string className() const override { return "AdObject"; }
     AdKind kind() const { return kind_; }
     bool rewardedKind() const { return kind_ != AdKind::Interstitial; }
     const std::string& unitId() const { return unit_; }
     void load(const AdRequest& request = {});
+    // Shows a loaded advert: SHOWN, then REWARD (rewarded kinds) and DISMISSED as the player or
+    // the script acts; FAILED_TO_SHOW when nothing is loaded, another advert is up or the device
+    // fails shows. A shown advert must be loaded again.
     bool isLoaded() const { return loaded_; }
     bool isLoading() const { return loading_ != 0; }
     bool isShowing() const { return showing_; }
     bool lastRequestNonPersonalised() const { return npa_; }
     void show();
-    void destroy();
+    void destroy();  // closes a shown advert; later loads throw
 
     // The network's side (script, overlay buttons): the player closes the advert early
     // (completed false) or it ends (completed true: a rewarded advert grants its reward first).
@@ -66,7 +72,7 @@ private:
     AdKind kind_;
     std::string unit_;
     bool loaded_ = false, showing_ = false, rewarded_ = false, npa_ = false, destroyed_ = false;
-    uint64_t loading_ = 0, generation_ = 0;
+    uint64_t loading_ = 0, generation_ = 0, shows_ = 0;
     Ref<Sprite> overlay_;
 };
 
@@ -129,6 +135,7 @@ public:
 
 private:
     bool updated_ = false, formLoaded_ = false, showing_ = false;
+    uint64_t shows_ = 0;
     bool lastUnderAge_ = false;
     Ref<Sprite> overlay_;
 };

@@ -1,15 +1,21 @@
 #include "runtime/platform/Deliver.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/platform/JsonFile.h"
+#include "runtime/storage/FileIO.h"
 #include "runtime/time/Clock.h"
 
 namespace rt::platform {
+
+namespace fs = std::filesystem;
 
 void deliver(double delayMs, std::function<void()> fn, const Object* owner) {
     auto& rtm = Runtime::current();
@@ -27,41 +33,105 @@ void deliver(double delayMs, std::function<void()> fn, const Object* owner) {
     }
 }
 
-std::string platformDir() {
-    std::filesystem::path dir = std::filesystem::path(Runtime::current().dataDir()) / "platform";
+std::optional<fs::path> dataFolder(const fs::path& relative) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
+    fs::path root = fs::canonical(Runtime::current().dataDir(), ec);
+    if (ec) {
+        rt::traceError("platform: the data folder " + Runtime::current().dataDir() + " is not available");
+        return std::nullopt;
+    }
+    fs::path walk = root;
+    for (const auto& part : relative) {
+        if (part.empty() || part == "." || part == ".." || part.is_absolute() || part == "/") {
+            rt::traceError("platform: refused the folder \"" + relative.string() + "\"");
+            return std::nullopt;
+        }
+        walk /= part;
+        auto st = fs::symlink_status(walk, ec);
+        if (!fs::exists(st)) {
+            if (!fs::create_directory(walk, ec) && ec) {
+                rt::traceError("platform: cannot make the folder " + walk.string() + ": " + ec.message());
+                return std::nullopt;
+            }
+            st = fs::symlink_status(walk, ec);
+        }
+        if (fs::is_symlink(st) || !fs::is_directory(st)) {
+            rt::traceError("platform: " + walk.string() +
+                           " is not a folder of the data folder (a link or a file); nothing is written there");
+            return std::nullopt;
+        }
+    }
+    return walk;
 }
 
-JsonFile::JsonFile(std::string name) : path_((std::filesystem::path(platformDir()) / name).string()) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    existed_ = true;
-    std::ostringstream os;
-    os << in.rdbuf();
-    auto j = nlohmann::json::parse(os.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        rt::traceError("platform store " + path_ + ": unreadable; starting empty");
-        return;
+std::string platformDir() {
+    auto dir = dataFolder("platform");
+    return dir ? dir->string() : std::string();
+}
+
+std::optional<NewFile> createNumberedFile(const fs::path& folder, const std::string& stem, const std::string& ext) {
+    // A bound keeps a folder full of files (or of links) from turning into a long search.
+    for (int n = 1; n <= 99999; ++n) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s-%04d.%s", stem.c_str(), n, ext.c_str());
+        fs::path p = folder / name;
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return NewFile{fd, p};
+        if (errno == EEXIST) continue;  // taken (a link counts as taken)
+        rt::traceError("platform: cannot create " + p.string() + ": " + std::strerror(errno));
+        return std::nullopt;
     }
-    data_ = std::move(j);
+    rt::traceError("platform: no free file name left in " + folder.string());
+    return std::nullopt;
+}
+
+std::string traceName(const fs::path& p) {
+    std::error_code ec;
+    fs::path root = fs::canonical(Runtime::current().dataDir(), ec);
+    if (!ec) {
+        fs::path rel = p.lexically_relative(root);
+        if (!rel.empty() && *rel.begin() != "..") return rel.string();
+    }
+    return p.string();
+}
+
+// --- JsonFile
+
+JsonFile::JsonFile(std::string name) {
+    std::string dir = platformDir();
+    if (dir.empty()) return;  // refused (traced): memory only
+    path_ = (fs::path(dir) / name).string();
+    std::optional<std::string> text;
+    std::string problem;
+    try {
+        text = fileio::readAll(path_, MAX_BYTES);
+    } catch (const std::exception& e) {
+        problem = e.what();
+        existed_ = true;
+    }
+    if (text) {
+        existed_ = true;
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded()) problem = "not valid JSON";
+        else if (!j.is_object()) problem = "not a JSON object";
+        else data_ = std::move(j);
+    }
+    if (problem.empty()) return;
+    // Keep the damaged file for inspection; the next save writes a fresh one.
+    std::error_code ec;
+    fs::path bad = path_ + ".bad";
+    fs::remove(bad, ec);
+    fs::rename(path_, bad, ec);
+    rt::traceError("platform store " + traceName(path_) + ": " + problem + "; starting empty" +
+                   (ec ? std::string() : " (kept as " + traceName(bad) + ")"));
 }
 
 bool JsonFile::save() {
-    std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << data_.dump(1);
-        if (!out) {
-            rt::traceError("platform store " + path_ + ": cannot be written");
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) {
-        rt::traceError("platform store " + path_ + ": cannot be written: " + ec.message());
+    if (path_.empty()) return false;
+    try {
+        fileio::writeAtomic(path_, data_.dump(1));
+    } catch (const std::exception& e) {
+        rt::traceError("platform store " + traceName(path_) + ": cannot be written: " + e.what());
         return false;
     }
     return true;

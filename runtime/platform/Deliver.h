@@ -1,6 +1,10 @@
 #pragma once
-// How simulated services answer: on the game thread between ticks, after a delay or at once.
+// How simulated services answer: on the game thread between ticks, after a delay or at once;
+// and where they keep their files: folders of the data folder only.
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "runtime/core/Object.h"
 
@@ -10,7 +14,26 @@ namespace rt::platform {
 // With an owner, the answer is dropped once the owner is gone.
 void deliver(double delayMs, std::function<void()> fn, const Object* owner = nullptr);
 
-// The platform's data folder for its own files (<dataDir>/platform), made on demand.
+// <dataDir>/<relative>, made on demand. Every part of the way must be a real folder: a
+// link (or a file) on the way is refused with a traced error and nothing, so that no
+// service ever writes outside the data folder. relative is the platform's own constant
+// or checked text (package ids), never a path from outside.
+std::optional<std::filesystem::path> dataFolder(const std::filesystem::path& relative);
+
+// The platform's folder for its own files (<dataDir>/platform); "" when refused.
 std::string platformDir();
+
+// A new file in folder: "<stem>-0001.<ext>", the first number that is free, created
+// exclusively (an existing name or a link is never written through). Returns the open
+// descriptor and the path, or nothing (traced) when no file can be made.
+struct NewFile {
+    int fd = -1;
+    std::filesystem::path path;
+};
+std::optional<NewFile> createNumberedFile(const std::filesystem::path& folder, const std::string& stem,
+                                          const std::string& ext);
+
+// A path as the trace shows it: relative to the data folder where it lies inside.
+std::string traceName(const std::filesystem::path& p);
 
 }  // namespace rt::platform

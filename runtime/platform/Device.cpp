@@ -1,13 +1,14 @@
 #include "runtime/platform/Device.h"
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
+#include "runtime/storage/FileIO.h"
 
 namespace rt::platform {
 
@@ -18,9 +19,20 @@ namespace {
 // Reads typed fields of one JSON object; a wrong kind is traced and the default kept.
 class Reader {
 public:
-    Reader(std::string source) : source_(std::move(source)) {}
+    // kind: "device" or "settings"; every message names the file and the field.
+    Reader(std::string kind, std::string source) : kind_(std::move(kind)), source_(std::move(source)) {}
     void error(const std::string& path, const std::string& what) {
-        rt::traceError("device " + source_ + ": " + path + ": " + what);
+        rt::traceError(kind_ + " " + source_ + ": " + path + ": " + what + "; using the default");
+    }
+    // A field nobody reads is most likely a misspelt one: say so.
+    void only(const json& o, const std::string& p, std::initializer_list<const char*> keys) {
+        if (!o.is_object()) return;
+        for (auto& [key, value] : o.items()) {
+            (void)value;
+            bool known = false;
+            for (auto* k : keys) known = known || key == k;
+            if (!known) rt::traceError(kind_ + " " + source_ + ": " + p + key + ": unknown field, ignored");
+        }
     }
     const json* field(const json& o, const std::string& /*prefix*/, const char* key) {
         if (!o.is_object()) return nullptr;
@@ -95,8 +107,10 @@ public:
     }
 
 private:
-    std::string source_;
+    std::string kind_, source_;
 };
+
+constexpr uint64_t kMaxConfigBytes = 1u << 20;
 
 std::optional<json> parseObject(std::string_view text, const std::string& source, const char* what) {
     json j = json::parse(text.begin(), text.end(), nullptr, false);
@@ -112,19 +126,21 @@ std::optional<json> parseObject(std::string_view text, const std::string& source
 }
 
 std::optional<std::string> readFile(const std::string& path, const char* what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        rt::traceError(std::string(what) + " " + path + ": cannot be read; using the defaults");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        rt::traceError(std::string(what) + " " + path + ": " +
+                       (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file") +
+                       "; using the defaults");
         return std::nullopt;
     }
-    std::ostringstream os;
-    os << in.rdbuf();
-    std::string text = os.str();
-    if (text.size() > (1u << 20)) {
-        rt::traceError(std::string(what) + " " + path + ": larger than 1 MiB; using the defaults");
-        return std::nullopt;
+    try {
+        auto text = fileio::readAll(path, kMaxConfigBytes);
+        if (text) return text;
+        rt::traceError(std::string(what) + " " + path + ": no such file; using the defaults");
+    } catch (const std::exception& e) {
+        rt::traceError(std::string(what) + " " + path + ": cannot be read (" + e.what() + "); using the defaults");
     }
-    return text;
+    return std::nullopt;
 }
 
 bool isLanguage(const std::string& t) {
@@ -190,8 +206,11 @@ bool isPackageId(std::string_view s) {
 DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     DeviceProfile d;
     auto parsed = parseObject(text, source, "device");
-    Reader r(source);
+    Reader r("device", source);
     json root = parsed ? *parsed : json::object();
+    r.only(root, "", {"platform", "manufacturer", "language", "applicationId", "versionNumber", "screen", "network",
+                      "ads", "consent", "preferences", "application", "adId", "push", "analytics", "rating",
+                      "appGroup", "orbtally", "print", "album"});
 
     r.oneOf(root, "", "platform", d.platform, {"AND", "IOS", "WIN", "MAC", "LNX"});
     // Defaults that follow the platform.
@@ -217,16 +236,20 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
         [](const std::string& t) { return !t.empty() && Reader::printable(t, 32) && t.find('/') == t.npos; },
         "a version number");
     const json& screen = r.obj(root, "", "screen");
+    r.only(screen, "screen.", {"width", "height", "dpi"});
     r.i(screen, "screen.", "width", d.screenWidth, 1, 16384);
     r.i(screen, "screen.", "height", d.screenHeight, 1, 16384);
     r.num(screen, "screen.", "dpi", d.dpi, 1, 2000);
 
     const json& net = r.obj(root, "", "network");
+    r.only(net, "network.", {"supported", "reachable"});
     r.b(net, "network.", "supported", d.network.supported);
     r.b(net, "network.", "reachable", d.network.reachable);
 
     const json& ads = r.obj(root, "", "ads");
     const std::string a = "ads.";
+    r.only(ads, a, {"supported", "interstitial", "rewarded", "rewardedInterstitial", "initDelayMs", "loadDelayMs", "fill",
+                    "showFails", "reward", "rewardAmount", "rewardType", "autoCloseMs", "deactivateWhileShown"});
     r.b(ads, a, "supported", d.ads.supported);
     r.b(ads, a, "interstitial", d.ads.interstitial);
     r.b(ads, a, "rewarded", d.ads.rewarded);
@@ -243,6 +266,8 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& con = r.obj(root, "", "consent");
     const std::string c = "consent.";
+    r.only(con, c, {"supported", "updateFails", "errorCode", "errorMessage", "formAvailable", "status", "loadFails",
+                    "delayMs", "dismissAfterMs", "statusAfter", "consents", "tcf"});
     r.b(con, c, "supported", d.consent.supported);
     r.b(con, c, "updateFails", d.consent.updateFails);
     r.i(con, c, "errorCode", d.consent.errorCode, -1000000, 1000000);
@@ -253,6 +278,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.num(con, c, "delayMs", d.consent.delayMs, 0, 600000);
     r.num(con, c, "dismissAfterMs", d.consent.dismissAfterMs, 0, 600000);
     r.i(con, c, "statusAfter", d.consent.statusAfter, 0, 3);
+    r.b(con, c, "consents", d.consent.consents);
     const json& tcf = r.obj(con, c, "tcf");
     for (auto& [key, value] : tcf.items()) {
         if (value.is_null()) d.consent.tcf.erase(key);
@@ -272,6 +298,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     }
 
     const json& app = r.obj(root, "", "application");
+    r.only(app, "application.", {"supported", "deviceId", "installedPackages"});
     r.b(app, "application.", "supported", d.application.supported);
     r.s(app, "application.", "deviceId", d.application.deviceId,
         [](const std::string& t) { return Reader::printable(t, 128); }, "a text of at most 128 characters");
@@ -288,6 +315,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& adid = r.obj(root, "", "adId");
     const std::string ai = "adId.";
+    r.only(adid, ai, {"supported", "version", "status", "answer", "id", "nullId", "limited", "responds", "delayMs"});
     std::initializer_list<const char*> tracking = {"notDetermined", "authorised", "denied", "restricted"};
     r.b(adid, ai, "supported", d.adId.supported);
     r.s(adid, ai, "version", d.adId.version);
@@ -295,11 +323,13 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.oneOf(adid, ai, "answer", d.adId.answer, tracking);
     r.s(adid, ai, "id", d.adId.id);
     r.b(adid, ai, "limited", d.adId.limited);
+    r.b(adid, ai, "nullId", d.adId.nullId);
     r.b(adid, ai, "responds", d.adId.responds);
     r.num(adid, ai, "delayMs", d.adId.delayMs, 0, 600000);
 
     const json& push = r.obj(root, "", "push");
     const std::string pu = "push.";
+    r.only(push, pu, {"supported", "implementation", "status", "answer", "token", "registerFails", "delayMs"});
     std::initializer_list<const char*> pushStatus = {"authorised", "shouldExplain", "notDetermined", "denied"};
     r.b(push, pu, "supported", d.push.supported);
     r.s(push, pu, "implementation", d.push.implementation);
@@ -309,9 +339,12 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.b(push, pu, "registerFails", d.push.registerFails);
     r.num(push, pu, "delayMs", d.push.delayMs, 0, 600000);
 
-    r.b(r.obj(root, "", "analytics"), "analytics.", "supported", d.analytics.supported);
+    const json& analytics = r.obj(root, "", "analytics");
+    r.only(analytics, "analytics.", {"supported"});
+    r.b(analytics, "analytics.", "supported", d.analytics.supported);
 
     const json& rate = r.obj(root, "", "rating");
+    r.only(rate, "rating.", {"supported", "store", "inAppReview", "answer", "delayMs"});
     r.b(rate, "rating.", "supported", d.rating.supported);
     r.s(rate, "rating.", "store", d.rating.store);
     r.b(rate, "rating.", "inAppReview", d.rating.inAppReview);
@@ -319,20 +352,25 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.num(rate, "rating.", "delayMs", d.rating.delayMs, 0, 600000);
 
     const json& group = r.obj(root, "", "appGroup");
+    r.only(group, "appGroup.", {"supported", "delayMs"});
     r.b(group, "appGroup.", "supported", d.appGroup.supported);
     r.num(group, "appGroup.", "delayMs", d.appGroup.delayMs, 0, 600000);
 
     const json& orb = r.obj(root, "", "orbtally");
+    r.only(orb, "orbtally.", {"supported", "version"});
     r.b(orb, "orbtally.", "supported", d.orbtally.supported);
     r.s(orb, "orbtally.", "version", d.orbtally.version);
 
     const json& print = r.obj(root, "", "print");
+    r.only(print, "print.", {"supported", "cancel"});
     r.b(print, "print.", "supported", d.print.supported);
     r.b(print, "print.", "cancel", d.print.cancel);
 
     const json& album = r.obj(root, "", "album");
+    r.only(album, "album.", {"supported", "fails", "responds", "delayMs"});
     r.b(album, "album.", "supported", d.album.supported);
     r.b(album, "album.", "fails", d.album.fails);
+    r.b(album, "album.", "responds", d.album.responds);
     r.num(album, "album.", "delayMs", d.album.delayMs, 0, 600000);
     return d;
 }
@@ -341,8 +379,9 @@ Settings parseSettings(std::string_view text, const std::string& source) {
     Settings s;
     auto parsed = parseObject(text, source, "settings");
     if (!parsed) return s;
-    Reader r("settings " + source);
+    Reader r("settings", source);
     const json& root = *parsed;
+    r.only(root, "", {"publisherUrl", "consentUrl", "gameKey", "adUnits", "oneSignalAppId", "appGroupSetupKey"});
     auto url = [](const std::string& t) { return isServiceUrl(t); };
     r.s(root, "", "publisherUrl", s.publisherUrl, url, "an http or https URL");
     r.s(root, "", "consentUrl", s.consentUrl, url, "an http or https URL");
@@ -351,6 +390,7 @@ Settings parseSettings(std::string_view text, const std::string& source) {
     auto unit = [](const std::string& t) { return isAdUnitId(t); };
     auto optionalUnit = [](const std::string& t) { return t.empty() || isAdUnitId(t); };
     const json& units = r.obj(root, "", "adUnits");
+    r.only(units, "adUnits.", {"banner", "interstitial", "rewarded", "rewardedInterstitial"});
     const char* unitForm = "an advert unit id (ca-app-pub-<16 digits>/<10 digits>)";
     r.s(units, "adUnits.", "banner", s.bannerUnit, unit, unitForm);
     r.s(units, "adUnits.", "interstitial", s.interstitialUnit, unit, unitForm);

@@ -57,6 +57,7 @@ struct DeviceProfile {
         double delayMs = 200;
         double dismissAfterMs = 500;  // headless: the shown form closes after this long
         int statusAfter = 3;          // status once the form was dismissed
+        bool consents = true;         // headless: the player's answer in the form
         nlohmann::json tcf;           // IAB TCF keys written into the shared preferences at dismissal
     } consent;
     nlohmann::json preferences = nlohmann::json::object();  // shared preferences present at first start
@@ -72,6 +73,7 @@ struct DeviceProfile {
         std::string answer = TrackingStatus::AUTHORISED;  // answer to an authorisation request
         std::string id;                                   // "" = made from the device id
         bool limited = false;
+        bool nullId = false;   // the identifier answer carries no identifier
         bool responds = true;  // false: the identifier answer never comes
         double delayMs = 200;
     } adId;
@@ -109,6 +111,7 @@ struct DeviceProfile {
     struct Album {
         bool supported = true;
         bool fails = false;
+        bool responds = true;  // false: neither completion nor error ever comes
         double delayMs = 200;
     } album;
 
@@ -127,7 +130,9 @@ struct Settings {
     std::string appGroupSetupKey = "00000000";
 };
 
-// Parsing; problems are traced as "@error device SOURCE: ..." and defaults kept.
+// Parsing; problems are traced as "@error device SOURCE: FIELD: ..." (or "@error settings ...")
+// and defaults kept: a file that cannot be read or is no JSON object leaves every default,
+// a field of the wrong kind or out of range leaves that field's, an unknown field is ignored.
 DeviceProfile parseDevice(std::string_view text, const std::string& source);
 Settings parseSettings(std::string_view text, const std::string& source);
 DeviceProfile loadDevice(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "runtime/core/Runtime.h"
@@ -10,6 +9,7 @@
 #include "runtime/platform/Deliver.h"
 #include "runtime/platform/Device.h"
 #include "runtime/platform/JsonFile.h"
+#include "runtime/storage/FileIO.h"
 
 namespace rt::platform {
 
@@ -135,31 +135,40 @@ std::string ApplicationExtension::deviceUniqueId() {
     auto& s = st();
     if (!s.deviceId.empty()) return s.deviceId;
     if (!device().application.deviceId.empty()) return s.deviceId = device().application.deviceId;
-    fs::path file = fs::path(platformDir()) / "device-id";
-    std::ifstream in(file);
-    std::string id;
-    if (in >> id && isHexId(id)) return s.deviceId = id;
+    std::string dir = platformDir();
+    fs::path file = fs::path(dir) / "device-id";
+    if (!dir.empty()) {
+        try {
+            auto text = fileio::readAll(file, 64);
+            std::string id = text ? text->substr(0, text->find('\n')) : std::string();
+            if (isHexId(id)) return s.deviceId = id;
+        } catch (const std::exception&) {
+            // unreadable: a new id replaces it
+        }
+    }
     auto& rtm = Runtime::current();
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx",
                   static_cast<unsigned long long>(fnv(fs::absolute(rtm.dataDir()).string() + "#" +
                                                       std::to_string(rtm.options().seed))));
-    id = buf;
-    std::ofstream out(file, std::ios::trunc);
-    out << id << "\n";
-    if (!out) rt::traceError("device id: cannot be stored in " + file.string());
-    return s.deviceId = id;
+    s.deviceId = buf;
+    if (!dir.empty()) {
+        try {
+            fileio::writeAtomic(file, s.deviceId + "\n");
+        } catch (const std::exception& e) {
+            rt::traceError(std::string("device id: cannot be stored: ") + e.what());
+        }
+    }
+    return s.deviceId;
 }
 
 std::string ApplicationExtension::externalFilesDir() {
     const auto& d = device();
-    fs::path base = fs::path(Runtime::current().dataDir()) / "external" / "Android" / "data";
-    std::error_code ec;
     // Package ids were checked when the device was read: each is one plain path component.
-    fs::path own = base / d.applicationId / "files";
-    fs::create_directories(own, ec);
-    for (auto& pkg : d.application.installedPackages) fs::create_directories(base / pkg / "files", ec);
-    return own.string();
+    fs::path base = fs::path("external") / "Android" / "data";
+    auto own = dataFolder(base / d.applicationId / "files");
+    for (auto& pkg : d.application.installedPackages) dataFolder(base / pkg / "files");
+    return own ? own->string() : std::string();
 }
 
 ApplicationExtension& application() { return st().ext; }
@@ -171,9 +180,16 @@ AppGroup& appGroup() { return *st().group; }
 bool AppGroup::isSupported() const { return device().appGroup.supported; }
 
 void AppGroup::setup(const std::string& setupKey, const std::string& groupId, const std::string& kind) {
-    rt::trace("@appgroup setup " + groupId + " " + kind + (setupKey.empty() ? "" : " key"));
+    rt::trace("@appgroup setup " + groupId + " " + kind);
     group_ = groupId;
     if (!isSupported()) return;
+    // The extension takes only its 8-digit key and a group id; anything else never initialises.
+    bool keyOk = setupKey.size() == 8 && setupKey.find_first_not_of("0123456789") == std::string::npos;
+    if (!keyOk || groupId.empty() || groupId.size() > 255) {
+        rt::traceError(keyOk ? "app group: the group identifier must be 1 to 255 characters"
+                             : "app group: the setup key must be 8 decimal digits");
+        return;
+    }
     deliver(device().appGroup.delayMs, [this] {
         if (initialised_) return;
         initialised_ = true;

@@ -2,11 +2,13 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -26,17 +28,23 @@ struct PrintState {
     Ref<PhotoAlbum> album = std::make_shared<PhotoAlbum>();
 };
 
-// The first free numbered name in a folder of the data folder, made on demand.
-std::string nextFile(const char* folder, const char* stem, const char* ext) {
-    fs::path dir = fs::path(Runtime::current().dataDir()) / folder;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    for (int n = 1;; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s-%04d.%s", stem, n, ext);
-        fs::path p = dir / name;
-        if (!fs::exists(p, ec)) return p.string();
+cairo_status_t writeFd(void* closure, const unsigned char* data, unsigned int length) {
+    int fd = *static_cast<int*>(closure);
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
+        data += n;
+        length -= unsigned(n);
     }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A new numbered file in a folder of the data folder, or nothing (traced).
+std::optional<NewFile> newFile(const char* folder, const char* stem, const char* ext) {
+    auto dir = dataFolder(folder);
+    if (!dir) return std::nullopt;
+    return createNumberedFile(*dir, stem, ext);
 }
 
 }  // namespace
@@ -69,15 +77,18 @@ std::string PrintJob::send() {
     if (state_ != State::Started) return "";
     state_ = State::Done;
     if (pages_.empty()) return "";
-    std::string file = nextFile("printed", "page", "pdf");
-    // Page size in points: one design pixel per point.
-    cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), pages_[0]->width(), pages_[0]->height());
-    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
-        rt::traceError("print: cannot write " + file);
-        cairo_surface_destroy(pdf);
+    auto out = newFile("printed", "page", "pdf");
+    if (!out) {
+        pages_.clear();
         return "";
     }
+    int fd = out->fd;
+    // Page size in points: one design pixel per point.
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create_for_stream(&writeFd, &fd, pages_[0]->width(), pages_[0]->height());
+    bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     for (auto& page : pages_) {
+        if (!ok) break;
         cairo_pdf_surface_set_size(pdf, page->width(), page->height());
         cairo_t* cr = cairo_create(pdf);
         cairo_surface_t* img = cairo_image_surface_create_for_data(
@@ -90,15 +101,17 @@ std::string PrintJob::send() {
         cairo_surface_destroy(img);
     }
     cairo_surface_finish(pdf);
-    bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    ok = ok && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
     pages_.clear();
-    if (!ok) {
-        rt::traceError("print: cannot write " + file);
+    bool closed = ::close(fd) == 0;  // the descriptor is released either way
+    if (!ok || !closed) {
+        rt::traceError("print: cannot write " + traceName(out->path));
+        ::unlink(out->path.c_str());
         return "";
     }
-    rt::trace("@print " + file);
-    return file;
+    rt::trace("@print " + traceName(out->path));
+    return out->path.string();
 }
 
 void PrintJob::terminate() {
@@ -113,18 +126,26 @@ bool PhotoAlbum::isSupported() { return device().album.supported; }
 void PhotoAlbum::addBitmapData(const BitmapData& picture) {
     rt::trace("@album add");
     if (!isSupported()) throw Error("the photo album is not supported on this device");
+    const auto& a = device().album;
     std::string file;
-    bool ok = !device().album.fails;
+    bool ok = !a.fails;
     if (ok) {
-        file = nextFile("album", "IMG", "png");
-        auto bytes = picture.encodePNG();
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        auto out = newFile("album", "IMG", "png");
         ok = bool(out);
+        if (out) {
+            auto bytes = picture.encodePNG();
+            int fd = out->fd;
+            ok = writeFd(&fd, bytes.data(), unsigned(bytes.size())) == CAIRO_STATUS_SUCCESS;
+            if (::close(fd) != 0) ok = false;
+            if (!ok) ::unlink(out->path.c_str());
+            if (ok) file = out->path.string();
+            else rt::traceError("album: cannot write " + traceName(out->path));
+        }
     }
-    deliver(device().album.delayMs, [this, ok, file] {
+    if (!a.responds) return;  // the album never answers
+    deliver(a.delayMs, [this, ok, file] {
         if (ok) {
-            rt::trace("@album saved " + file);
+            rt::trace("@album saved " + traceName(file));
             Event e(Event::COMPLETE);
             e.data = Value::object({{"file", file}});
             dispatchEvent(e);

@@ -25,7 +25,7 @@ public:
     static inline const std::string TOKEN_CHANGED = "push:tokenChanged";
     static inline const std::string REGISTER_FAILED = "push:registerFailed";    // data {message}
     static inline const std::string ERROR = "push:error";
-    // data {payload: the JSON text, json: its parsed value}
+    // data {payload: the text, json: its parsed value or undefined}
     static inline const std::string NOTIFICATION = "push:notification";
     static inline const std::string NOTIFICATION_SELECTED = "push:notificationSelected";
 
@@ -41,9 +41,13 @@ public:
     bool registered() const { return registered_; }
     std::string token() const;
 
-    // A notification arrives (script or tests): NOTIFICATION between ticks.
-    // Throws rt::SyntaxError when the payload is not JSON.
-    void receive(const std::string& payloadJson);
+    // A notification arrives (script or tests): NOTIFICATION between ticks, with the payload
+    // text as it came and its parsed value (undefined when it is not JSON, traced as an error).
+    // A payload larger than MAX_PAYLOAD bytes, with NUL characters or not UTF-8 is dropped with
+    // a traced error, as is any notification on a device without push. Returns whether it is
+    // delivered.
+    static constexpr size_t MAX_PAYLOAD = 4096;  // the push services' own limit
+    bool receive(const std::string& payload);
 
 private:
     friend PushNotifications& push();

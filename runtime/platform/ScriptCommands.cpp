@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/platform/Adverts.h"
+#include "runtime/platform/Device.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
 #include "runtime/platform/Push.h"
@@ -37,7 +38,14 @@ Ref<platform::AdObject> probeAd(AdKind kind) {
     auto& probe = Runtime::current().state<ProbeState>();
     auto& ad = probe.ads[kind];
     if (!ad) {
-        ad = platform::ads().createAd(kind, "probe-" + platform::adKindName(kind));
+        // The game's own units, as the settings give them (the reward unit serves both
+        // rewarded kinds where no rewarded-interstitial unit is set).
+        const auto& units = platform::settings();
+        std::string unit = kind == AdKind::Interstitial ? units.interstitialUnit
+                           : kind == AdKind::Rewarded || units.rewardedInterstitialUnit.empty()
+                               ? units.rewardedUnit
+                               : units.rewardedInterstitialUnit;
+        ad = platform::ads().createAd(kind, unit);
         std::string name = platform::adKindName(kind);
         for (const auto* type : {&platform::AdObject::LOADED, &platform::AdObject::FAILED_TO_LOAD,
                                  &platform::AdObject::SHOWN, &platform::AdObject::FAILED_TO_SHOW,
@@ -66,11 +74,9 @@ void registerPlatformScriptCommands() {
     });
     registerScriptCommand("push", [](ScriptContext&, const std::vector<std::string>&, const std::string& rest) {
         if (rest.find_first_not_of(" \t") == std::string::npos) throw Error("usage: push JSON");
-        try {
-            platform::push().receive(rest);
-        } catch (const SyntaxError& e) {
-            throw Error(std::string("push: ") + e.what());
-        }
+        // What the payload holds is the game's to judge; the service only drops what no
+        // push service would carry (traced).
+        platform::push().receive(rest);
     });
     registerScriptCommand("deactivate", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
         expectArgs(args, 0, "deactivate");

@@ -119,11 +119,13 @@ void AdvertisingId::requestIdentifier() {
     if (!isSupported() || !d.responds) return;
     deliver(d.delayMs, [this] {
         const auto& dd = device().adId;
-        bool denied = status_ == TrackingStatus::DENIED;
         // Without authorisation the platform gives the zero id and limits tracking.
-        std::string id = denied ? "00000000-0000-0000-0000-000000000000" : identifier();
-        bool limited = dd.limited || denied;
-        rt::trace("@adid identifier " + id + (limited ? " limited" : ""));
+        bool refused = status_ == TrackingStatus::DENIED || status_ == TrackingStatus::RESTRICTED;
+        bool limited = dd.limited || refused;
+        Value id = nullptr;  // null: the answer carries no identifier
+        if (!dd.nullId) id = refused ? std::string("00000000-0000-0000-0000-000000000000") : identifier();
+        rt::trace("@adid identifier " + (id.isNull() ? std::string("null") : id.toString()) +
+                  (limited ? " limited" : ""));
         dispatchEvent(eventWith(IDENTIFIER, Value::object({{"id", id}, {"limited", limited}})));
     }, this);
 }
@@ -173,6 +175,10 @@ void PushNotifications::requestAuthorisation() {
 void PushNotifications::registerForNotifications() {
     rt::trace("@push register");
     if (!isSupported()) return;
+    if (!setUp_) {
+        rt::trace("@push register ignored: no service set up");
+        return;
+    }
     // A service that requires the user's consent does nothing without it.
     if (requiresConsent_ && !consent_) {
         rt::trace("@push register ignored: no user consent");
@@ -180,9 +186,13 @@ void PushNotifications::registerForNotifications() {
     }
     deliver(0, [this] { dispatchEvent(Event(REGISTERING)); }, this);
     deliver(device().push.delayMs, [this] {
-        if (device().push.registerFails || status_ != PushStatus::AUTHORISED) {
-            rt::trace("@push register failed");
-            dispatchEvent(eventWith(REGISTER_FAILED, Value::object({{"message", "registration failed"}})));
+        std::string why;
+        if (device().push.registerFails) why = "registration failed";
+        else if (status_ != PushStatus::AUTHORISED) why = "notifications are not authorised";
+        else if (!network().isReachable()) why = "network unreachable";
+        if (!why.empty()) {
+            rt::trace("@push register failed: " + why);
+            dispatchEvent(eventWith(REGISTER_FAILED, Value::object({{"message", why}})));
             return;
         }
         registered_ = true;
@@ -191,14 +201,60 @@ void PushNotifications::registerForNotifications() {
     }, this);
 }
 
-void PushNotifications::receive(const std::string& payloadJson) {
-    auto parsed = nlohmann::json::parse(payloadJson, nullptr, false);
-    if (parsed.is_discarded()) throw SyntaxError("push payload is not valid JSON");
-    Value value = Value::fromJson(payloadJson);
-    rt::trace("@push received " + parsed.dump());
-    deliver(0, [this, payloadJson, value] {
-        dispatchEvent(eventWith(NOTIFICATION, Value::object({{"payload", payloadJson}, {"json", value}})));
+namespace {
+bool validUtf8(const std::string& s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += len;
+    }
+    return true;
+}
+}  // namespace
+
+bool PushNotifications::receive(const std::string& payload) {
+    if (!isSupported()) {
+        rt::traceError("push: a notification arrived on a device without push notifications; dropped");
+        return false;
+    }
+    if (payload.size() > MAX_PAYLOAD) {
+        rt::traceError("push: payload of " + std::to_string(payload.size()) + " bytes is larger than " +
+                       std::to_string(MAX_PAYLOAD) + "; dropped");
+        return false;
+    }
+    if (payload.find('\0') != std::string::npos || !validUtf8(payload)) {
+        rt::traceError("push: payload is not UTF-8 text; dropped");
+        return false;
+    }
+    Value value;  // undefined unless the payload is JSON
+    auto parsed = nlohmann::json::parse(payload, nullptr, false);
+    if (!parsed.is_discarded()) {
+        try {
+            value = Value::fromJson(payload);
+        } catch (const std::exception&) {
+            parsed = nlohmann::json(nlohmann::json::value_t::discarded);
+        }
+    }
+    if (parsed.is_discarded()) {
+        rt::traceError("push: payload is not valid JSON; delivered as text only");
+        rt::trace("@push received (text) " + nlohmann::json(payload).dump());
+    } else {
+        rt::trace("@push received " + parsed.dump());
+    }
+    deliver(0, [this, payload, value] {
+        dispatchEvent(eventWith(NOTIFICATION, Value::object({{"payload", payload}, {"json", value}})));
     }, this);
+    return true;
 }
 
 // --- Firebase
