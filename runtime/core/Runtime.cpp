@@ -128,19 +128,6 @@ void runQueue(std::mutex& m, std::deque<std::function<void()>>& q) {
     for (auto& work : batch) absorb(work);
 }
 
-// Playing clips on the stage advance in display order, parent before children.
-void advanceTree(DisplayObjectContainer& c) {
-    if (c.numChildren() == 0) return;
-    // A snapshot: advancing builds and removes timeline children.
-    std::vector<Ref<DisplayObject>> kids = c.children();
-    for (auto& k : kids) {
-        if (k->parent() != &c) continue;
-        if (auto* clip = dynamic_cast<MovieClip*>(k.get())) {
-            if (clip->isPlaying()) absorb([clip] { clip->advance(); });
-        }
-        if (auto* sub = dynamic_cast<DisplayObjectContainer*>(k.get())) advanceTree(*sub);
-    }
-}
 }  // namespace
 
 void Runtime::tick() {
@@ -149,7 +136,8 @@ void Runtime::tick() {
     runQueue(postMutex_, input_);
     clock_->runDue();
     runQueue(postMutex_, posted_);
-    advanceTree(*stage_);
+    // Playing clips on the stage advance in display order, parent before children.
+    MovieClip::advanceTree(*stage_);
     absorb([this] { tweens_->update(clock_->now()); });
     broadcast(Event::ENTER_FRAME, enterFrame_);
     runFrameScripts();
@@ -172,13 +160,17 @@ void Runtime::broadcast(const std::string& type, std::vector<FrameEntry>& list) 
 }
 
 void Runtime::runFrameScripts() {
-    auto entered = std::move(entered_);
-    entered_.clear();
-    for (auto& [clip, token] : entered) {
+    // The list is swapped with a kept buffer, so a steady screen allocates nothing here.
+    auto running = std::move(enteredRunning_);
+    running.clear();
+    running.swap(entered_);
+    for (auto& [clip, token] : running) {
         if (token.expired()) continue;
         Ref<Object> hold = clip->self();
         clip->runEnteredScript();
     }
+    running.clear();
+    enteredRunning_ = std::move(running);
     // Clips constructed by those scripts' go-tos ran their own; the list may grow while it runs.
     for (size_t i = 0; i < pending_.size(); ++i) {
         auto [clip, token] = pending_[i];

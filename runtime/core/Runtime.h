@@ -135,7 +135,7 @@ private:
     std::deque<std::function<void()>> posted_;
     std::deque<std::function<void()>> input_;
     std::vector<FrameEntry> enterFrame_, exitFrame_;
-    std::vector<std::pair<MovieClip*, std::weak_ptr<const void>>> entered_, pending_;
+    std::vector<std::pair<MovieClip*, std::weak_ptr<const void>>> entered_, enteredRunning_, pending_;
     std::vector<Construct> constructStack_;
     std::vector<std::function<void()>> shutdownHooks_;
     uint64_t ticks_ = 0;

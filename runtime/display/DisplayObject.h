@@ -125,11 +125,15 @@ public:
     // The chain of parents up to the stage (or the topmost ancestor off stage), nearest first.
     void propagationPath(std::vector<EventDispatcher*>& out) const override;
 
+    // What kind of node this is, without a dynamic cast (tree walks run every frame).
+    bool isContainer() const { return kind_ & kContainer; }
+    bool isMovieClip() const { return kind_ & kMovieClip; }
+
 protected:
     void listenersChanged(const std::string& type, bool present) override;
 
     // Kinds, set by the subclasses' constructors, so that tree walks need no dynamic casts.
-    enum Kind : uint8_t { kInteractive = 1, kContainer = 2, kSprite = 4, kStage = 8 };
+    enum Kind : uint8_t { kInteractive = 1, kContainer = 2, kSprite = 4, kStage = 8, kMovieClip = 16 };
     uint8_t kind_ = 0;
 
 private:

@@ -105,10 +105,8 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 void EventDispatcher::invoke(Event& e, bool capturePhase) {
     TypeList* list = find(e.type());
     if (!list || list->entries.empty()) return;
-    // A snapshot: listeners added now wait for the next dispatch; removed ones are skipped.
-    std::vector<Entry> snapshot = list->entries;
-    for (auto& entry : snapshot) {
-        if (*entry.removed || entry.capture != capturePhase || !entry.id.alive()) continue;
+    auto call = [&](const Entry& entry) {
+        if (*entry.removed || entry.capture != capturePhase || !entry.id.alive()) return;
         try {
             (*entry.fn)(e);
         } catch (const std::exception& ex) {
@@ -116,6 +114,18 @@ void EventDispatcher::invoke(Event& e, bool capturePhase) {
         } catch (...) {
             traceError("unknown exception in a listener of \"" + e.type() + "\"");
         }
+    };
+    // A snapshot: listeners added now wait for the next dispatch; removed ones are skipped.
+    // The copy keeps a listener alive while it removes itself. Most types have one listener:
+    // that one is copied without a list.
+    if (list->entries.size() == 1) {
+        Entry only = list->entries.front();
+        call(only);
+        return;
+    }
+    std::vector<Entry> snapshot = list->entries;
+    for (auto& entry : snapshot) {
+        call(entry);
         if (e.stoppedNow_) break;
     }
 }

@@ -46,6 +46,7 @@ void applyKey(DisplayObject& obj, const ChildDef::Key& k) {
 }  // namespace
 
 MovieClip::MovieClip() {
+    kind_ |= kMovieClip;
     if (Runtime::exists()) {
         auto& stack = Runtime::current().constructStack();
         if (!stack.empty()) symbol_ = stack.back().symbol;
@@ -311,14 +312,16 @@ void MovieClip::advanceTree(DisplayObjectContainer& root) {
             for (size_t i = 0; i < snap.size(); ++i) {
                 DisplayObject* k = snap[i].get();
                 if (k->parent() != &c) continue;
-                if (auto* clip = dynamic_cast<MovieClip*>(k)) {
+                if (k->isMovieClip()) {
+                    auto* clip = static_cast<MovieClip*>(k);
                     if (clip->lastWalk_ != id) {
                         clip->lastWalk_ = id;
-                        if (clip->playing_) absorb([clip] { clip->advance(); });
+                        if (clip->playing_ && !clip->pendingFrameOne_ && clip->built_ && clip->totalFrames() > 1)
+                            absorb([clip] { clip->advance(); });
                     }
                     if (k->parent() == &c) walk(*clip, depth + 1);
-                } else if (auto* sub = dynamic_cast<DisplayObjectContainer*>(k)) {
-                    walk(*sub, depth + 1);
+                } else if (k->isContainer()) {
+                    walk(*static_cast<DisplayObjectContainer*>(k), depth + 1);
                 }
             }
             snap.clear();
