@@ -20,38 +20,77 @@ inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a
 inline uint32_t clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : uint32_t(v + 0.5); }
 inline double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
-// One pass of a running-sum box blur along a line of n samples (stride step), outside samples 0.
+// (sum + win / 2) / win by a multiply: exact for every sum a blur window of bytes can reach.
+struct Divider {
+    uint64_t mul;
+    uint32_t half;
+    explicit Divider(uint32_t win) : mul(((uint64_t(1) << 32) + win - 1) / win), half(win / 2) {}
+    uint8_t operator()(uint32_t sum) const { return uint8_t((uint64_t(sum + half) * mul) >> 32); }
+};
+
+// One pass of a running-sum box blur along every row, samples outside the row counting as 0.
 template <int Channels>
-void blurLine(uint8_t* base, int n, int step, int r, std::vector<uint32_t>& tmp) {
-    if (r <= 0 || n <= 0) return;
-    tmp.assign(size_t(n) * Channels, 0);
-    const int win = 2 * r + 1;
-    uint32_t sum[Channels] = {};
-    auto at = [&](int i) -> uint8_t* { return base + int64_t(i) * step; };
-    for (int i = 0; i <= std::min(r, n - 1); ++i)
-        for (int c = 0; c < Channels; ++c) sum[c] += at(i)[c];
-    for (int i = 0; i < n; ++i) {
-        for (int c = 0; c < Channels; ++c) tmp[size_t(i) * Channels + c] = (sum[c] + win / 2) / win;
-        int add = i + r + 1, sub = i - r;
-        if (add < n)
-            for (int c = 0; c < Channels; ++c) sum[c] += at(add)[c];
-        if (sub >= 0)
-            for (int c = 0; c < Channels; ++c) sum[c] -= at(sub)[c];
+void blurRows(uint8_t* data, int w, int h, int rowBytes, int r, std::vector<uint8_t>& line) {
+    if (r <= 0 || w <= 0) return;
+    const Divider div(uint32_t(2 * r + 1));
+    line.resize(size_t(w) * Channels);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = data + int64_t(y) * rowBytes;
+        std::copy_n(row, line.size(), line.data());
+        const uint8_t* src = line.data();
+        uint32_t sum[Channels] = {};
+        for (int i = 0; i <= std::min(r, w - 1); ++i)
+            for (int c = 0; c < Channels; ++c) sum[c] += src[i * Channels + c];
+        for (int i = 0; i < w; ++i) {
+            for (int c = 0; c < Channels; ++c) row[i * Channels + c] = div(sum[c]);
+            int add = i + r + 1, sub = i - r;
+            if (add < w)
+                for (int c = 0; c < Channels; ++c) sum[c] += src[add * Channels + c];
+            if (sub >= 0)
+                for (int c = 0; c < Channels; ++c) sum[c] -= src[sub * Channels + c];
+        }
     }
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < Channels; ++c) at(i)[c] = uint8_t(tmp[size_t(i) * Channels + c]);
+}
+
+// The same down every column, a row at a time (one running sum per column keeps the memory
+// walk in order).
+template <int Channels>
+void blurColumns(uint8_t* data, int w, int h, int rowBytes, int r, std::vector<uint8_t>& copy,
+                 std::vector<uint32_t>& sums) {
+    if (r <= 0 || h <= 0) return;
+    const Divider div(uint32_t(2 * r + 1));
+    const size_t n = size_t(w) * Channels;
+    copy.resize(n * size_t(h));
+    for (int y = 0; y < h; ++y) std::copy_n(data + int64_t(y) * rowBytes, n, copy.data() + n * size_t(y));
+    sums.assign(n, 0);
+    for (int i = 0; i <= std::min(r, h - 1); ++i) {
+        const uint8_t* src = copy.data() + n * size_t(i);
+        for (size_t j = 0; j < n; ++j) sums[j] += src[j];
+    }
+    for (int i = 0; i < h; ++i) {
+        uint8_t* out = data + int64_t(i) * rowBytes;
+        for (size_t j = 0; j < n; ++j) out[j] = div(sums[j]);
+        int add = i + r + 1, sub = i - r;
+        if (add < h) {
+            const uint8_t* src = copy.data() + n * size_t(add);
+            for (size_t j = 0; j < n; ++j) sums[j] += src[j];
+        }
+        if (sub >= 0) {
+            const uint8_t* src = copy.data() + n * size_t(sub);
+            for (size_t j = 0; j < n; ++j) sums[j] -= src[j];
+        }
+    }
 }
 
 // Blurs a plane of Channels bytes per sample.
 template <int Channels>
 void blurPlane(uint8_t* data, int w, int h, int rowBytes, double bx, double by, int quality) {
     int rx = blurRadius(bx), ry = blurRadius(by), passes = blurPasses(quality);
-    std::vector<uint32_t> tmp;
+    std::vector<uint8_t> tmp;
+    std::vector<uint32_t> sums;
     for (int p = 0; p < passes; ++p) {
-        if (rx > 0)
-            for (int y = 0; y < h; ++y) blurLine<Channels>(data + int64_t(y) * rowBytes, w, Channels, rx, tmp);
-        if (ry > 0)
-            for (int x = 0; x < w; ++x) blurLine<Channels>(data + int64_t(x) * Channels, h, rowBytes, ry, tmp);
+        blurRows<Channels>(data, w, h, rowBytes, rx, tmp);
+        blurColumns<Channels>(data, w, h, rowBytes, ry, tmp, sums);
     }
 }
 
@@ -79,41 +118,42 @@ void glowComposite(const PixelView& buf, uint32_t color, double alpha, double bx
     strength = std::max(0.0, strength);
     auto plane = alphaPlane(buf, dx, dy, bx, by, quality);
     const double cr = R(color), cg = G(color), cb = B(color);
+    // The layer's strength for each blurred alpha: outside the shape (outer) or in from its edge (inner).
+    double layer[256];
+    for (int v = 0; v < 256; ++v) layer[v] = clamp01((inner ? 1 - v / 255.0 : v / 255.0) * strength) * alpha;
+    auto put = [](uint32_t& px, double a, double r, double g, double b) {
+        uint32_t a8 = clamp255(a);
+        px = pack(a8, std::min(a8, clamp255(r)), std::min(a8, clamp255(g)), std::min(a8, clamp255(b)));
+    };
     for (int y = 0; y < buf.height; ++y) {
         uint32_t* row = buf.row(y);
+        const uint8_t* pl = plane.data() + size_t(y) * buf.width;
         for (int x = 0; x < buf.width; ++x) {
             uint32_t p = row[x];
-            double sa = A(p) / 255.0;
-            double ba = plane[size_t(y) * buf.width + x] / 255.0;
-            double g;  // coverage of the coloured layer
-            double outR, outG, outB, outA;
+            const uint32_t a = A(p);
+            const double l = layer[pl[x]];
             if (inner) {
-                g = clamp01((1 - ba) * strength) * alpha * sa;
+                if (a == 0) continue;  // nothing to glow on; the pixel is empty already
+                double g = l * (a / 255.0);  // coverage of the coloured layer
                 if (knockout) {
-                    outR = cr * g, outG = cg * g, outB = cb * g, outA = 255 * g;
+                    put(row[x], 255 * g, cr * g, cg * g, cb * g);
                 } else {
                     // layer atop the object: its alpha stays, its colour mixes toward the glow
-                    double keep = 1 - (sa > 0 ? g / sa : 0);
-                    outR = cr * g + R(p) * keep, outG = cg * g + G(p) * keep, outB = cb * g + B(p) * keep;
-                    outA = A(p);
+                    if (l == 0) continue;
+                    double keep = 1 - l;
+                    put(row[x], a, cr * g + R(p) * keep, cg * g + G(p) * keep, cb * g + B(p) * keep);
                 }
+            } else if (hideObject) {
+                put(row[x], 255 * l, cr * l, cg * l, cb * l);
             } else {
-                g = clamp01(ba * strength) * alpha;
-                if (hideObject) {
-                    outR = cr * g, outG = cg * g, outB = cb * g, outA = 255 * g;
+                double under = l * (1 - a / 255.0);
+                if (knockout) {
+                    put(row[x], 255 * under, cr * under, cg * under, cb * under);
                 } else {
-                    double under = g * (1 - sa);
-                    if (knockout) {
-                        outR = cr * under, outG = cg * under, outB = cb * under, outA = 255 * under;
-                    } else {
-                        outR = R(p) + cr * under, outG = G(p) + cg * under, outB = B(p) + cb * under;
-                        outA = A(p) + 255 * under;
-                    }
+                    if (under == 0) continue;  // an opaque pixel or no glow there: unchanged
+                    put(row[x], a + 255 * under, R(p) + cr * under, G(p) + cg * under, B(p) + cb * under);
                 }
             }
-            uint32_t a8 = clamp255(outA);
-            row[x] = pack(a8, std::min(a8, clamp255(outR)), std::min(a8, clamp255(outG)),
-                          std::min(a8, clamp255(outB)));
         }
     }
 }

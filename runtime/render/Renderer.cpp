@@ -101,20 +101,53 @@ struct CacheEntry {
     uint64_t lastUsed = 0;
 };
 
+// A shape's or text field's own drawing kept as pixels: most of a screen stands still, and
+// compositing a small picture costs far less than filling paths or laying glyphs again. The
+// picture is only valid for the same drawing under the same matrix up to a whole-pixel move.
+struct LeafEntry {
+    std::weak_ptr<const void> life;
+    uint64_t signature = 0;
+    cairo_surface_t* surface = nullptr;  // null: seen once, not kept yet
+    bool blank = false;                  // kept, and nothing visible was drawn
+    int ox = 0, oy = 0, w = 0, h = 0;    // the picture's box from the whole-pixel origin
+    uint64_t lastUsed = 0;
+};
+
 struct RenderCache {
     std::unordered_map<const DisplayObject*, CacheEntry> entries;
+    std::unordered_map<const DisplayObject*, LeafEntry> leaves;
+    int64_t leafPixels = 0;
     uint64_t frame = 0;
+    static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;        // pixels kept for all leaves (32 MB)
+    static constexpr int64_t LEAF_MAX = int64_t(1280) * 768 * 5 / 4;  // one leaf: up to about a screen
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
     RenderCache& operator=(const RenderCache&) = delete;
     ~RenderCache() {
         for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
+        for (auto& [k, e] : leaves)
+            if (e.surface) cairo_surface_destroy(e.surface);
+    }
+    void dropLeafPicture(LeafEntry& e) {
+        e.blank = false;
+        if (!e.surface) return;
+        cairo_surface_destroy(e.surface);
+        e.surface = nullptr;
+        leafPixels -= int64_t(e.w) * e.h;
     }
     void prune() {
         for (auto it = entries.begin(); it != entries.end();) {
             if (it->second.life.expired() || frame - it->second.lastUsed > 90) {
                 cairo_surface_destroy(it->second.surface);
                 it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = leaves.begin(); it != leaves.end();) {
+            if (it->second.life.expired() || frame - it->second.lastUsed > 30) {
+                dropLeafPicture(it->second);
+                it = leaves.erase(it);
             } else {
                 ++it;
             }
@@ -173,6 +206,7 @@ void hashTree(Hash& h, const DisplayObject& o, bool isRoot) {
     }
     if (auto* t = dynamic_cast<const TextField*>(&o)) {
         h.add(t->text()), h.add(t->textColor()), h.add(t->fieldWidth()), h.add(t->fieldHeight());
+        h.add(t->background), h.add(t->backgroundColor), h.add(t->border), h.add(t->borderColor);
     }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& ch : c->children()) hashTree(h, *ch, false);
@@ -247,14 +281,133 @@ void drawGraphics(Ctx& c, const Graphics& g, const Matrix& m, const ColorTransfo
     }
 }
 
-// Own content (graphics, bitmap, text) without children.
-void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
-    if (auto* g = o.graphicsOrNull(); g && !g->empty()) drawGraphics(c, *g, m, ct);
-    if (auto* bm = dynamic_cast<const Bitmap*>(&o)) drawBitmap(c, *bm, m, c.maskMode ? 1 : ct.alphaMultiplier);
-    if (auto* tf = dynamic_cast<const TextField*>(&o)) {
+// The smallest box holding every pixel that is not fully transparent (tw 0: none).
+void inkBox(cairo_surface_t* s, int& tx0, int& ty0, int& tw, int& th) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + int64_t(y) * stride;
+        int first = 0;
+        while (first < w && row[first] == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        if (y0 == h) y0 = y;
+        y1 = y;
+    }
+    if (x1 < 0) {
+        tx0 = ty0 = tw = th = 0;
+        return;
+    }
+    tx0 = x0, ty0 = y0, tw = x1 - x0 + 1, th = y1 - y0 + 1;
+}
+
+void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, const ColorTransform& ct) {
+    if (g) drawGraphics(c, *g, m, ct);
+    if (tf) {
         setMatrix(c.cr, m);
         drawTextField(c.cr, *tf);
     }
+}
+
+// Draws the leaf's graphics and text from its kept picture, keeping one when the same drawing
+// comes twice in a row. False: draw it directly.
+bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
+                    const ColorTransform& ct) {
+    if (!c.cache || c.maskMode) return false;
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
+    Hash hs;
+    hs.add(m.a), hs.add(m.b), hs.add(m.c), hs.add(m.d), hs.add(m.tx - ix), hs.add(m.ty - iy), hs.add(ct);
+    if (g) hs.add(g->version());
+    if (tf) {
+        // The version follows the text, its formats and its box; the colours of the box are plain members.
+        hs.add(o.renderVersion()), hs.add(tf->background), hs.add(tf->backgroundColor), hs.add(tf->border);
+        hs.add(tf->borderColor), hs.add(tf->multiline);
+    }
+    auto [it, fresh] = c.cache->leaves.try_emplace(&o);
+    LeafEntry& e = it->second;
+    e.lastUsed = c.cache->frame;
+    if (fresh || e.life.expired() || e.signature != hs.h) {
+        c.cache->dropLeafPicture(e);
+        e.life = o.lifeToken();
+        e.signature = hs.h;
+        return false;
+    }
+    if (!e.surface && !e.blank) {
+        // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
+        Rectangle local = g ? g->bounds() : Rectangle{};
+        if (tf) local = local.unite(tf->contentBounds());
+        Rectangle box = m.transformRect(local);
+        if (local.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+            !std::isfinite(box.height))
+            return false;
+        box.inflate(2, 2);
+        double bx0 = std::floor(box.x), by0 = std::floor(box.y);
+        double bw = std::ceil(box.right()) - bx0, bh = std::ceil(box.bottom()) - by0;
+        if (!(bw > 0 && bh > 0) || bw * bh > double(RenderCache::LEAF_MAX) ||
+            c.cache->leafPixels + int64_t(bw * bh) > RenderCache::LEAF_BUDGET)
+            return false;
+        int w = int(bw), h = int(bh);
+        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surf);
+            return false;
+        }
+        cairo_t* sub = cairo_create(surf);
+        Ctx sc{sub, nullptr, false, c.forceSmooth};
+        Matrix sm = m;
+        sm.tx -= bx0;
+        sm.ty -= by0;
+        drawVectorAndText(sc, g, tf, sm, ct);
+        cairo_destroy(sub);
+        cairo_surface_flush(surf);
+        // Kept cut to what was drawn: a label fills a small part of its box.
+        int tx0 = 0, ty0 = 0, tw = 0, th = 0;
+        inkBox(surf, tx0, ty0, tw, th);
+        if (tw > 0 && (tw < w || th < h)) {
+            cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
+            if (cairo_surface_status(cut) == CAIRO_STATUS_SUCCESS) {
+                cairo_t* ccr = cairo_create(cut);
+                cairo_set_operator(ccr, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_surface(ccr, surf, -tx0, -ty0);
+                cairo_paint(ccr);
+                cairo_destroy(ccr);
+                cairo_surface_flush(cut);
+                std::swap(surf, cut);
+                bx0 += tx0, by0 += ty0, w = tw, h = th;
+            }
+            cairo_surface_destroy(cut);
+        }
+        if (tw == 0) {
+            cairo_surface_destroy(surf);
+            e.blank = true;
+            return true;
+        }
+        e.surface = surf;
+        e.ox = int(bx0 - ix), e.oy = int(by0 - iy), e.w = w, e.h = h;
+        c.cache->leafPixels += int64_t(w) * h;
+    }
+    if (e.blank) return true;  // nothing visible to draw
+    cairo_t* cr = c.cr;
+    double x0 = ix + e.ox, y0 = iy + e.oy;
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, e.surface, x0, y0);
+    cairo_rectangle(cr, x0, y0, e.w, e.h);
+    cairo_fill(cr);
+    return true;
+}
+
+// Own content (graphics, bitmap, text) without children.
+void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+    const Graphics* g = o.graphicsOrNull();
+    if (g && g->empty()) g = nullptr;
+    auto* tf = dynamic_cast<const TextField*>(&o);
+    if ((g || tf) && !drawLeafCached(c, o, g, tf, m, ct)) drawVectorAndText(c, g, tf, m, ct);
+    if (auto* bm = dynamic_cast<const Bitmap*>(&o)) drawBitmap(c, *bm, m, c.maskMode ? 1 : ct.alphaMultiplier);
 }
 
 void drawChildren(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {

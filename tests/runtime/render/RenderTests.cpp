@@ -337,3 +337,75 @@ TEST(Render, GradientFillRunsAcrossItsBox) {
     EXPECT_NEAR(channel(mid, 16), 128, 12);
     EXPECT_NEAR(channel(mid, 0), 128, 12);
 }
+
+// Still shapes and texts are drawn from kept pictures from their second frame on: those must
+// match what is drawn directly, and any change must show.
+TEST(Render, KeptPicturesMatchDirectDrawingAndFollowChanges) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto turned = rect(0, 0, 60, 30, 0x3366CC, 0.7);
+    turned->graphics().lineStyle(0, 0x000000);  // a hairline
+    turned->graphics().drawCircle(30, 15, 12);
+    turned->setX(100.25);
+    turned->setY(80.5);
+    turned->setRotation(20);
+    stage.addChild(turned);
+    auto moved = rect(0, 0, 20, 20, 0xFF0000);
+    moved->setX(300);
+    moved->setY(100);
+    stage.addChild(moved);
+    auto label = make<TextField>();
+    TextFormat f;
+    f.size = 18;
+    f.color = 0x008000;
+    label->setDefaultTextFormat(f);
+    label->setFieldSize(160, 40);
+    label->setText("Feed the pony");
+    label->setX(400);
+    label->setY(200);
+    label->border = true;
+    stage.addChild(label);
+
+    // Cairo's clipped and unclipped strokes differ a little at a box's corners; a wrong picture or
+    // place differs by far more.
+    auto differing = [](const BitmapData& a, const BitmapData& b, Rectangle box, int tol = 24) {
+        int n = 0;
+        for (int y = int(box.y); y < int(box.bottom()); ++y)
+            for (int x = int(box.x); x < int(box.right()); ++x) n += !near(a.getPixel32(x, y), b.getPixel32(x, y), tol);
+        return n;
+    };
+    const Rectangle all{0, 0, 640, 320};
+    auto direct = renderToBitmap(stage);
+    renderToBitmap(stage);
+    auto kept = renderToBitmap(stage);
+    EXPECT_EQ(differing(*direct, *kept, all), 0);
+
+    // Changes to the art, the text, the box colours, and moves by whole and by part pixels.
+    moved->graphics().clear();
+    moved->graphics().beginFill(0x0000FF);
+    moved->graphics().drawRect(0, 0, 20, 20);
+    moved->graphics().endFill();
+    label->setText("Brush the pony");
+    label->borderColor = 0xFF0000;
+    turned->setX(130.75);
+    for (int i = 0; i < 3; ++i) direct = renderToBitmap(stage);
+    EXPECT_TRUE(near(direct->getPixel32(310, 110), 0xFF0000FF));
+    EXPECT_TRUE(near(direct->getPixel32(400, 220), 0xFFFF0000));  // the border's left edge
+    EXPECT_TRUE(near(direct->getPixel32(105, 85), 0xFFFFFFFF));  // where the shape was
+
+    moved->setX(340);  // a whole-pixel move reuses the picture at the new place
+    kept = renderToBitmap(stage);
+    EXPECT_TRUE(near(kept->getPixel32(350, 110), 0xFF0000FF));
+    EXPECT_TRUE(near(kept->getPixel32(310, 110), 0xFFFFFFFF));
+
+    // The same scene in a fresh runtime, drawn directly once, agrees with the kept pictures.
+    Runtime other;
+    auto fresh = std::make_shared<BitmapData>(1280, 768, true, 0xFFFFFFFF);
+    cairo_surface_t* s = surfaceFor(*fresh);
+    cairo_t* cr = cairo_create(s);
+    renderStage(cr, stage, Matrix{});
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    fresh->touch();
+    EXPECT_EQ(differing(*fresh, *kept, all), 0);
+}
