@@ -318,14 +318,16 @@ void ConsentInformation::dismissForm(bool consented) {
         overlay_.reset();
     }
     const auto& c = device().consent;
+    nlohmann::json written = nlohmann::json::object();
     for (auto& [key, value] : c.tcf.items()) {
         nlohmann::json v = value;
         // A refusal keeps the form of each purpose string but grants nothing.
         if (!consented && v.is_string() && key != "IABTCF_TCString" &&
             v.get<std::string>().find_first_not_of("01") == std::string::npos)
             v = std::string(v.get<std::string>().size(), '0');
-        application().writeShared(key, v);
+        written[key] = v;
     }
+    application().writeShared(written);
     auto& f = consentFile();
     f.data()["status"] = c.statusAfter;
     f.save();

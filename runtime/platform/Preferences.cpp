@@ -131,6 +131,12 @@ void ApplicationExtension::writeShared(const std::string& key, const json& value
     prefsFile().save();
 }
 
+void ApplicationExtension::writeShared(const json& entries) {
+    if (!entries.is_object()) return;
+    for (auto& [key, value] : entries.items()) section(true)[key] = value;
+    prefsFile().save();
+}
+
 std::string ApplicationExtension::deviceUniqueId() {
     auto& s = st();
     if (!s.deviceId.empty()) return s.deviceId;

@@ -31,6 +31,7 @@ public:
 
     // Writes into the shared defaults whatever the current mode (the consent form does).
     void writeShared(const std::string& key, const nlohmann::json& value);
+    void writeShared(const nlohmann::json& entries);  // an object of keys and values, saved once
 
     std::string deviceUniqueId();
     // <data>/external/Android/data/<application id>/files, made on first use; the other
