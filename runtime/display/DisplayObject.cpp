@@ -22,6 +22,14 @@ bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
 // A rectangle of content: a line of zero width still has extent.
 bool present(const Rectangle& r) { return r.width > 0 || r.height > 0; }
 bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::max(std::abs(a), std::abs(b))); }
+// The inverse for hit tests: an object squashed flat (scale 0) covers no point, so its
+// inverse maps every point to nowhere (NaN fails every containment test) rather than
+// to the identity that Matrix::inverted gives.
+Matrix hitInverse(const Matrix& m) {
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return {NAN, NAN, NAN, NAN, NAN, NAN};
+    return m.inverted();
+}
 }  // namespace
 
 // --- construction
@@ -149,7 +157,7 @@ const Matrix& DisplayObject::cachedMatrix() const {
         } else {
             matrix_ = Matrix::fromProperties(x_, y_, scaleX_, scaleY_, rotation_);
         }
-        inverse_ = matrix_.inverted();
+        inverse_ = hitInverse(matrix_);
         matrixDirty_ = false;
     }
     return matrix_;
@@ -408,7 +416,7 @@ bool DisplayObject::hitTestPoint(double sx, double sy, bool shapeFlag) const {
         accumulate(*this, cm, e, true);
         return e.any() && sx >= e.x0 && sx <= e.x1 && sy >= e.y0 && sy <= e.y1;
     }
-    return hitShape(*this, cm.inverted().transform({sx, sy}), {sx, sy}, false);
+    return hitShape(*this, hitInverse(cm).transform({sx, sy}), {sx, sy}, false);
 }
 
 // --- hit tests
@@ -432,7 +440,7 @@ bool DisplayObject::hitShape(const DisplayObject& o, Point local, Point global, 
 
 bool DisplayObject::maskAdmits(const DisplayObject& mask, Point global) {
     // Masks and hit areas count by their shape alone, shown or not.
-    return hitShape(mask, mask.concatenatedMatrix().inverted().transform(global), global, true);
+    return hitShape(mask, hitInverse(mask.concatenatedMatrix()).transform(global), global, true);
 }
 
 bool DisplayObject::hitAreaHolds(const DisplayObject& area, Point global) { return maskAdmits(area, global); }
