@@ -19,16 +19,14 @@ const DisplayObjectFilter::ColorMatrix DisplayObjectFilter::GRAY_SCALE_MATRIX = 
     0.3086, 0.6094, 0.082, 0, 0,  //
     0.3086, 0.6094, 0.082, 0, 0,  //
     0,      0,      0,     1, 0};
-const DisplayObjectFilter::ColorMatrix DisplayObjectFilter::DIGITAL_NEGATIVE_MATRIX = {
-    -1, 0, 0, 0, 255,  //
-    0, -1, 0, 0, 255,  //
-    0, 0, -1, 0, 255,  //
-    0, 0, 0, 1, 1};
-const DisplayObjectFilter::ColorMatrix DisplayObjectFilter::OLD_PICTURE_MATRIX = {
-    0.94, 0, 0, 0, 0,  //
-    0, 0.9, 0, 0, 0,   //
-    0, 0, 0.8, 0, 0,   //
-    0, 0, 0, 0.8, 0};
+const DisplayObjectFilter::ColorMatrix DisplayObjectFilter::DIGITAL_NEGATIVE_MATRIX = {-1, 0,  0,  0, 255,  //
+                                                                                       0,  -1, 0,  0, 255,  //
+                                                                                       0,  0,  -1, 0, 255,  //
+                                                                                       0,  0,  0,  1, 1};
+const DisplayObjectFilter::ColorMatrix DisplayObjectFilter::OLD_PICTURE_MATRIX = {0.94, 0,   0,   0,   0,  //
+                                                                                  0,    0.9, 0,   0,   0,  //
+                                                                                  0,    0,   0.8, 0,   0,  //
+                                                                                  0,    0,   0,   0.8, 0};
 const DisplayObjectFilter::Kernel DisplayObjectFilter::EDGE_DETECT_MATRIX = {0, -1, 0, -1, 4, -1, 0, -1, 0};
 const DisplayObjectFilter::Kernel DisplayObjectFilter::SHARPEN_MATRIX = {0, -1, 0, -1, 5, -1, 0, -1, 0};
 
@@ -38,12 +36,24 @@ DisplayObjectFilter::Kernel DisplayObjectFilter::getEmbossMatrix(double value) {
 
 namespace {
 
-uint32_t red(uint32_t c) { return (c >> 16) & 0xFF; }
-uint32_t green(uint32_t c) { return (c >> 8) & 0xFF; }
-uint32_t blue(uint32_t c) { return c & 0xFF; }
-uint32_t alphaOf(uint32_t c) { return c >> 24; }
-uint32_t channel(double v) { return uint32_t(std::clamp(v, 0.0, 255.0)); }
-uint32_t rgb(double r, double g, double b) { return (channel(r) << 16) | (channel(g) << 8) | channel(b); }
+uint32_t red(uint32_t c) {
+    return (c >> 16) & 0xFF;
+}
+uint32_t green(uint32_t c) {
+    return (c >> 8) & 0xFF;
+}
+uint32_t blue(uint32_t c) {
+    return c & 0xFF;
+}
+uint32_t alphaOf(uint32_t c) {
+    return c >> 24;
+}
+uint32_t channel(double v) {
+    return uint32_t(std::clamp(v, 0.0, 255.0));
+}
+uint32_t rgb(double r, double g, double b) {
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
 
 void applyMatrix(rt::BitmapData& bd, const DisplayObjectFilter::ColorMatrix& m) {
     bd.applyFilter(bd, bd.rect(), {0, 0}, rt::ColorMatrixFilter(m));
@@ -83,7 +93,8 @@ void prepareGlow(rt::DisplayObject& obj, const GlowLook& look) {
     obj.setFilters(std::move(list));
 }
 
-void pulse(const rt::WeakRef<rt::DisplayObject>& weak, double to, double next, double seconds, GlowLook look) {
+void pulse(const rt::WeakRef<rt::DisplayObject>& weak, double to, double next, double seconds,
+           GlowLook look) {
     auto obj = weak.lock();
     if (!obj) return;
     prepareGlow(*obj, look);
@@ -97,8 +108,10 @@ void pulse(const rt::WeakRef<rt::DisplayObject>& weak, double to, double next, d
                   std::move(options));
 }
 
-// Offsets into the pixels of a bitmap, for the filters that visit every pixel.
-int clampIndex(double v, int size) { return std::clamp(rt::toInt(v), 0, size - 1); }
+// A position cut to a whole pixel and held inside a side of the picture.
+int clampIndex(double v, int size) {
+    return std::clamp(rt::toInt(v), 0, size - 1);
+}
 
 // Moves every pixel but those of the last row and column to the colour of a source point that
 // lies at distance d(dx, dy) from the target along the same direction.
@@ -119,7 +132,8 @@ Bitmap remap(const rt::BitmapData& source, double targetX, double targetY, Dista
     return out;
 }
 
-Bitmap displace(const rt::BitmapData& source, std::shared_ptr<rt::BitmapData> map, double scaleX, double scaleY) {
+Bitmap displace(const rt::BitmapData& source, std::shared_ptr<rt::BitmapData> map, double scaleX,
+                double scaleY) {
     auto out = source.clone();
     rt::DisplacementMapFilter f;
     f.mapBitmap = std::move(map);
@@ -142,8 +156,9 @@ void DisplayObjectFilter::gray(rt::DisplayObject& souce) {
     souce.setFilters({std::make_shared<rt::ColorMatrixFilter>(GRAY_SCALE_MATRIX)});
 }
 
-void DisplayObjectFilter::gradualGlow(const rt::Ref<rt::DisplayObject>& source, double blurMin, double blurMax,
-                                      uint32_t color, double alpha, double strength, bool inner) {
+void DisplayObjectFilter::gradualGlow(const rt::Ref<rt::DisplayObject>& source, double blurMin,
+                                      double blurMax, uint32_t color, double alpha, double strength,
+                                      bool inner) {
     if (!source) return;
     pulse(source, blurMax, blurMin, 0.1, {color & 0xFFFFFF, alpha, strength, inner});
 }
@@ -187,7 +202,9 @@ Bitmap DisplayObjectFilter::mosaicFilter(const rt::BitmapData& source, int block
                 }
             }
             uint32_t argb = 0;
-            if (a > 0) argb = uint32_t((a / n) << 24) | uint32_t((r / a) << 16) | uint32_t((g / a) << 8) | uint32_t(b / a);
+            if (a > 0)
+                argb = uint32_t((a / n) << 24) | uint32_t((r / a) << 16) | uint32_t((g / a) << 8) |
+                       uint32_t(b / a);
             out->fillRect({double(bx), double(by), double(ex - bx), double(ey - by)}, argb);
         }
     }
@@ -249,7 +266,8 @@ Bitmap DisplayObjectFilter::waterColorFilter(const rt::BitmapData& source, doubl
 
 Bitmap DisplayObjectFilter::diffuseFilter(const rt::BitmapData& source, double scaleX, double scaleY) {
     auto map = std::make_shared<rt::BitmapData>(source.width(), source.height(), true, 0x00FFFFFF);
-    map->noise(888888, 0, 255, rt::BitmapDataChannel::RED | rt::BitmapDataChannel::GREEN | rt::BitmapDataChannel::BLUE,
+    map->noise(888888, 0, 255,
+               rt::BitmapDataChannel::RED | rt::BitmapDataChannel::GREEN | rt::BitmapDataChannel::BLUE,
                false);
     auto out = displace(source, map, scaleX, scaleY);
     map->dispose();
@@ -294,7 +312,8 @@ Bitmap DisplayObjectFilter::thresholdFilter(const rt::BitmapData& source, int th
     return out;
 }
 
-Bitmap DisplayObjectFilter::oilPaintingFilter(const rt::BitmapData& source, double brushSize, double coarseness) {
+Bitmap DisplayObjectFilter::oilPaintingFilter(const rt::BitmapData& source, double brushSize,
+                                              double coarseness) {
     // Intensities come from a grey copy that stays as it is; reading them from the picture being
     // painted would mix painted reds into the count and smear specks below and right of them.
     auto grey = source.clone();
@@ -314,7 +333,8 @@ Bitmap DisplayObjectFilter::oilPaintingFilter(const rt::BitmapData& source, doub
     for (int y = 0; y < h; ++y) {
         const int y0 = std::max(0, rt::toInt(y - brushSize)), y1 = std::min(h, rt::toInt(y + brushSize + 1));
         for (int x = 0; x < w; ++x) {
-            const int x0 = std::max(0, rt::toInt(x - brushSize)), x1 = std::min(w, rt::toInt(x + brushSize + 1));
+            const int x0 = std::max(0, rt::toInt(x - brushSize)),
+                      x1 = std::min(w, rt::toInt(x + brushSize + 1));
             std::fill(bucket.begin(), bucket.end(), Bucket{0, 0, 0, 0, 0});
             for (int wy = y0; wy < y1; ++wy) {
                 for (int wx = x0; wx < x1; ++wx) {
@@ -332,7 +352,8 @@ Bitmap DisplayObjectFilter::oilPaintingFilter(const rt::BitmapData& source, doub
                 if (k.count > best->count) best = &k;
             if (best->count == 0) continue;
             auto avg = [n = best->count](double s) { return uint32_t(rt::toInt(s / n)); };
-            work->setPixel32(x, y, (avg(best->a) << 24) | (avg(best->r) << 16) | (avg(best->g) << 8) | avg(best->b));
+            work->setPixel32(
+                x, y, (avg(best->a) << 24) | (avg(best->r) << 16) | (avg(best->g) << 8) | avg(best->b));
         }
     }
     return work;

@@ -10,7 +10,7 @@
 namespace game {
 
 class DisplayObjectFilter {
-public:
+  public:
     using ColorMatrix = std::array<double, 20>;  // rows red, green, blue, alpha of (r, g, b, a, offset)
     using Kernel = std::array<double, 9>;        // three rows of three
     using Bitmap = std::shared_ptr<rt::BitmapData>;
@@ -26,8 +26,8 @@ public:
     // Replaces the object's filters with one grey colour matrix.
     static void gray(rt::DisplayObject& souce);
     // An endless glow pulse: blur to blurMax in 0.1 s, then blurMin and blurMax in turn, 1 s each.
-    static void gradualGlow(const rt::Ref<rt::DisplayObject>& source, double blurMin, double blurMax, uint32_t color,
-                            double alpha = 1, double strength = 2, bool inner = false);
+    static void gradualGlow(const rt::Ref<rt::DisplayObject>& source, double blurMin, double blurMax,
+                            uint32_t color, double alpha = 1, double strength = 2, bool inner = false);
     // Stops every tween of the object and fades the glow out over 0.1 s, then removes it.
     static void removeGradualGlow(const rt::Ref<rt::DisplayObject>& source);
 
@@ -39,11 +39,13 @@ public:
     static Bitmap waterColorFilter(const rt::BitmapData& source, double scaleX = 5, double scaleY = 5);
     static Bitmap diffuseFilter(const rt::BitmapData& source, double scaleX = 5, double scaleY = 5);
     static Bitmap spherizeFilter(const rt::BitmapData& source, double targetX, double targetY);
-    static Bitmap pinchFilter(const rt::BitmapData& source, double targetX, double targetY, double degree = 16);
-    static Bitmap lightingFilter(const rt::BitmapData& source, double targetX, double targetY, double radius = 0,
-                                 double power = 128);
+    static Bitmap pinchFilter(const rt::BitmapData& source, double targetX, double targetY,
+                              double degree = 16);
+    static Bitmap lightingFilter(const rt::BitmapData& source, double targetX, double targetY,
+                                 double radius = 0, double power = 128);
     static Bitmap thresholdFilter(const rt::BitmapData& source, int threshold = 128);
-    static Bitmap oilPaintingFilter(const rt::BitmapData& source, double brushSize = 1, double coarseness = 32);
+    static Bitmap oilPaintingFilter(const rt::BitmapData& source, double brushSize = 1,
+                                    double coarseness = 32);
     static Bitmap oldPictureFilter(const rt::BitmapData& source);
 };
 

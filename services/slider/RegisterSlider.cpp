@@ -4,6 +4,8 @@
 
 namespace game {
 
-void registerSliderClasses(rt::ClassRegistry& registry) { registry.registerClass<Slider>("Slider"); }
+void registerSliderClasses(rt::ClassRegistry& registry) {
+    registry.registerClass<Slider>("Slider");
+}
 
 }  // namespace game

@@ -29,8 +29,10 @@ void Slider::afterConstruct() {
     if (index_) takesNoPointer(*index_);
     thumb_->buttonMode = true;
     positionThumb();
-    if (onStage()) listenForPresses();
-    else addEventListener(rt::Event::ADDED_TO_STAGE, this, &Slider::onAddedToStage, false, 0, true);
+    if (onStage())
+        listenForPresses();
+    else
+        addEventListener(rt::Event::ADDED_TO_STAGE, this, &Slider::onAddedToStage, false, 0, true);
 }
 
 void Slider::setMinimum(double v) {
@@ -92,7 +94,9 @@ void Slider::onAddedToStage() {
     listenForPresses();
 }
 
-void Slider::onRemovedFromStage() { dispose(); }
+void Slider::onRemovedFromStage() {
+    dispose();
+}
 
 void Slider::dispose() {
     disposed_ = true;
@@ -136,20 +140,30 @@ void Slider::send(const std::string& type) {
 }
 
 bool Slider::getProperty(const std::string& prop, rt::Value& out) const {
-    if (prop == "value") out = m_value;
-    else if (prop == "minimum") out = m_minimum;
-    else if (prop == "maximum") out = m_maximum;
-    else if (prop == "snapInterval") out = m_snapInterval;
-    else return rt::MovieClip::getProperty(prop, out);
+    if (prop == "value")
+        out = m_value;
+    else if (prop == "minimum")
+        out = m_minimum;
+    else if (prop == "maximum")
+        out = m_maximum;
+    else if (prop == "snapInterval")
+        out = m_snapInterval;
+    else
+        return rt::MovieClip::getProperty(prop, out);
     return true;
 }
 
 bool Slider::setProperty(const std::string& prop, const rt::Value& v) {
-    if (prop == "value") setValue(v.toNumber());
-    else if (prop == "minimum") setMinimum(v.toNumber());
-    else if (prop == "maximum") setMaximum(v.toNumber());
-    else if (prop == "snapInterval") setSnapInterval(v.toNumber());
-    else return rt::MovieClip::setProperty(prop, v);
+    if (prop == "value")
+        setValue(v.toNumber());
+    else if (prop == "minimum")
+        setMinimum(v.toNumber());
+    else if (prop == "maximum")
+        setMaximum(v.toNumber());
+    else if (prop == "snapInterval")
+        setSnapInterval(v.toNumber());
+    else
+        return rt::MovieClip::setProperty(prop, v);
     return true;
 }
 

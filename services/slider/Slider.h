@@ -7,11 +7,12 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/events/Event.h"
 #include "runtime/timeline/MovieClip.h"
+#include "services/bus/IDispose.h"
 
 namespace game {
 
-class Slider : public rt::MovieClip {
-public:
+class Slider : public rt::MovieClip, public IDispose {
+  public:
     Slider();
     void afterConstruct() override;
 
@@ -30,7 +31,7 @@ public:
     bool liveDragging() const { return m_liveDragging; }
 
     // Stops listening for presses on the thumb for good (a drag under way runs to its release).
-    void dispose();
+    void dispose() override;
 
     // The value v snapped to the snap interval and limited to the range.
     double snapAndClamp(double v) const;
@@ -38,7 +39,7 @@ public:
     bool getProperty(const std::string& prop, rt::Value& out) const override;
     bool setProperty(const std::string& prop, const rt::Value& v) override;
 
-protected:
+  protected:
     // Places the thumb and the fill from the current value.
     void positionThumb();
 
@@ -48,7 +49,7 @@ protected:
     double m_snapInterval = 1;
     bool m_liveDragging = true;
 
-private:
+  private:
     void onAddedToStage();
     void onRemovedFromStage();
     void listenForPresses();

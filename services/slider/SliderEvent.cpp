@@ -14,9 +14,10 @@ SliderEvent::SliderEvent(std::string type, double value, std::string clickTarget
 
 std::string SliderEvent::toString() const {
     auto b = [](bool v) { return v ? "true" : "false"; };
-    return "[SliderEvent type=\"" + type() + "\" value=" + rt::numberToString(value_) + " bubbles=" + b(bubbles()) +
-           " cancelable=" + b(cancelable()) + " keyCode=" + std::to_string(keyCode_) + " triggerEvent=\"" +
-           triggerEvent_ + "\" clickTarget=\"" + clickTarget_ + "\"]";
+    return "[SliderEvent type=\"" + type() + "\" value=" + rt::numberToString(value_) +
+           " bubbles=" + b(bubbles()) + " cancelable=" + b(cancelable()) +
+           " keyCode=" + std::to_string(keyCode_) + " triggerEvent=\"" + triggerEvent_ + "\" clickTarget=\"" +
+           clickTarget_ + "\"]";
 }
 
 std::unique_ptr<SliderEvent> SliderEvent::clone() const {

@@ -8,7 +8,7 @@
 namespace game {
 
 class SliderEvent : public rt::Event {
-public:
+  public:
     static inline const std::string CHANGE = "change";
     static inline const std::string THUMB_DRAG = "thumbDrag";
     static inline const std::string THUMB_PRESS = "thumbPress";
@@ -27,7 +27,7 @@ public:
     // A fresh event of the same type with the same four values.
     std::unique_ptr<SliderEvent> clone() const;
 
-private:
+  private:
     double value_;
     std::string clickTarget_;
     std::string triggerEvent_;

@@ -19,7 +19,7 @@ using game::DisplayObjectFilter;
 using Bitmap = std::shared_ptr<rt::BitmapData>;
 
 class FiltersTest : public ::testing::Test {
-protected:
+  protected:
     rt::Runtime runtime{[] {
         rt::RuntimeOptions o;
         o.traceSink = [](std::string_view) {};
@@ -30,7 +30,8 @@ protected:
     static Bitmap gradient(int w, int h) {
         auto bd = std::make_shared<rt::BitmapData>(w, h, false, 0xFF000000);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) bd->setPixel(x, y, uint32_t((20 * x) << 16 | (30 * y) << 8 | (x + y)));
+            for (int x = 0; x < w; ++x)
+                bd->setPixel(x, y, uint32_t((20 * x) << 16 | (30 * y) << 8 | (x + y)));
         return bd;
     }
     static Bitmap filled(int w, int h, uint32_t argb, bool transparent = false) {
@@ -100,7 +101,7 @@ TEST_F(FiltersTest, ThresholdComparesTheWhole32BitPixelWithAnOpaqueGrey) {
         {128, 0xFF808081, true},  {128, 0xFF808080, false}, {128, 0xFF7FFFFF, false},
         {128, 0x80FFFFFF, false},  // any see-through pixel lies below an opaque grey
         {300, 0xFFFFFFFF, false},  // counts as 255: nothing is above 0xFFFFFFFF
-        {300, 0xFFFFFFFE, false},  {-4, 0xFF000001, true},  {-4, 0xFF000000, false},
+        {300, 0xFFFFFFFE, false}, {-4, 0xFF000001, true},   {-4, 0xFF000000, false},
     };
     for (const Case& c : cases) {
         auto src = filled(2, 1, 0xFF000000, true);
@@ -133,7 +134,8 @@ TEST_F(FiltersTest, MosaicFillsEachBlockWithItsOwnAverageAndCutsBlocksAtTheEdge)
             uint32_t want = 0xFF000000 | (r / n) << 16 | (g / n) << 8 | (b / n);
             for (int y = edges[by]; y < edges[by + 1]; ++y)
                 for (int x = edges[bx]; x < edges[bx + 1]; ++x)
-                    EXPECT_EQ(out->getPixel32(x, y), want) << "block " << bx << "," << by << " at " << x << "," << y;
+                    EXPECT_EQ(out->getPixel32(x, y), want)
+                        << "block " << bx << "," << by << " at " << x << "," << y;
         }
     }
 }
@@ -200,8 +202,8 @@ TEST_F(FiltersTest, LightingWithRadiusZeroLightsACircleAsWideAsTheLongerSide) {
     auto src = filled(100, 60, 0xFF323232);
     src->setPixel(1, 0, 0xC8C8C8);
     auto out = DisplayObjectFilter::lightingFilter(*src, 0, 0, 0, 128);
-    EXPECT_EQ(out->getPixel(0, 0), 0xB2B2B2u);   // the target gains int(power)
-    EXPECT_EQ(out->getPixel(80, 0), 0x4B4B4Bu);  // 20 from the rim: int(128 * 20 / 100) = 25
+    EXPECT_EQ(out->getPixel(0, 0), 0xB2B2B2u);    // the target gains int(power)
+    EXPECT_EQ(out->getPixel(80, 0), 0x4B4B4Bu);   // 20 from the rim: int(128 * 20 / 100) = 25
     EXPECT_EQ(out->getPixel(99, 59), 0x323232u);  // outside the circle
     EXPECT_EQ(out->getPixel(1, 0), 0xFFFFFFu);    // 200 + 126, capped at 255
 
@@ -309,7 +311,8 @@ TEST_F(FiltersTest, MosaicFilter2ScaleIsHeldBetweenATenThousandthAndOne) {
     ASSERT_EQ(zero->width(), 20);
     ASSERT_EQ(zero->height(), 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(zero->getPixel32(x, y), zero->getPixel32(0, 0)) << x << "," << y;
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(zero->getPixel32(x, y), zero->getPixel32(0, 0)) << x << "," << y;
 
     auto half = DisplayObjectFilter::mosaicFilter2(*s, 0.5);  // 2 x 2 blocks of the quadrants' colours
     EXPECT_EQ(half->getPixel32(0, 0), 0xFFFF0000u);

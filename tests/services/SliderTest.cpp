@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 // The library slider: a 300-pixel track from x = 0, placed at (100, 200) on the stage, so the
 // thumb of value v (range 0..100) stands at stage x 100 + 3 v.
 class SliderTest : public ::testing::Test {
-protected:
+  protected:
     Lines events;  // before the runtime: its teardown still sends removal events
     rt::Runtime runtime{[] {
         rt::RuntimeOptions o;
@@ -43,8 +43,8 @@ protected:
         s->setX(x);
         s->setY(y);
         stage.addChild(s);
-        for (const std::string& type : {SliderEvent::CHANGE, SliderEvent::THUMB_DRAG, SliderEvent::THUMB_PRESS,
-                                        SliderEvent::THUMB_RELEASE}) {
+        for (const std::string& type : {SliderEvent::CHANGE, SliderEvent::THUMB_DRAG,
+                                        SliderEvent::THUMB_PRESS, SliderEvent::THUMB_RELEASE}) {
             s->addEventListener(type, rt::ListenerId::keyed("log"), [this](rt::Event& e) {
                 auto& se = dynamic_cast<SliderEvent&>(e);
                 events.push_back(se.type() + " " + rt::numberToString(se.value()));
@@ -80,8 +80,8 @@ TEST_F(SliderTest, NewSliderStartsAtFiftyOfHundredWithThumbAndFillHalfway) {
 }
 
 TEST_F(SliderTest, PlacedInAScreenTheSymbolMakesASlider) {
-    runtime.library().loadJson(R"({"symbols": {"Screen": {"children": [{"name": "slider", "symbol": "Slider"}]}}})",
-                               "screen.json");
+    runtime.library().loadJson(
+        R"({"symbols": {"Screen": {"children": [{"name": "slider", "symbol": "Slider"}]}}})", "screen.json");
     auto screen = runtime.library().create("Screen");
     auto placed = rt::need<Slider>(screen.get(), "slider");
     EXPECT_EQ(placed->value(), 50);
@@ -92,11 +92,11 @@ TEST_F(SliderTest, SettingTheValueSnapsThenLimitsToTheRange) {
         double snap, min, max, in, out;
     };
     const Case cases[] = {
-        {1, 0, 100, 33.4, 33},     {1, 0, 100, 150, 100},      {1, 0, 100, -5, 0},
-        {1, 0, 100, 2.5, 3},       {1, -10, 10, -2.5, -2},     {0, 0, 100, 33.5, 34},  // 0 snaps like 1
-        {0.05, 0, 1, 0.52, 0.5},   {0.05, 0, 1, 0.53, 0.55},   {0.05, 0, 1, 0.47, 0.45},
+        {1, 0, 100, 33.4, 33},     {1, 0, 100, 150, 100},    {1, 0, 100, -5, 0},
+        {1, 0, 100, 2.5, 3},       {1, -10, 10, -2.5, -2},   {0, 0, 100, 33.5, 34},  // 0 snaps like 1
+        {0.05, 0, 1, 0.52, 0.5},   {0.05, 0, 1, 0.53, 0.55}, {0.05, 0, 1, 0.47, 0.45},
         {0.05, 0, 1, 0.525, 0.55}, {0.25, 0, 1, 0.376, 0.5},  // 0.376 is first taken to 0.38
-        {2.5, 0, 100, 6.3, 7.5},   {10, 0, 100, 96, 100},      {10, 0, 95, 96, 95},
+        {2.5, 0, 100, 6.3, 7.5},   {10, 0, 100, 96, 100},    {10, 0, 95, 96, 95},
     };
     for (const Case& c : cases) {
         slider->setMaximum(c.max);
@@ -233,8 +233,8 @@ TEST_F(SliderTest, VolumeSliderMovesInSteps) {
     stage.pointerMove(259, 200);  // 0.53 of the track
     stage.pointerMove(256, 200);  // 0.52
     stage.pointerUp(256, 200);
-    EXPECT_EQ(take(), (Lines{"change 0.55", "thumbDrag 0.55", "change 0.5", "thumbDrag 0.5", "thumbRelease 0.5",
-                             "change 0.5"}));
+    EXPECT_EQ(take(), (Lines{"change 0.55", "thumbDrag 0.55", "change 0.5", "thumbDrag 0.5",
+                             "thumbRelease 0.5", "change 0.5"}));
 }
 
 TEST_F(SliderTest, ThumbFollowsThePointerOnAScaledTrack) {
@@ -253,7 +253,7 @@ TEST_F(SliderTest, ThumbFollowsThePointerOnAScaledTrack) {
 }
 
 TEST_F(SliderTest, LeavingTheStageOrDisposeStopsPressesForGood) {
-    slider->dispose();
+    static_cast<game::IDispose&>(*slider).dispose();  // as owners tear their parts down
     stage.pointerDown(250, 200);
     stage.pointerMove(300, 200);
     stage.pointerUp(300, 200);
