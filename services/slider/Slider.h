@@ -2,6 +2,7 @@
 // A horizontal slider made from a library clip with the children `track`, `thumb` and, optionally,
 // `index` (the fill bar). The player drags the thumb; the value is snapped to the snap interval,
 // kept between the minimum and the maximum, and reported through SliderEvent.
+#include <cmath>
 #include <string>
 
 #include "runtime/display/Sprite.h"
@@ -26,8 +27,11 @@ class Slider : public rt::MovieClip, public IDispose {
     // Snaps and limits the value and places the thumb; sends no event.
     void setValue(double v);
     double snapInterval() const { return m_snapInterval; }
-    // Only stored: the value is snapped again at its next change.
-    void setSnapInterval(double v) { m_snapInterval = v; }
+    // Only stored: the value is snapped again at its next change. A step that is not a finite
+    // number is ignored (it would snap every value to NaN).
+    void setSnapInterval(double v) {
+        if (std::isfinite(v)) m_snapInterval = v;
+    }
     bool liveDragging() const { return m_liveDragging; }
 
     // Stops listening for presses on the thumb for good (a drag under way runs to its release).

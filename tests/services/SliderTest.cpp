@@ -150,6 +150,9 @@ TEST_F(SliderTest, EmptyRangeOrNaNLeavesTheThumbAndValueUsable) {
     slider->setMinimum(NAN);
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(slider->minimum(), 0);
+    slider->setSnapInterval(INFINITY);
+    slider->setValue(42.4);
+    EXPECT_EQ(slider->value(), 42);
 }
 
 TEST_F(SliderTest, DragSendsChangeOnlyWhenTheValueMovesThenThumbDragAndReleaseSendsBoth) {
