@@ -62,11 +62,13 @@ struct ArrayUtils {
     // Appends every item of the first sequence, in order, to the second.
     template <class A, class B>
     static void vectToArr(const std::vector<A>& vect, std::vector<B>& array) {
-        for (const auto& v : vect) array.push_back(B(v));
+        array.reserve(array.size() + vect.size());
+        for (const auto& v : vect) array.emplace_back(v);
     }
     template <class A, class B>
     static void arrToVect(const std::vector<A>& array, std::vector<B>& vect) {
-        for (const auto& v : array) vect.push_back(B(v));
+        vect.reserve(vect.size() + array.size());
+        for (const auto& v : array) vect.emplace_back(v);
     }
 };
 
