@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "runtime/app/Host.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/platform/NativeApplication.h"
@@ -48,6 +50,7 @@ unsigned desktopKeyCode(int k) {
         case SDLK_APPLICATION: return Keyboard::MENU;
         case SDLK_F3:
         case SDLK_AC_SEARCH: return Keyboard::SEARCH;
+        case SDLK_F11: return 0;  // the window host's own full-screen key
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Keyboard::ENTER;
         case SDLK_SPACE: return Keyboard::SPACE;
@@ -113,6 +116,7 @@ public:
             if (!rt.headless())
                 rt.clock().advanceTo(std::chrono::duration<double, std::milli>(clock::now() - start).count());
             loop.tick();
+            followDisplayState(rt);
             present(rt);
             updateCursor(rt);
             auto frame = std::chrono::microseconds(int64_t(1e6 / std::max(1.0, rt.stage().frameRate())));
@@ -134,18 +138,23 @@ private:
 
     void pump(Runtime& rt) {
         SDL_Event e;
+        // Closing the last window sends both a window close and a quit: one EXITING for the two.
+        bool quitPosted = false;
+        auto quit = [&] {
+            if (quitPosted) return;
+            quitPosted = true;
+            rt.postInput([] { platform::app().quit(); });
+        };
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT:
-                    rt.postInput([] { platform::app().quit(); });
-                    break;
+                case SDL_QUIT: quit(); break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                         rt.postInput([] { platform::app().deactivate(); });
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                         rt.postInput([] { platform::app().activate(); });
                     else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                        rt.postInput([] { platform::app().quit(); });
+                        quit();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
@@ -165,6 +174,14 @@ private:
                 }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                            auto& mode = rt.stage().displayState;
+                            mode = mode == StageDisplayState::NORMAL ? StageDisplayState::FULL_SCREEN_INTERACTIVE
+                                                                     : StageDisplayState::NORMAL;
+                        }
+                        break;
+                    }
                     unsigned code = desktopKeyCode(e.key.keysym.sym);
                     if (!code) break;
                     bool device = code == Keyboard::BACK || code == Keyboard::MENU || code == Keyboard::SEARCH;
@@ -214,6 +231,27 @@ private:
         SDL_RenderPresent(ren_);
     }
 
+    // The stage's display state decides between the window and the whole screen.
+    void followDisplayState(Runtime& rt) {
+        bool want = rt.stage().displayState != StageDisplayState::NORMAL;
+        bool is = (SDL_GetWindowFlags(win_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+        if (want != is) SDL_SetWindowFullscreen(win_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+public:
+    unsigned id() const { return SDL_GetWindowID(win_); }
+    std::shared_ptr<BitmapData> picture() const {
+        if (!surface_ || texW_ <= 0 || texH_ <= 0) return nullptr;
+        auto bd = std::make_shared<BitmapData>(texW_, texH_, true, 0);
+        const unsigned char* src = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < texH_; ++y)
+            std::memcpy(bd->data() + size_t(y) * texW_, src + size_t(y) * stride, size_t(texW_) * 4);
+        bd->touch();
+        return bd;
+    }
+
+private:
     void updateCursor(Runtime& rt) {
         bool hidden = Mouse::hidden();
         if (hidden != cursorHidden_) {
@@ -238,6 +276,16 @@ private:
 };
 
 }  // namespace
+
+unsigned windowId(const Host& host) {
+    auto* w = dynamic_cast<const WindowHost*>(&host);
+    return w ? w->id() : 0;
+}
+
+std::shared_ptr<BitmapData> shownPicture(const Host& host) {
+    auto* w = dynamic_cast<const WindowHost*>(&host);
+    return w ? w->picture() : nullptr;
+}
 
 std::unique_ptr<Host> makeWindowHost(Runtime& rt) {
     (void)rt;
