@@ -7,7 +7,7 @@ namespace game {
 
 // What a bus handler receives; built anew by every send. An empty text stands for "none".
 class BusEvent {
-public:
+  public:
     BusEvent(rt::Value data, std::string dataType, std::string copyEvent)
         : data(std::move(data)), dataType(std::move(dataType)), copyEvent(std::move(copyEvent)) {}
 

@@ -20,6 +20,8 @@ void BusEventListener::send(const std::string& type, rt::Value data, const std::
     (*handler)(e);
 }
 
-void BusEventListener::refersh() { handlers_.clear(); }
+void BusEventListener::refersh() {
+    handlers_.clear();
+}
 
 }  // namespace game

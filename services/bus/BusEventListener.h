@@ -10,7 +10,7 @@ namespace game {
 
 // The registrations of the game bus: one handler per event type.
 class BusEventListener {
-public:
+  public:
     using Handler = std::function<void(BusEvent&)>;
 
     // Registers handler for type; a later add for the same type replaces it.
@@ -23,7 +23,7 @@ public:
     void refersh();
     bool hasHandler(const std::string& type) const { return handlers_.count(type) != 0; }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Handler>> handlers_;
 };
 

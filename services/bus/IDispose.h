@@ -4,7 +4,7 @@ namespace game {
 
 // An object that must be torn down explicitly: after dispose() it does nothing more on its own.
 class IDispose {
-public:
+  public:
     virtual ~IDispose() = default;
     virtual void dispose() = 0;
 };

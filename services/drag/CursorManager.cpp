@@ -8,18 +8,26 @@
 namespace game {
 
 namespace {
-const char* prefix(int s) { return s == 0 ? "CursorManager.static:" : "CursorManager.dynamic:"; }
+const char* prefix(int s) {
+    return s == 0 ? "CursorManager.static:" : "CursorManager.dynamic:";
+}
 }  // namespace
 
-CursorManager& CursorManager::getInstance() { return rt::Runtime::current().state<CursorManager>(); }
+CursorManager& CursorManager::getInstance() {
+    return rt::Runtime::current().state<CursorManager>();
+}
 
 bool CursorManager::has(Set s, const rt::DisplayObject* button) const {
     for (auto& e : set(s))
         if (e.raw == button && !e.button.expired()) return true;
     return false;
 }
-bool CursorManager::hasStatic(const rt::DisplayObject* button) const { return has(kStatic, button); }
-bool CursorManager::hasDynamic(const rt::DisplayObject* button) const { return has(kDynamic, button); }
+bool CursorManager::hasStatic(const rt::DisplayObject* button) const {
+    return has(kStatic, button);
+}
+bool CursorManager::hasDynamic(const rt::DisplayObject* button) const {
+    return has(kDynamic, button);
+}
 
 void CursorManager::add(Set s, const rt::Ref<rt::DisplayObject>& button) {
     if (!button) return;
@@ -31,17 +39,20 @@ void CursorManager::add(Set s, const rt::Ref<rt::DisplayObject>& button) {
     list.push_back({button, button.get()});
     std::string p = prefix(s);
     rt::DisplayObject* raw = button.get();
-    button->addEventListener(rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(p + "over", this),
-                             [this](rt::Event&) { over(); }, false, 0, true);
-    button->addEventListener(rt::MouseEvent::ROLL_OUT, rt::ListenerId::keyed(p + "out", this),
-                             [this](rt::Event&) { out(); }, false, 0, true);
-    button->addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::ListenerId::keyed(p + "removed", this),
-                             [this, raw](rt::Event& e) {
-                                 if (e.target() != raw) return;  // a child of the button left
-                                 remove(kStatic, raw);
-                                 remove(kDynamic, raw);
-                             },
-                             false, 0, true);
+    button->addEventListener(
+        rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(p + "over", this), [this](rt::Event&) { over(); },
+        false, 0, true);
+    button->addEventListener(
+        rt::MouseEvent::ROLL_OUT, rt::ListenerId::keyed(p + "out", this), [this](rt::Event&) { out(); },
+        false, 0, true);
+    button->addEventListener(
+        rt::Event::REMOVED_FROM_STAGE, rt::ListenerId::keyed(p + "removed", this),
+        [this, raw](rt::Event& e) {
+            if (e.target() != raw) return;  // a child of the button left
+            remove(kStatic, raw);
+            remove(kDynamic, raw);
+        },
+        false, 0, true);
 }
 
 void CursorManager::unlisten(Set s, rt::DisplayObject& button) {
@@ -68,12 +79,24 @@ void CursorManager::clear(Set s) {
         if (auto b = e.button.lock()) unlisten(s, *b);
 }
 
-void CursorManager::addStatic(const rt::Ref<rt::DisplayObject>& button) { add(kStatic, button); }
-void CursorManager::addDynamic(const rt::Ref<rt::DisplayObject>& button) { add(kDynamic, button); }
-void CursorManager::removeStatic(const rt::Ref<rt::DisplayObject>& button) { remove(kStatic, button.get()); }
-void CursorManager::removeDynamic(const rt::Ref<rt::DisplayObject>& button) { remove(kDynamic, button.get()); }
-void CursorManager::clearAllStatic() { clear(kStatic); }
-void CursorManager::clearAllDynamic() { clear(kDynamic); }
+void CursorManager::addStatic(const rt::Ref<rt::DisplayObject>& button) {
+    add(kStatic, button);
+}
+void CursorManager::addDynamic(const rt::Ref<rt::DisplayObject>& button) {
+    add(kDynamic, button);
+}
+void CursorManager::removeStatic(const rt::Ref<rt::DisplayObject>& button) {
+    remove(kStatic, button.get());
+}
+void CursorManager::removeDynamic(const rt::Ref<rt::DisplayObject>& button) {
+    remove(kDynamic, button.get());
+}
+void CursorManager::clearAllStatic() {
+    clear(kStatic);
+}
+void CursorManager::clearAllDynamic() {
+    clear(kDynamic);
+}
 
 void CursorManager::addHandsItem(const rt::Ref<rt::DisplayObject>& item) {
     m_handsItem = item;

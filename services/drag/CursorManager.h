@@ -9,7 +9,7 @@ namespace game {
 // pointer comes back. The button sets never keep a button alive; a button that leaves the
 // stage drops out of both. One per runtime.
 class CursorManager : public rt::Object {
-public:
+  public:
     static CursorManager& getInstance();
 
     void addStatic(const rt::Ref<rt::DisplayObject>& button);
@@ -25,7 +25,7 @@ public:
     bool hasStatic(const rt::DisplayObject* button) const;
     bool hasDynamic(const rt::DisplayObject* button) const;
 
-private:
+  private:
     struct Entry {
         rt::WeakRef<rt::DisplayObject> button;
         const rt::DisplayObject* raw;

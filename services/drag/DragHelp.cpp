@@ -13,7 +13,8 @@ const char* kOver = "DragHelp.over";
 const char* kUp = "DragHelp.up";
 }  // namespace
 
-void DragHelp::setData(const rt::Ref<rt::Sprite>& handsMC, const rt::Ref<rt::DisplayObject>& bowlMC, EndFun endFun) {
+void DragHelp::setData(const rt::Ref<rt::Sprite>& handsMC, const rt::Ref<rt::DisplayObject>& bowlMC,
+                       EndFun endFun) {
     dispose();
     if (!handsMC) return;
     m_handsMC = handsMC;
@@ -26,10 +27,11 @@ void DragHelp::setData(const rt::Ref<rt::Sprite>& handsMC, const rt::Ref<rt::Dis
     if (!me) throw rt::Error("DragHelp is made with rt::make");
     handsMC->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kDown, this),
                               [me](rt::Event&) { me->pickUp(); });
-    handsMC->addEventListener(rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this), [me](rt::Event& e) {
-        auto* m = dynamic_cast<rt::MouseEvent*>(&e);
-        if (m && m->buttonDown) me->pickUp();
-    });
+    handsMC->addEventListener(rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this),
+                              [me](rt::Event& e) {
+                                  auto* m = dynamic_cast<rt::MouseEvent*>(&e);
+                                  if (m && m->buttonDown) me->pickUp();
+                              });
 }
 
 rt::Ref<rt::DisplayObject> DragHelp::shadow() const {
@@ -60,7 +62,8 @@ void DragHelp::pickUp() {
 void DragHelp::release(double stageX, double stageY) {
     // Held: the callback may drop the last reference to this helper.
     auto keep = self<DragHelp>();
-    rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this));
+    rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP,
+                                                       rt::ListenerId::keyed(kUp, this));
     m_stageListening = false;
     m_dragging = false;
     auto tool = m_handsMC.lock();
@@ -89,7 +92,8 @@ void DragHelp::dispose() {
         tool->removeEventListener(rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this));
     }
     if (m_stageListening && rt::Runtime::exists()) {
-        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this));
+        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP,
+                                                           rt::ListenerId::keyed(kUp, this));
         m_stageListening = false;
     }
 }

@@ -11,7 +11,7 @@ namespace game {
 // picks it up, the release puts it back and reports whether it was let go over the target's
 // shape. Make it with rt::make; its listeners hold it until dispose().
 class DragHelp : public rt::EventDispatcher, public IDispose {
-public:
+  public:
     using EndFun = std::function<void(bool hit, const std::string& toolName)>;
 
     void setData(const rt::Ref<rt::Sprite>& handsMC, const rt::Ref<rt::DisplayObject>& bowlMC, EndFun endFun);
@@ -21,7 +21,7 @@ public:
 
     bool dragging() const { return m_dragging; }
 
-private:
+  private:
     void pickUp();
     void release(double stageX, double stageY);
     rt::Ref<rt::DisplayObject> shadow() const;

@@ -13,10 +13,13 @@ struct DragState {
     bool m_mouseEnabled = true;
     bool m_isDragging = false;
 };
-DragState& state() { return rt::Runtime::current().state<DragState>(); }
+DragState& state() {
+    return rt::Runtime::current().state<DragState>();
+}
 }  // namespace
 
-void DragManager::startDrag(const rt::Ref<rt::Sprite>& mc, bool lockcenter, const std::optional<rt::Rectangle>& bounds) {
+void DragManager::startDrag(const rt::Ref<rt::Sprite>& mc, bool lockcenter,
+                            const std::optional<rt::Rectangle>& bounds) {
     if (!mc) return;
     auto& st = state();
     st.m_dragMC = mc;
@@ -49,7 +52,11 @@ void DragManager::resume() {
     if (st.m_dragMC) st.m_dragMC->startDrag(st.m_lockCenter, st.m_bounds);
 }
 
-rt::Ref<rt::Sprite> DragManager::getDragMC() { return state().m_dragMC; }
-bool DragManager::isDraging() { return state().m_isDragging; }
+rt::Ref<rt::Sprite> DragManager::getDragMC() {
+    return state().m_dragMC;
+}
+bool DragManager::isDraging() {
+    return state().m_isDragging;
+}
 
 }  // namespace game

@@ -27,7 +27,8 @@ void DressIngItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& contai
     auto& data = DataVo::data();
     auto worn = data.find(m_partName);
     m_partIndex = worn == data.end() ? 1 : worn->second;
-    std::string cls = "Item" + (m_partName.empty() ? std::string() : m_partName.substr(m_partName.size() - 1));
+    std::string cls =
+        "Item" + (m_partName.empty() ? std::string() : m_partName.substr(m_partName.size() - 1));
     rt::Ref<rt::MovieClip> item;
     try {
         item = std::dynamic_pointer_cast<rt::MovieClip>(rtm.library().create(cls));
@@ -55,7 +56,8 @@ void DressIngItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& contai
     item->startDrag(true);
     rt::Mouse::hide();
     m_swing.start(item->x());
-    item->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kFrame, this), [this](rt::Event&) { frame(); });
+    item->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kFrame, this),
+                           [this](rt::Event&) { frame(); });
     rtm.stage().addEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this),
                                  [me](rt::Event&) { me->release(); });
 }
@@ -81,7 +83,8 @@ void DressIngItemHelp::dispose() {
     if (!m_active) return;
     m_active = false;
     if (rt::Runtime::exists())
-        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this));
+        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP,
+                                                           rt::ListenerId::keyed(kUp, this));
     if (m_partMC) m_partMC->setVisible(true);
     rt::Mouse::show();
     if (m_item) {

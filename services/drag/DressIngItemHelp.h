@@ -11,14 +11,14 @@ namespace game {
 // the pointer; let go off the horse, the part is taken off (DataVo::data() gets 1). Sends
 // CHANGE after every drop. Make it with rt::make; the stage's listener holds it until the drop.
 class DressIngItemHelp : public rt::EventDispatcher, public IDispose {
-public:
+  public:
     void setData(const rt::Ref<rt::DisplayObjectContainer>& container, const rt::Ref<rt::DisplayObject>& pet,
                  const rt::Ref<rt::MovieClip>& partMC);
     void dispose() override;
 
     rt::Ref<rt::MovieClip> item() const { return m_item; }
 
-private:
+  private:
     void frame();
     void release();
 

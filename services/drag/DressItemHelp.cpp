@@ -16,9 +16,9 @@ const char* kFrame = "DressItemHelp.frame";
 const char* kUp = "DressItemHelp.up";
 }  // namespace
 
-void DressItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& container, const rt::Ref<rt::DisplayObject>& pet,
-                            const rt::Ref<rt::MovieClip>& partMC, int partIndex, const std::string& partName,
-                            const std::string& itemClzName) {
+void DressItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& container,
+                            const rt::Ref<rt::DisplayObject>& pet, const rt::Ref<rt::MovieClip>& partMC,
+                            int partIndex, const std::string& partName, const std::string& itemClzName) {
     dispose();
     if (!container || !partMC) return;
     auto& rtm = rt::Runtime::current();
@@ -53,10 +53,12 @@ void DressItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& container
     DragManager::startDrag(item, true);
     rt::Mouse::hide();
     m_swing.start(item->x());
-    item->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kFrame, this), [this](rt::Event&) { frame(); },
-                           false, 0, true);
-    rtm.stage().addEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this),
-                                 [this](rt::Event&) { release(); }, false, 0, true);
+    item->addEventListener(
+        rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kFrame, this), [this](rt::Event&) { frame(); }, false,
+        0, true);
+    rtm.stage().addEventListener(
+        rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this), [this](rt::Event&) { release(); }, false,
+        0, true);
 }
 
 void DressItemHelp::frame() {
@@ -81,7 +83,8 @@ void DressItemHelp::dispose() {
     if (!m_active) return;
     m_active = false;
     if (rt::Runtime::exists())
-        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kUp, this));
+        rt::Runtime::current().stage().removeEventListener(rt::MouseEvent::MOUSE_UP,
+                                                           rt::ListenerId::keyed(kUp, this));
     if (m_partMC) m_partMC->setAlpha(1);
     rt::Mouse::show();
     if (m_item) {

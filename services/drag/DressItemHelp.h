@@ -11,7 +11,7 @@ namespace game {
 // (data: the item's frame, dataType: the part name) when dropped on the horse, and CHANGE
 // after every drop. Its listeners are weak: whoever started it keeps it (rt::make).
 class DressItemHelp : public rt::EventDispatcher, public IDispose {
-public:
+  public:
     // partName defaults to "item" + partMC's frame, the item class to "Item" + partMC's frame.
     void setData(const rt::Ref<rt::DisplayObjectContainer>& container, const rt::Ref<rt::DisplayObject>& pet,
                  const rt::Ref<rt::MovieClip>& partMC, int partIndex, const std::string& partName = {},
@@ -22,7 +22,7 @@ public:
     const std::string& partName() const { return m_partName; }
     rt::Ref<rt::MovieClip> item() const { return m_item; }
 
-private:
+  private:
     void frame();
     void release();
 

@@ -10,11 +10,17 @@ namespace {
 struct FadeState {
     rt::Ref<rt::DisplayObjectContainer> stage;
 };
-FadeState& state() { return rt::Runtime::current().state<FadeState>(); }
+FadeState& state() {
+    return rt::Runtime::current().state<FadeState>();
+}
 }  // namespace
 
-rt::Ref<rt::DisplayObjectContainer> FadeScreenHelp::stage() { return state().stage; }
-void FadeScreenHelp::setStage(const rt::Ref<rt::DisplayObjectContainer>& container) { state().stage = container; }
+rt::Ref<rt::DisplayObjectContainer> FadeScreenHelp::stage() {
+    return state().stage;
+}
+void FadeScreenHelp::setStage(const rt::Ref<rt::DisplayObjectContainer>& container) {
+    state().stage = container;
+}
 
 void FadeScreenHelp::start() {
     auto container = state().stage;

@@ -8,15 +8,18 @@ namespace {
 const char* kListener = "ShakeHelp.frame";
 }
 
-ShakeHelp& ShakeHelp::getInstance() { return rt::Runtime::current().state<ShakeHelp>(); }
+ShakeHelp& ShakeHelp::getInstance() {
+    return rt::Runtime::current().state<ShakeHelp>();
+}
 
 void ShakeHelp::setShakeData(const rt::Ref<rt::DisplayObject>& mc) {
     stop();
     if (!mc) return;
     m_mc = mc;
     m_swing.start(mc->x());
-    mc->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kListener, this),
-                         [this](rt::Event&) { frame(); }, false, 0, true);
+    mc->addEventListener(
+        rt::Event::ENTER_FRAME, rt::ListenerId::keyed(kListener, this), [this](rt::Event&) { frame(); },
+        false, 0, true);
 }
 
 void ShakeHelp::stop() {

@@ -8,7 +8,7 @@ namespace game {
 // The tool swing on one clip at a time, every frame while the clip is on the stage.
 // One per runtime; the swing speed carries over from one clip to the next.
 class ShakeHelp : public rt::Object, public IDispose {
-public:
+  public:
     static ShakeHelp& getInstance();
 
     // Ends the previous clip's swing and swings mc from its current x.
@@ -18,7 +18,7 @@ public:
     void dispose() override { stop(); }
     rt::Ref<rt::DisplayObject> clip() const { return m_mc; }
 
-private:
+  private:
     void frame();
     rt::Ref<rt::DisplayObject> m_mc;
     ToolSwing m_swing{0.8, 0.4};

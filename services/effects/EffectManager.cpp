@@ -20,7 +20,9 @@ struct EffectState {
     rt::Ref<rt::DisplayObjectContainer> container;
     rt::Ref<rt::Sprite> blocker;
 };
-EffectState& state() { return rt::Runtime::current().state<EffectState>(); }
+EffectState& state() {
+    return rt::Runtime::current().state<EffectState>();
+}
 
 rt::Ref<rt::MovieClip> playableChild(const rt::MovieClip& effect) {
     if (auto mc = rt::child<rt::MovieClip>(&effect, "mc")) return mc;
@@ -29,8 +31,12 @@ rt::Ref<rt::MovieClip> playableChild(const rt::MovieClip& effect) {
 }
 }  // namespace
 
-rt::Ref<rt::DisplayObjectContainer> EffectManager::container() { return state().container; }
-rt::Ref<rt::Sprite> EffectManager::blocker() { return state().blocker; }
+rt::Ref<rt::DisplayObjectContainer> EffectManager::container() {
+    return state().container;
+}
+rt::Ref<rt::Sprite> EffectManager::blocker() {
+    return state().blocker;
+}
 
 void EffectManager::init(const rt::Ref<rt::DisplayObjectContainer>& container) {
     auto& st = state();
@@ -51,7 +57,8 @@ void EffectManager::playEffectHandler(BusEvent& e) {
     auto& st = state();
     if (!st.container || !rtm.library().has(vo->effectName)) return;
     rt::Ref<rt::MovieClip> effect;
-    rt::absorb([&] { effect = std::dynamic_pointer_cast<rt::MovieClip>(rtm.library().create(vo->effectName)); });
+    rt::absorb(
+        [&] { effect = std::dynamic_pointer_cast<rt::MovieClip>(rtm.library().create(vo->effectName)); });
     if (!effect) return;  // not a clip: nothing to play
     st.container->addChild(effect);
     effect->setX(std::floor(rtm.stage().stageWidth() / 2));

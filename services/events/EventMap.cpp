@@ -2,7 +2,8 @@
 
 namespace game {
 
-std::vector<EventMap::Record>::iterator EventMap::findRecord(const rt::EventDispatcher* d, const std::string& type,
+std::vector<EventMap::Record>::iterator EventMap::findRecord(const rt::EventDispatcher* d,
+                                                             const std::string& type,
                                                              const rt::ListenerId& id, bool useCapture) {
     for (auto it = records_.begin(); it != records_.end(); ++it) {
         // A dead dispatcher's address may be reused: its records match nothing.

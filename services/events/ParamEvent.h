@@ -8,7 +8,7 @@ namespace game {
 // An event carrying a value and a type tag; not bubbling, not cancellable. The value is the
 // event's `data` payload; empty dataType stands for none.
 class ParamEvent : public rt::Event {
-public:
+  public:
     static inline const std::string PARAM_EVENT = "PARAM_EVENT";
 
     explicit ParamEvent(std::string type = PARAM_EVENT, rt::Value value = rt::null, std::string dataType = {})
@@ -17,7 +17,7 @@ public:
     }
     const std::string& dataType() const { return dataType_; }
 
-private:
+  private:
     std::string dataType_;
 };
 

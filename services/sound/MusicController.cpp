@@ -13,9 +13,13 @@ namespace {
 const std::string kListener = "MusicController.complete";
 }
 
-MusicController::MusicController() { m_bgSound = rt::Sound::fromLibrary("bgAudio"); }
+MusicController::MusicController() {
+    m_bgSound = rt::Sound::fromLibrary("bgAudio");
+}
 
-MusicController& MusicController::getInstance() { return rt::Runtime::current().state<MusicController>(); }
+MusicController& MusicController::getInstance() {
+    return rt::Runtime::current().state<MusicController>();
+}
 
 void MusicController::playSound(const std::string& soundName, int loop) {
     if (!start(soundName, soundName, loop)) rt::traceAll("soundError:", soundName);
@@ -38,12 +42,11 @@ bool MusicController::start(const std::string& soundName, const std::string& key
     kept.ended = std::make_shared<bool>(false);
     bool counted = loop != 0 && loop != -1;
     rt::SoundChannel* raw = channel.get();
-    channel->addEventListener(
-        rt::Event::SOUND_COMPLETE, rt::ListenerId::keyed(kListener, this),
-        [this, raw, counted, ended = kept.ended](rt::Event&) {
-            *ended = true;
-            if (counted) completed(raw);
-        });
+    channel->addEventListener(rt::Event::SOUND_COMPLETE, rt::ListenerId::keyed(kListener, this),
+                              [this, raw, counted, ended = kept.ended](rt::Event&) {
+                                  *ended = true;
+                                  if (counted) completed(raw);
+                              });
 
     auto old = m_soundDic.find(key);
     if (old != m_soundDic.end()) {
@@ -84,7 +87,9 @@ void MusicController::stopSound(const std::string& soundName) {
     channel->stop();
 }
 
-bool MusicController::isActive(const std::string& soundName) { return live(soundName) != nullptr; }
+bool MusicController::isActive(const std::string& soundName) {
+    return live(soundName) != nullptr;
+}
 
 rt::Ref<rt::SoundChannel> MusicController::getSoundChannel(const std::string& musicName) {
     Kept* k = live(musicName);

@@ -12,7 +12,7 @@ namespace game {
 // key so that callers can ask whether it still plays, stop it or change its volume. One
 // shared volume and one on flag apply to all of them. One per runtime (getInstance()).
 class MusicController : public rt::Object {
-public:
+  public:
     MusicController();
     static MusicController& getInstance();
 
@@ -34,7 +34,7 @@ public:
     void muteSound(int value);
     void stopAllSound();
 
-private:
+  private:
     struct Kept {
         rt::Ref<rt::SoundChannel> channel;
         bool endless = false;

@@ -7,7 +7,9 @@
 
 namespace game {
 
-ShareObjectManager& ShareObjectManager::getInstance() { return rt::Runtime::current().state<ShareObjectManager>(); }
+ShareObjectManager& ShareObjectManager::getInstance() {
+    return rt::Runtime::current().state<ShareObjectManager>();
+}
 
 rt::Value& ShareObjectManager::dataOf(rt::SharedObject& so) {
     // Code elsewhere could have put something else there; the store always keeps an object.
@@ -28,7 +30,9 @@ rt::Value ShareObjectManager::getShareData(const std::string& key) const {
     return it == map.end() ? rt::Value(rt::null) : it->second;
 }
 
-bool ShareObjectManager::hasShareData(const std::string& key) const { return !getShareData(key).isNullish(); }
+bool ShareObjectManager::hasShareData(const std::string& key) const {
+    return !getShareData(key).isNullish();
+}
 
 bool ShareObjectManager::deleteSharedData(const std::string& key) {
     auto so = rt::SharedObject::getLocal(GAME_NAME);
@@ -38,8 +42,10 @@ bool ShareObjectManager::deleteSharedData(const std::string& key) {
 int ShareObjectManager::getShareInt(const std::string& key, int fallback) const {
     rt::Value v = getShareData(key);
     double d = NAN;
-    if (v.isNumber()) d = v.toNumber();
-    else if (v.isString() && !v.str().empty()) d = rt::stringToNumber(v.str());
+    if (v.isNumber())
+        d = v.toNumber();
+    else if (v.isString() && !v.str().empty())
+        d = rt::stringToNumber(v.str());
     if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 2147483647.0) return fallback;
     return int(d);
 }

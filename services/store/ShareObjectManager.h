@@ -12,7 +12,7 @@ namespace game {
 // The horse game's local save store, opened by name on every call (the runtime hands back
 // the same open store), so nothing is cached here. One per runtime.
 class ShareObjectManager {
-public:
+  public:
     // The store's name; the step controller's title has the same value.
     static inline const std::string GAME_NAME = "PALFRY";
 
@@ -31,7 +31,7 @@ public:
     // hand-edited store never gives garbage to the gold count.
     int getShareInt(const std::string& key, int fallback = 0) const;
 
-private:
+  private:
     static rt::Value& dataOf(rt::SharedObject& so);
 };
 

@@ -13,8 +13,10 @@ namespace game {
 struct ArrayUtils {
     template <class T>
     static bool same(const T& a, const T& b) {
-        if constexpr (std::is_same_v<T, rt::Value>) return rt::looseEquals(a, b);
-        else return a == b;
+        if constexpr (std::is_same_v<T, rt::Value>)
+            return rt::looseEquals(a, b);
+        else
+            return a == b;
     }
 
     // The index of the first item equal to item, or -1.

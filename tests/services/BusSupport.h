@@ -23,11 +23,13 @@ inline rt::RuntimeOptions quiet() {
 }
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     rt::Runtime runtime{quiet()};
     rt::Stage& stage = runtime.stage();
 
-    ServicesTest() { runtime.library().loadFile(std::string(GLIM_SOURCE_DIR) + "/assets/library/services-common.json"); }
+    ServicesTest() {
+        runtime.library().loadFile(std::string(GLIM_SOURCE_DIR) + "/assets/library/services-common.json");
+    }
 
     void load(const std::string& json) { runtime.library().loadJson(json, "test.json"); }
     void ticks(int n) {
@@ -45,8 +47,9 @@ protected:
     }
     int tracedCount(const std::string& fragment) const {
         const auto& lines = runtime.traceLines();
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(fragment) != std::string::npos;
+        }));
     }
     template <class T = rt::MovieClip>
     rt::Ref<T> create(const std::string& symbol, const std::string& name = {}) {
@@ -55,7 +58,8 @@ protected:
         return obj;
     }
     // A sprite with a filled w x h rectangle at its origin, on the stage unless told otherwise.
-    rt::Ref<rt::Sprite> box(const std::string& name, double x, double y, double w, double h, bool onStage = true) {
+    rt::Ref<rt::Sprite> box(const std::string& name, double x, double y, double w, double h,
+                            bool onStage = true) {
         auto s = rt::make<rt::Sprite>();
         s->setName(name);
         s->graphics().beginFill(0x336699);

@@ -13,14 +13,15 @@ using servicestest::ServicesTest;
 namespace {
 
 class BusTest : public ServicesTest {
-protected:
+  protected:
     BusEventListener& bus = API::eventListener();
     std::vector<std::string> log;
 };
 
 TEST_F(BusTest, SendHandsTheValuesToTheHandlerOfItsTypeOnly) {
     std::vector<std::tuple<int, std::string, std::string>> got;
-    bus.add(GameType::MID_LOADING, [&](BusEvent& e) { got.emplace_back(e.data.toInt(), e.dataType, e.copyEvent); });
+    bus.add(GameType::MID_LOADING,
+            [&](BusEvent& e) { got.emplace_back(e.data.toInt(), e.dataType, e.copyEvent); });
     bus.send(GameType::MID_LOADING, 7, "add", GameType::NEXT_GAME);
     bus.send(GameType::MID_LOADING);
     bus.send(GameType::RATE_US, 3);  // nobody listens: returns at once
@@ -44,8 +45,8 @@ TEST_F(BusTest, NestedSendsCompleteBeforeTheOuterHandlerGoesOn) {
     bus.send(GameType::MID_LOADING, 12, "", GameType::SKIP);
     bus.send(GameType::MID_LOADING, rt::null, "", GameType::NEXT_GAME);
     bus.send(GameType::MID_LOADING);  // no wrapped event: passes on nothing
-    EXPECT_EQ(log, (std::vector<std::string>{"mid", "skip 12", "mid done", "mid", "next", "skip 5", "mid done", "mid",
-                                             "mid done"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mid", "skip 12", "mid done", "mid", "next", "skip 5",
+                                             "mid done", "mid", "mid done"}));
 }
 
 TEST_F(BusTest, RefershDropsEveryRegistrationEvenFromInsideAHandler) {
@@ -88,7 +89,7 @@ TEST_F(BusTest, HandlerExceptionsReachTheSender) {
 // --- frame-label handler
 
 class FrameLabelTest : public ServicesTest {
-protected:
+  protected:
     rt::Ref<rt::MovieClip> scene;
     std::vector<std::string> reports;
     FrameLabelTest() {
@@ -101,7 +102,9 @@ protected:
     }
     void listen(const std::vector<std::string>& labels) {
         rt::MovieClip* raw = scene.get();
-        auto handler = [this, raw] { reports.push_back(raw->currentLabel() + "@" + std::to_string(raw->currentFrame())); };
+        auto handler = [this, raw] {
+            reports.push_back(raw->currentLabel() + "@" + std::to_string(raw->currentFrame()));
+        };
         for (auto& l : labels) FrameUtils::frameHandlerUNDispose(scene, l, handler);
     }
 };

@@ -9,7 +9,7 @@ using servicestest::ServicesTest;
 namespace {
 
 class CursorTest : public ServicesTest {
-protected:
+  protected:
     CursorManager& cursor = CursorManager::getInstance();
     rt::Ref<rt::Sprite> next = box("btnNext", 100, 100, 80, 40);
     rt::Ref<rt::Sprite> tool = box("brush", 0, 0, 20, 20);

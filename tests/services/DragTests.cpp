@@ -67,7 +67,7 @@ TEST_F(DragManagerTest, ANewDragTakesOverPauseAndResumeKeepTheSettings) {
 // --- DragHelp
 
 class DragHelpTest : public ServicesTest {
-protected:
+  protected:
     rt::Ref<rt::Sprite> tool = box("brush", 100, 100, 40, 40);
     rt::Ref<rt::Sprite> shadowMc = box("brush_shadow", 100, 100, 40, 40);
     rt::Ref<rt::Sprite> bowl = rt::make<rt::Sprite>();
@@ -161,7 +161,7 @@ TEST_F(DragHelpTest, TheToolsListenersKeepTheHelperAlive) {
 // --- dress items
 
 class DressTest : public ServicesTest {
-protected:
+  protected:
     rt::Ref<rt::Sprite> container = box("container", 0, 0, 1, 1);
     rt::Ref<rt::Sprite> pet = box("pet", 400, 200, 300, 300);
     rt::Ref<rt::MovieClip> button;
@@ -181,7 +181,8 @@ protected:
             auto& p = dynamic_cast<ParamEvent&>(e);
             events.push_back("param " + p.data.toString() + " " + p.dataType());
         });
-        d.addEventListener(rt::Event::CHANGE, rt::ListenerId::keyed("t"), [this](rt::Event&) { events.push_back("change"); });
+        d.addEventListener(rt::Event::CHANGE, rt::ListenerId::keyed("t"),
+                           [this](rt::Event&) { events.push_back("change"); });
     }
     rt::Ref<rt::MovieClip> dragged() const {
         return std::dynamic_pointer_cast<rt::MovieClip>(container->getChildAt(container->numChildren() - 1));

@@ -14,7 +14,7 @@ using servicestest::ServicesTest;
 namespace {
 
 class EffectTest : public ServicesTest {
-protected:
+  protected:
     rt::Ref<rt::Sprite> main = box("main", 0, 0, 10, 10);
     int called = 0;
     EffectTest() { EffectManager::init(main); }
@@ -28,7 +28,8 @@ protected:
         API::eventListener().send(GameType::EFFECT, vo);
     }
     rt::Ref<rt::MovieClip> effect() const {
-        return main->numChildren() > 0 ? std::dynamic_pointer_cast<rt::MovieClip>(main->getChildAt(0)) : nullptr;
+        return main->numChildren() > 0 ? std::dynamic_pointer_cast<rt::MovieClip>(main->getChildAt(0))
+                                       : nullptr;
     }
     bool blocked() const { return EffectManager::blocker()->parent() == main.get(); }
 };

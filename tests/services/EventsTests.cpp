@@ -10,14 +10,14 @@ using servicestest::ServicesTest;
 namespace {
 
 class Counter : public rt::Object {
-public:
+  public:
     int clicks = 0, downs = 0;
     void onClick(rt::Event&) { ++clicks; }
     void onDown() { ++downs; }
 };
 
 class EventMapTest : public ServicesTest {
-protected:
+  protected:
     rt::Ref<rt::Sprite> btn = box("btn", 0, 0, 50, 50);
     rt::Ref<Counter> counter = rt::make<Counter>();
     EventMap map;

@@ -23,8 +23,8 @@ double shown(double deg) {
 
 TEST(ToolSwingTest, TiltFollowsSidewaysMotion) {
     struct Case {
-        double x;        // where the clip is on the first frame, from a swing started at 0
-        double tilt;     // shown rotation
+        double x;     // where the clip is on the first frame, from a swing started at 0
+        double tilt;  // shown rotation
     };
     // xs = 0.8 * x; tilt = 270 + deg(atan2(35, -xs)).
     for (auto c : {Case{0, 0}, Case{43.75, 45}, Case{-43.75, -45}}) {
@@ -39,7 +39,7 @@ TEST(ToolSwingTest, TiltFollowsSidewaysMotion) {
 }
 
 class MotionTest : public ServicesTest {
-protected:
+  protected:
     ShakeHelp& shake = ShakeHelp::getInstance();
     rt::Ref<rt::Sprite> tool = box("tool", 100, 100, 20, 20);
 };
@@ -82,7 +82,7 @@ TEST_F(MotionTest, TheNextSwingStartsWithTheSpeedLeftByTheLast) {
     ticks(1);
     shake.setShakeData(other);  // the first clip swings no more
     double first = tool->rotation();
-    ticks(1);                   // the other stands still, yet tilts from the speed carried over
+    ticks(1);  // the other stands still, yet tilts from the speed carried over
     EXPECT_GT(other->rotation(), 0);
     EXPECT_EQ(tool->rotation(), first);
     shake.stop();

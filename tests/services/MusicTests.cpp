@@ -12,29 +12,30 @@ namespace {
 
 // "pop" lasts 90 ms, "petDrink" 240 ms, "petRun" 250 ms a loop; a headless tick is 1/30 s.
 class MusicTest : public ServicesTest {
-protected:
+  protected:
     MusicController& music = MusicController::getInstance();
     double lengthOf(const std::string& name) { return rt::Sound::fromLibrary(name)->length(); }
 };
 
 TEST_F(MusicTest, EveryNameOfTheTableIsALibrarySoundButTheShellsOwn) {
     for (const std::string* n :
-         {&MusicNameDefined::BTN_show, &MusicNameDefined::gemsSound, &MusicNameDefined::effectsSound,
-          &MusicNameDefined::horsesound, &MusicNameDefined::horsesoundjump, &MusicNameDefined::horsesoundleg,
-          &MusicNameDefined::starmc, &MusicNameDefined::timesound, &MusicNameDefined::wat1,
-          &MusicNameDefined::music_print, &MusicNameDefined::BROOM, &MusicNameDefined::HORSE_SHOE,
-          &MusicNameDefined::GLASS, &MusicNameDefined::PET_SOUND, &MusicNameDefined::LOVE, &MusicNameDefined::FLYER,
-          &MusicNameDefined::ADD_GOLD, &MusicNameDefined::HIT, &MusicNameDefined::EXCELLENT, &MusicNameDefined::GREAT,
-          &MusicNameDefined::GREAT_JOB, &MusicNameDefined::VERY_NICE, &MusicNameDefined::PET_DRINK,
-          &MusicNameDefined::PET_RUN, &MusicNameDefined::PET_JUMP})
+         {&MusicNameDefined::BTN_show,    &MusicNameDefined::gemsSound,      &MusicNameDefined::effectsSound,
+          &MusicNameDefined::horsesound,  &MusicNameDefined::horsesoundjump, &MusicNameDefined::horsesoundleg,
+          &MusicNameDefined::starmc,      &MusicNameDefined::timesound,      &MusicNameDefined::wat1,
+          &MusicNameDefined::music_print, &MusicNameDefined::BROOM,          &MusicNameDefined::HORSE_SHOE,
+          &MusicNameDefined::GLASS,       &MusicNameDefined::PET_SOUND,      &MusicNameDefined::LOVE,
+          &MusicNameDefined::FLYER,       &MusicNameDefined::ADD_GOLD,       &MusicNameDefined::HIT,
+          &MusicNameDefined::EXCELLENT,   &MusicNameDefined::GREAT,          &MusicNameDefined::GREAT_JOB,
+          &MusicNameDefined::VERY_NICE,   &MusicNameDefined::PET_DRINK,      &MusicNameDefined::PET_RUN,
+          &MusicNameDefined::PET_JUMP})
         EXPECT_TRUE(rt::Sound::fromLibrary(*n)) << *n;
 }
 
 TEST_F(MusicTest, PlayCountsDecideHowLongAKeyStaysActive) {
     struct Case {
         int loop;
-        double playsFor;     // ms of sound
-        bool activeAfter;    // once it has played out
+        double playsFor;   // ms of sound
+        bool activeAfter;  // once it has played out
     };
     double pop = lengthOf("pop");
     for (auto c : {Case{1, pop, false}, Case{2, 2 * pop, false}, Case{0, pop, true}}) {
@@ -179,14 +180,15 @@ TEST_F(MusicTest, WithoutBackgroundMusicTheOnFlagCannotChange) {
 }
 
 TEST_F(MusicTest, AFullMixerDropsTheStartSilently) {
-    for (int i = 0; i < rt::SoundMixer::MAX_CHANNELS; ++i) music.playKeySound("petRun", "k" + std::to_string(i));
+    for (int i = 0; i < rt::SoundMixer::MAX_CHANNELS; ++i)
+        music.playKeySound("petRun", "k" + std::to_string(i));
     music.playSound("pop", 1);
     EXPECT_FALSE(music.isActive("pop"));
     EXPECT_FALSE(traced("soundError"));
 }
 
 class BackgroundMusicTest : public ServicesTest {
-protected:
+  protected:
     BackgroundMusicTest() {
         load(R"({"symbols": {"bgAudio": {"kind": "sound", "sound": {"notes": [[220, 500]]}}}})");
     }

@@ -37,7 +37,7 @@ std::string storeText(const fs::path& data) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     fs::path data = freshDir();
     rt::Runtime runtime{on(data)};
     ShareObjectManager& store = ShareObjectManager::getInstance();
@@ -94,8 +94,9 @@ TEST_F(StoreTest, WholeNumbersReadSafelyWhateverTheStoreHolds) {
         rt::Value value;
         int expected;
     };
-    for (const auto& c : {Case{42, 42}, Case{"17", 17}, Case{-3.0, -3}, Case{"lots", 9}, Case{2.5, 9}, Case{"", 9},
-                          Case{true, 9}, Case{rt::null, 9}, Case{1e12, 9}, Case{rt::Value::array({1}), 9}}) {
+    for (const auto& c :
+         {Case{42, 42}, Case{"17", 17}, Case{-3.0, -3}, Case{"lots", 9}, Case{2.5, 9}, Case{"", 9},
+          Case{true, 9}, Case{rt::null, 9}, Case{1e12, 9}, Case{rt::Value::array({1}), 9}}) {
         store.setShareData(SaveType::SCROE, c.value);
         EXPECT_EQ(store.getShareInt(SaveType::SCROE, 9), c.expected) << c.value.toJson();
     }

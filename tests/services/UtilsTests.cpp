@@ -10,8 +10,8 @@
 #include "services/utils/SkyUtil.h"
 
 using namespace game;
-using servicestest::ServicesTest;
 using rt::Value;
+using servicestest::ServicesTest;
 
 namespace {
 
