@@ -1,0 +1,128 @@
+#include "services/localization/LocLanguage.h"
+
+#include <exception>
+
+#include "runtime/core/Trace.h"
+#include "runtime/storage/File.h"
+#include "runtime/storage/FileStream.h"
+
+namespace game {
+
+const std::vector<LanguageRow>& languageTable() {
+    static const std::vector<LanguageRow> rows = {
+        {"en_us", "EN", "english", "EN"},   {"en_uk", "EN", "english", "UK"},
+        {"ru", "RU", "русский", "RU"},      {"fr", "FR", "français", "FR"},
+        {"es_ar", "AR", "español", "AR"},   {"es_mx", "MX", "español", "MX"},
+        {"br", "BR", "português", "BR"},    {"pt", "PT", "português", "PT"},
+        {"nl", "NL", "nederlands", "NL"},   {"zh", "ZH", "中文", "ZH"},
+        {"de", "DE", "deutsch", "DE"},      {"es", "ES", "español", "ES"},
+        {"it", "IT", "italiano", "IT"},     {"ja", "JA", "日本語", "JA"},
+        {"pl", "PL", "język polsk", "PL"},  {"sv", "SV", "svenska", "SV"},
+        {"tr", "TR", "türkçe", "TR"},       {"ko", "KO", "한국어", "KO"},
+        {"ar", "AR", "العربية", "ARA"},     {"ms", "MS", "bahasa Melayu", "MS"},
+        {"th", "TH", "ไทย", "TH"},          {"da", "DA", "dansk", "DA"},
+        {"fi", "FI", "suomi", "FI"},        {"hu", "HU", "magyar", "HU"},
+        {"nb", "NB", "norsk bokmål", "NB"}, {"hi", "HI", "हिन्दी, हिंदी", "HI"},
+        {"cs", "CS", "čeština", "CS"},
+    };
+    return rows;
+}
+
+std::string readLanguageFile(const std::string& name) {
+    std::string where = "lang/" + name;
+    try {
+        auto file = rt::File::applicationDirectory()->resolvePath(where);
+        if (!file->exists()) {
+            rt::traceError("localization: " + where + " is missing");
+            return {};
+        }
+        if (file->size() > kMaxLanguageFileBytes) {
+            rt::traceError("localization: " + where + " is larger than " +
+                           std::to_string(kMaxLanguageFileBytes) + " bytes; not read");
+            return {};
+        }
+        rt::FileStream in;
+        in.open(*file, rt::FileMode::READ);
+        // The size is checked again on the open stream: the file may have changed in between.
+        uint64_t n = in.bytesAvailable();
+        if (n > kMaxLanguageFileBytes) {
+            rt::traceError("localization: " + where + " is too large; not read");
+            return {};
+        }
+        std::string bytes = in.readUTFBytes(size_t(n));
+        in.close();
+        return bytes;
+    } catch (const std::exception& e) {
+        rt::traceError("localization: " + where + " cannot be read: " + e.what());
+        return {};
+    }
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one (overlong forms,
+// surrogates and code points past U+10FFFF included).
+size_t validSequence(std::string_view s, size_t i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t n;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, cp = c & 0x07;
+    else
+        return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+bool validLine(std::string_view line) {
+    for (size_t i = 0; i < line.size();) {
+        size_t n = validSequence(line, i);
+        if (!n) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string decodeLanguageFile(std::string_view bytes, const std::string& what) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::string out;
+    out.reserve(bytes.size());
+    int bad = 0, firstBad = 0, lineNo = 0;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t lf = bytes.find('\n', start);
+        size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+        std::string_view line = bytes.substr(start, end - start);
+        ++lineNo;
+        if (validLine(line)) {
+            out += line;
+        } else if (!bad++) {
+            firstBad = lineNo;
+        }
+        if (lf == std::string_view::npos) break;
+        out += '\n';
+        start = lf + 1;
+    }
+    if (bad)
+        rt::traceError("localization: " + what + ": " + std::to_string(bad) +
+                       " line(s) are not UTF-8 (first: line " + std::to_string(firstBad) +
+                       "); their texts are left out");
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// One row of the language table: its decoded file, flag label, code and native name.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct LocLanguage {
+    std::string strFile;    // the whole decoded language file
+    std::string iconLabel;  // locale label, also the frame label of its flag picture
+    std::string short_;     // two-letter code: what is stored and what keys the size corrections
+    std::string long_;      // native name shown in the menu
+};
+
+// The 27 rows both key classes add, in this order.
+struct LanguageRow {
+    const char* iconLabel;
+    const char* code;
+    const char* nativeName;
+    const char* fileSuffix;
+};
+const std::vector<LanguageRow>& languageTable();
+
+// Reads a packaged language file (assets/lang/NAME through the application folder) as raw
+// bytes. A missing, unreadable or oversized file gives "" with a traced error.
+std::string readLanguageFile(const std::string& name);
+inline constexpr size_t kMaxLanguageFileBytes = 1 << 20;
+
+// Decodes a language file: drops a leading byte-order mark; a line that is not valid UTF-8
+// is emptied (so its keys come from the reserve) and the damage is traced once per file.
+std::string decodeLanguageFile(std::string_view bytes, const std::string& what = "language file");
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// The language menu: a box with the current language's flag and name which, while the
+// pointer is over it, fades in a grid of flag buttons, one per language row; a tap on a
+// button switches the engine to that row.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Sprite.h"
+#include "runtime/timeline/MovieClip.h"
+#include "services/localization/LocLanguage.h"
+
+namespace game {
+
+class Localization;
+
+// One language button (library clip "LocBtnMc": frames normal and highlighted; children
+// `txt`, `msk` and `flag`), carrying its row.
+class LocBtnMc : public rt::MovieClip {
+  public:
+    std::shared_ptr<LocLanguage> row;
+};
+
+class McComboBox : public rt::MovieClip {
+  public:
+    using ChangeFn = std::function<void(const std::shared_ptr<LocLanguage>&)>;
+    static inline const std::string SYMBOL = "LocComboBoxMc";
+    static inline const std::string BUTTON_SYMBOL = "LocBtnMc";
+    static inline const std::string NO_FLAG_LABEL = "gg";
+
+    // A box without an engine, as the library makes one placed in another clip.
+    McComboBox() = default;
+    // The engine's menu, built on the library clip "LocComboBoxMc".
+    static rt::Ref<McComboBox> create(Localization* loc, ChangeFn changeLang, int flagColumnNum,
+                                      std::string alignment);
+    void afterConstruct() override;
+
+    void addLang(const std::shared_ptr<LocLanguage>& row);
+    void redrawChosenLang(const LocLanguage& row);
+    // The engine is going away: the box stops calling it.
+    void detachEngine();
+
+    // The per-frame update (fading the pop-up, the box's frame).
+    void upd();
+
+    const rt::Ref<rt::Sprite>& selectPopUp() const { return _selectPopUp; }
+    bool selectPopUpShow() const { return _selectPopUpShow; }
+    const std::vector<rt::Ref<LocBtnMc>>& buttons() const { return _arrBtn; }
+
+  private:
+    void hndComboBoxOver();
+    void hndComboBoxOut();
+    void hndLangBtn(const rt::Ref<LocBtnMc>& btn);
+    void listenFrames(bool on);
+    void coverGrid();
+    rt::Ref<LocBtnMc> makeButton() const;
+
+    Localization* _loc = nullptr;
+    ChangeFn _eventChangeLang;
+    int _flagColumnNum = 2;
+    std::string _alignment = "menuAlignmentLeft";
+    rt::Ref<rt::Sprite> _selectPopUp;
+    bool _selectPopUpShow = false;
+    std::vector<rt::Ref<LocBtnMc>> _arrBtn;
+    bool built_ = false;
+};
+
+}  // namespace game
