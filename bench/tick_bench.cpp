@@ -60,7 +60,7 @@ struct Screen {
         objects = int(all.size());
         for (int i = 0; i < 500; ++i)
             all[size_t(i * 4 % int(all.size()))]->on(rt::Event::ENTER_FRAME, "bench" + std::to_string(i),
-                                                      [this](rt::Event&) { ++counter; });
+                                                     [this](rt::Event&) { ++counter; });
         for (int i = 0; i < 20; ++i) runtime.tick();  // past every clip's frame 1
     }
 };

@@ -15,7 +15,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string targetName(const Ref<rt::InteractiveObject>& t) { return t ? t->name() : "(stage)"; }
+std::string targetName(const Ref<rt::InteractiveObject>& t) {
+    return t ? t->name() : "(stage)";
+}
 
 // back: 0..200 square. panel at 50,50: a 100 x 100 Shape as its art, button at 20,20 (40 x 40)
 // holding icon at 5,5 (10 x 10) and a hidden zone at 100,100 (20 x 20, stage 170..190), and far
@@ -70,7 +72,8 @@ TEST_F(DisplayTest, PointerTargetFollowsMouseEnabledMouseChildrenAlphaAndVisibil
     };
     const std::vector<Case> cases = {
         {"innermost sprite", 78, 78, none, "icon"},
-        {"a disabled child lets its parent take it", 78, 78, [](Scene& s) { s.icon->setMouseEnabled(false); }, "button"},
+        {"a disabled child lets its parent take it", 78, 78, [](Scene& s) { s.icon->setMouseEnabled(false); },
+         "button"},
         {"mouseChildren false: the container for its content", 78, 78,
          [](Scene& s) { s.button->setMouseChildren(false); }, "button"},
         {"a disabled container with closed children passes through to the art below", 78, 78,
@@ -80,12 +83,12 @@ TEST_F(DisplayTest, PointerTargetFollowsMouseEnabledMouseChildrenAlphaAndVisibil
          },
          "panel"},
         {"a shape is hit for its container", 60, 60, none, "panel"},
-        {"a disabled container's shape is transparent", 60, 60, [](Scene& s) { s.panel->setMouseEnabled(false); },
-         "back"},
-        {"children of a disabled container still take it", 78, 78, [](Scene& s) { s.panel->setMouseEnabled(false); },
-         "icon"},
-        {"mouseChildren false on the outer container", 78, 78, [](Scene& s) { s.panel->setMouseChildren(false); },
-         "panel"},
+        {"a disabled container's shape is transparent", 60, 60,
+         [](Scene& s) { s.panel->setMouseEnabled(false); }, "back"},
+        {"children of a disabled container still take it", 78, 78,
+         [](Scene& s) { s.panel->setMouseEnabled(false); }, "icon"},
+        {"mouseChildren false on the outer container", 78, 78,
+         [](Scene& s) { s.panel->setMouseChildren(false); }, "panel"},
         {"closed and disabled: the object below", 78, 78,
          [](Scene& s) {
              s.panel->setMouseChildren(false);
@@ -95,14 +98,15 @@ TEST_F(DisplayTest, PointerTargetFollowsMouseEnabledMouseChildrenAlphaAndVisibil
         {"alpha 0 still takes the pointer", 78, 78, [](Scene& s) { s.icon->setAlpha(0); }, "icon"},
         {"alpha 0 on the container too", 78, 78, [](Scene& s) { s.panel->setAlpha(0); }, "icon"},
         {"an invisible child does not", 78, 78, [](Scene& s) { s.icon->setVisible(false); }, "button"},
-        {"an invisible container hides its whole content", 78, 78, [](Scene& s) { s.panel->setVisible(false); },
-         "back"},
+        {"an invisible container hides its whole content", 78, 78,
+         [](Scene& s) { s.panel->setVisible(false); }, "back"},
         {"inside the bounds but off every shape", 170, 170, none, "back"},
         {"over nothing: the stage", 250, 250, none, "(stage)"},
         {"a hidden child is no target", 175, 175, none, "back"},
         {"a hit area takes the pointer where it lies, even hidden", 175, 175,
          [](Scene& s) { s.button->hitArea = s.zone; }, "button"},
-        {"a hit area replaces the sprite's own shape", 78, 78, [](Scene& s) { s.button->hitArea = s.zone; }, "panel"},
+        {"a hit area replaces the sprite's own shape", 78, 78, [](Scene& s) { s.button->hitArea = s.zone; },
+         "panel"},
         {"a disabled sprite with a hit area takes nothing", 175, 175,
          [](Scene& s) {
              s.button->hitArea = s.zone;
@@ -130,8 +134,8 @@ TEST_F(DisplayTest, OverOutAndRollEventsInOrder) {
     a->addChild(b);
     stage.addChild(a);
     stage.addChild(c);
-    const std::vector<std::string> types = {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER,
-                                            MouseEvent::ROLL_OUT};
+    const std::vector<std::string> types = {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT,
+                                            MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT};
     for (auto* o : {a.get(), b.get(), c.get()}) recordAll(*o, types);
     struct Step {
         double x, y;
@@ -157,8 +161,10 @@ TEST_F(DisplayTest, OverOutAndRollEventsInOrder) {
     // The related object is the one on the other side of the change.
     stage.pointerMove(20, 20);
     rt::InteractiveObject *outRelated = nullptr, *overRelated = nullptr;
-    b->on(MouseEvent::MOUSE_OUT, "rel", [&](rt::Event& e) { outRelated = static_cast<MouseEvent&>(e).relatedObject; });
-    c->on(MouseEvent::MOUSE_OVER, "rel", [&](rt::Event& e) { overRelated = static_cast<MouseEvent&>(e).relatedObject; });
+    b->on(MouseEvent::MOUSE_OUT, "rel",
+          [&](rt::Event& e) { outRelated = static_cast<MouseEvent&>(e).relatedObject; });
+    c->on(MouseEvent::MOUSE_OVER, "rel",
+          [&](rt::Event& e) { overRelated = static_cast<MouseEvent&>(e).relatedObject; });
     stage.pointerMove(220, 20);
     EXPECT_EQ(outRelated, c.get());
     EXPECT_EQ(overRelated, b.get());
@@ -171,15 +177,21 @@ TEST_F(DisplayTest, ClickNeedsDownAndUpOnTheSameObject) {
         Lines expected;
     };
     const std::vector<Case> cases = {
-        {"down and up on a", {{50, 50}, {60, 60}}, {"stage:mouseDown<-a", "stage:mouseUp<-a", "stage:click<-a"}},
+        {"down and up on a",
+         {{50, 50}, {60, 60}},
+         {"stage:mouseDown<-a", "stage:mouseUp<-a", "stage:click<-a"}},
         {"moved away before the release",
          {{50, 50}, {220, 20}},
          {"stage:mouseDown<-a", "stage:mouseUp<-c", "a:releaseOutside"}},
-        {"away and back again", {{50, 50}, {220, 20}, {50, 50}}, {"stage:mouseDown<-a", "stage:mouseUp<-a", "stage:click<-a"}},
+        {"away and back again",
+         {{50, 50}, {220, 20}, {50, 50}},
+         {"stage:mouseDown<-a", "stage:mouseUp<-a", "stage:click<-a"}},
         {"down on a child, up on its parent",
          {{20, 20}, {80, 80}},
          {"stage:mouseDown<-b", "stage:mouseUp<-a", "b:releaseOutside"}},
-        {"down and up over nothing", {{300, 300}, {310, 300}}, {"stage:mouseDown", "stage:mouseUp", "stage:click"}},
+        {"down and up over nothing",
+         {{300, 300}, {310, 300}},
+         {"stage:mouseDown", "stage:mouseUp", "stage:click"}},
         {"down over nothing, up on a", {{300, 300}, {50, 50}}, {"stage:mouseDown", "stage:mouseUp<-a"}},
     };
     for (const auto& c : cases) {
@@ -212,10 +224,10 @@ TEST_F(DisplayTest, StageHearsEveryMoveAndUpWithPointerFields) {
     for (const auto& type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP})
         stage.addEventListener(type, rt::ListenerId::keyed("keep"), keep);
 
-    stage.pointerMove(900, 700);    // over nothing
-    stage.pointerDown(380, 120);    // a (10, 10)
-    stage.pointerMove(1000, 20);    // dragged out, button held
-    stage.pointerUp(1200, 760);     // released over nothing
+    stage.pointerMove(900, 700);  // over nothing
+    stage.pointerDown(380, 120);  // a (10, 10)
+    stage.pointerMove(1000, 20);  // dragged out, button held
+    stage.pointerUp(1200, 760);   // released over nothing
     ASSERT_EQ(seen.size(), 4u);
     struct Want {
         std::string type;
@@ -265,7 +277,12 @@ TEST_F(DisplayTest, DragFollowsThePointerWithinBounds) {
         {"lock centre puts its origin on the pointer", true, std::nullopt, false, {200, 300}, {200, 300}},
         {"clamped to the bounds", false, rt::Rectangle{0, 0, 150, 150}, false, {400, 400}, {150, 150}},
         {"clamped on the low side", false, rt::Rectangle{0, 0, 150, 150}, false, {-50, 50}, {0, 30}},
-        {"bounds of negative size are turned round", true, rt::Rectangle{100, 100, -50, -50}, false, {0, 300}, {50, 100}},
+        {"bounds of negative size are turned round",
+         true,
+         rt::Rectangle{100, 100, -50, -50},
+         false,
+         {0, 300},
+         {50, 100}},
         {"in the parent's space", true, std::nullopt, true, {150, 100}, {50, 50}},
         {"offset in the parent's space", false, std::nullopt, true, {360, 420}, {150, 200}},
         {"bounds in the parent's space", true, rt::Rectangle{0, 0, 60, 60}, true, {400, 400}, {60, 60}},
@@ -355,7 +372,8 @@ TEST_F(DisplayTest, LifecycleEventsAndTheBackKey) {
     namespace pf = rt::platform;
     Lines seen;
     for (const auto& type : {rt::Event::ACTIVATE, rt::Event::DEACTIVATE, rt::Event::EXITING})
-        pf::app().addEventListener(type, rt::ListenerId::keyed("seen"), [&](rt::Event& e) { seen.push_back(e.type()); });
+        pf::app().addEventListener(type, rt::ListenerId::keyed("seen"),
+                                   [&](rt::Event& e) { seen.push_back(e.type()); });
     pf::app().deactivate();
     pf::app().deactivate();  // a repeat of the state sends nothing
     pf::app().activate();
@@ -412,7 +430,7 @@ TEST_F(DisplayTest, HitTestPointUnderRotationScaleAndNesting) {
         }
     }
     // A flip keeps the shape test honest: mirrored, the point off the triangle comes inside.
-    inner->setScaleX(-1);  // inner (u, v) -> outer (10 - u, v)
+    inner->setScaleX(-1);       // inner (u, v) -> outer (10 - u, v)
     Point p = toStage(-15, 5);  // outer (-5, 5) = inner (15, 5): inside
     EXPECT_TRUE(inner->hitTestPoint(p.x, p.y, true));
     EXPECT_FALSE(inner->hitTestPoint(toStage(5, 5).x, toStage(5, 5).y, true));
@@ -450,7 +468,7 @@ TEST_F(DisplayTest, HitTestObjectComparesStageBoxes) {
         EXPECT_EQ(o->hitTestObject(*diamond), c.hit) << c.what;
         stage.removeChild(o);
     }
-    holder->setScaleX(0.5);  // nesting: the parent's scale counts
+    holder->setScaleX(0.5);               // nesting: the parent's scale counts
     auto o = box("o", 116, 100, 20, 20);  // the diamond now ends at 114.1
     stage.addChild(o);
     EXPECT_FALSE(diamond->hitTestObject(*o));
@@ -464,15 +482,20 @@ TEST_F(DisplayTest, MasksClipPointerAndShapeHits) {
     };
     // content: 200 x 200 at the origin with a child box; mask: 50 x 50 box.
     const std::vector<Case> cases = {
-        {"a mask on the stage", [](auto& c, auto& m, auto& st) {
+        {"a mask on the stage",
+         [](auto& c, auto& m, auto& st) {
              st.addChild(m);
              c->setMask(m);
-         }, {25, 25}, {75, 75}},
-        {"a moved mask", [](auto& c, auto& m, auto& st) {
+         },
+         {25, 25},
+         {75, 75}},
+        {"a moved mask",
+         [](auto& c, auto& m, auto& st) {
              st.addChild(m);
              m->setX(100);
              c->setMask(m);
-         }, {125, 25},
+         },
+         {125, 25},
          {25, 25}},
         {"a turned and scaled mask",
          [](auto& c, auto& m, auto& st) {
@@ -482,21 +505,24 @@ TEST_F(DisplayTest, MasksClipPointerAndShapeHits) {
              m->setScaleX(2);     // now y 0..100, x 50..100
              c->setMask(m);
          },
-         {75, 90}, {25, 25}},
+         {75, 90},
+         {25, 25}},
         {"a mask inside the masked object",
          [](auto& c, auto& m, auto&) {
              c->addChild(m);
              m->setY(100);
              c->setMask(m);
          },
-         {25, 125}, {25, 25}},
+         {25, 125},
+         {25, 25}},
         {"an invisible mask still clips by its shape",
          [](auto& c, auto& m, auto& st) {
              st.addChild(m);
              m->setVisible(false);
              c->setMask(m);
          },
-         {25, 25}, {75, 75}},
+         {25, 25},
+         {75, 75}},
         {"a mask on the parent clips the children",
          [](auto& c, auto& m, auto& st) {
              st.addChild(m);
@@ -504,7 +530,8 @@ TEST_F(DisplayTest, MasksClipPointerAndShapeHits) {
              m->setY(150);
              c->setMask(m);
          },
-         {160, 160}, {120, 120}},
+         {160, 160},
+         {120, 120}},
     };
     for (const auto& c : cases) {
         rt::Runtime fresh{quiet()};
@@ -538,11 +565,9 @@ TEST_F(DisplayTest, HandCursorAndMouseVisibility) {
         bool hand;
     };
     const std::vector<Case> cases = {
-        {false, true, {50, 50}, false},
-        {true, true, {50, 50}, true},
-        {true, true, {15, 15}, true},  // over a child of the button
-        {true, false, {50, 50}, false},
-        {true, true, {500, 500}, false},  // over nothing
+        {false, true, {50, 50}, false}, {true, true, {50, 50}, true},
+        {true, true, {15, 15}, true},                                     // over a child of the button
+        {true, false, {50, 50}, false}, {true, true, {500, 500}, false},  // over nothing
     };
     for (const auto& c : cases) {
         button->buttonMode = c.buttonMode;
