@@ -21,6 +21,15 @@ namespace rt {
 
 namespace {
 
+// "[N]" for an unnamed child (built by appending: GCC 12 warns wrongly on "[" + to_string(n) at -O3).
+std::string indexLabel(size_t n) {
+    std::string label = "[";
+    label += std::to_string(n);
+    label += ']';
+    return label;
+}
+
+
 constexpr double DEFAULT_UNTIL_TIMEOUT_MS = 10000;
 constexpr int DRAG_STEPS = 10;
 
@@ -199,7 +208,7 @@ Ref<DisplayObject> resolvePath(Stage& stage, const std::vector<PathStep>& steps,
             continue;
         }
         auto* box = dynamic_cast<DisplayObjectContainer*>(cur.get());
-        std::string label = s.index >= 0 ? "[" + std::to_string(s.index) + "]" : s.name;
+        std::string label = s.index >= 0 ? indexLabel(s.index) : s.name;
         Ref<DisplayObject> next;
         if (box) next = s.index >= 0 ? (s.index < box->numChildren() ? box->getChildAt(s.index) : nullptr)
                                       : box->getChildByName(s.name);
@@ -581,7 +590,7 @@ void ScriptDriver::cmdDump(const Command& c) {
             const auto& kids = box->children();
             for (size_t i = 0; i < kids.size(); ++i) {
                 const auto& k = kids[i];
-                dump(*k, k->name().empty() ? "[" + std::to_string(i) + "]" : k->name(), depth + 1);
+                dump(*k, k->name().empty() ? indexLabel(i) : k->name(), depth + 1);
             }
         }
     };
