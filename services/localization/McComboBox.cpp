@@ -38,6 +38,7 @@ rt::Ref<McComboBox> McComboBox::create(Localization* loc, ChangeFn changeLang, i
     if (!rt::Runtime::current().library().has(SYMBOL))
         rt::trace("[McComboBox] the library clip " + SYMBOL + " is absent: the language menu has no picture");
     return makeOnSymbol<McComboBox>(SYMBOL, [&](McComboBox& box) {
+        box.setName("mcComboBox");
         box._loc = loc;
         box._eventChangeLang = std::move(changeLang);
         box._flagColumnNum = std::max(1, flagColumnNum);
@@ -83,6 +84,7 @@ rt::Ref<LocBtnMc> McComboBox::makeButton() const {
 void McComboBox::addLang(const std::shared_ptr<LocLanguage>& row) {
     if (!row || !_selectPopUp) return;
     auto btn = makeButton();
+    btn->setName(row->iconLabel);  // scripts reach a button by its flag label
     btn->row = row;
     if (auto txt = rt::child<rt::TextField>(btn.get(), "txt"); txt && _loc)
         _loc->writeInArea(txt, row->long_, 1, 12);

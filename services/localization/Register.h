@@ -9,7 +9,8 @@ namespace game {
 
 class LocalizationGAMETITLE;
 
-// Binds the language menu's clips: "LocComboBoxMc" (McComboBox) and "LocBtnMc" (LocBtnMc).
+// Binds the language menu's clips, "LocComboBoxMc" (McComboBox) and "LocBtnMc" (LocBtnMc), and
+// the menu's test screen "LocMenuTestScreen".
 void registerLocalizationClasses(rt::ClassRegistry& classes);
 
 // Code that reaches the localization by class name: only "LocalizationGAMETITLE" is defined.

@@ -18,6 +18,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/Library.h"
 #include "services/localization/LocalizationBase.h"
+#include "services/localization/McComboBox.h"
 
 namespace loctest {
 
@@ -101,6 +102,30 @@ class LocTest : public ::testing::Test {
   private:
     size_t mark_ = 0;
 };
+
+// The centre of an object on the stage.
+inline rt::Point centreOf(const rt::DisplayObject& obj) {
+    rt::Rectangle b = obj.getBounds(nullptr);
+    return obj.localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+}
+
+inline void tapAt(rt::Runtime& rt, rt::Point p) {
+    rt.stage().pointerMove(p.x, p.y);
+    rt.stage().pointerDown(p.x, p.y);
+    rt.stage().pointerUp(p.x, p.y);
+}
+
+// Opens the menu (pointer over the box, two frames of fade) and taps the button of a row.
+inline void chooseInMenu(rt::Runtime& rt, game::McComboBox& box, size_t row) {
+    if (!box.stage()) rt.stage().addChild(box.self<game::McComboBox>());
+    rt::Point over = box.localToGlobal({10, 10});
+    rt.stage().pointerMove(over.x, over.y);
+    rt.tick();
+    rt.tick();
+    auto& btn = *box.buttons().at(row);
+    auto msk = rt::child(&btn, "msk");
+    tapAt(rt, centreOf(msk ? *msk : static_cast<rt::DisplayObject&>(btn)));
+}
 
 // A language file in the packaged format: CR LF lines and a closing comment line.
 inline std::string langFile(const std::vector<std::string>& lines) {

@@ -78,8 +78,20 @@ class LocalizationFitTest : public LocTest {
   protected:
     TestEngine loc;
     LocalizationFitTest() {
-        loc.add("EN", langFile({"IDS_A=x"}));
+        loc.add("EN", langFile({"SHORT=Go", "LONG=Choose a lovely dress for the princess", "TWO=two\\lines",
+                                "WORD=Zurücksetzenzurücksetzen", "OTHER=Other"}));
+        loc.add("DE", langFile({"SHORT=Los", "LONG=Wähle ein schönes Kleid"}));
+        loc.add("SV", langFile({"SHORT=Kör"}));
+        loc.add("FR", langFile({"SHORT=Va"}));
+        loc.add("PL", langFile({"SHORT=Idź"}));
         loc.choose(0);
+    }
+    // Whether the field's text, at its size, fits its box as the fit demands.
+    static bool fitsBox(const rt::TextField& tf, double factor = 1) {
+        return tf.textHeight() + 5 <= int(tf.height()) && tf.textWidth() * factor + 5 <= int(tf.width());
+    }
+    static int breaks(const rt::TextField& tf) {
+        return int(std::count(tf.text().begin(), tf.text().end(), '\n'));
     }
 };
 
@@ -111,6 +123,177 @@ TEST_F(LocalizationFitTest, FitAgreesWithTheStepByStepFitOnEveryLanguagesTexts) 
         }
     }
     EXPECT_EQ(compared, 27 * 36 * 3);
+}
+
+TEST_F(LocalizationFitTest, ShrinksToOneLineOrBreaksAtBlanksAsMaxLineAllows) {
+    auto one = field(160, 60, 20);
+    loc.locText(one, "LONG", 1);
+    EXPECT_EQ(breaks(*one), 0);
+    EXPECT_TRUE(fitsBox(*one));
+    EXPECT_TRUE(one->getTextFormat().bold.value_or(false));
+    // One size larger does not fit on one line.
+    auto probe = field(160, 60, sizeOf(*one) + 1, 0, 0, one->text());
+    rt::TextFormat bold;
+    bold.bold = true;
+    probe->setTextFormat(bold);
+    EXPECT_GT(probe->textWidth() + 5, 160);
+
+    auto two = field(160, 60, 20);
+    loc.locText(two, "LONG", 2);
+    EXPECT_EQ(breaks(*two), 1);
+    EXPECT_TRUE(fitsBox(*two));
+    EXPECT_GT(sizeOf(*two), sizeOf(*one));
+
+    // A word wider than the field is never broken inside: it shrinks until it fits its line.
+    auto word = field(90, 80, 20);
+    loc.locText(word, "WORD", 3);
+    EXPECT_EQ(word->text(), "Zurücksetzenzurücksetzen");
+    EXPECT_TRUE(fitsBox(*word));
+
+    // Breaks of the text itself are not counted, only the box's height limits them.
+    auto own = field(200, 80, 20);
+    loc.locText(own, "TWO", 1);
+    EXPECT_EQ(own->text(), "two\nlines");
+    EXPECT_EQ(own->numLines(), 2);
+}
+
+TEST_F(LocalizationFitTest, MaxLineIsClampedToOneAndNineHundredNinetyNine) {
+    auto zero = field(160, 60, 20), one = field(160, 60, 20);
+    loc.locText(zero, "LONG", 0);
+    loc.locText(one, "LONG", 1);
+    EXPECT_EQ(zero->text(), one->text());
+    EXPECT_EQ(sizeOf(*zero), sizeOf(*one));
+    auto huge = field(100, 400, 20), most = field(100, 400, 20);
+    loc.locText(huge, "LONG", 5000);
+    loc.locText(most, "LONG", 999);
+    EXPECT_EQ(huge->text(), most->text());
+    EXPECT_GE(breaks(*huge), 3);
+}
+
+TEST_F(LocalizationFitTest, LanguageCorrectionsFollowTheFit) {
+    struct Case {
+        size_t row;
+        double size;
+    };
+    // Every text fits the field at size 14 (the binding starts one above the field's 13).
+    const Case cases[] = {{0, 14}, {1, 14}, {2, 12}, {3, 13}, {4, 13}};
+    for (const auto& c : cases) {
+        loc.choose(c.row);
+        auto tf = field(300, 60, 13);
+        loc.locText(tf, "SHORT");
+        EXPECT_EQ(sizeOf(*tf), c.size) << c.row;
+    }
+}
+
+TEST_F(LocalizationFitTest, FieldsSquashedToFourFifthsAreFittedTenPercentWider) {
+    struct Case {
+        double scaleX, scaleY, factor;
+    };
+    const Case cases[] = {{0.8, 1, 1.1}, {1.5, 2, 1.1}, {0.6, 0.8, 1.1},
+                          {0.9, 1, 1},   {1, 1, 1},     {0.85, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scaleX);
+        auto holder = rt::make<rt::Sprite>();
+        holder->setScaleX(c.scaleX);
+        holder->setScaleY(c.scaleY);
+        runtime->stage().addChild(holder);
+        auto tf = field(160, 60, 20);
+        holder->addChild(tf);
+        loc.locText(tf, "LONG", 1);
+        EXPECT_DOUBLE_EQ(loc.dSclX(), c.factor);
+        EXPECT_TRUE(fitsBox(*tf, c.factor));
+        auto plain = field(160, 60, 20);
+        loc.locText(plain, "LONG", 1);
+        EXPECT_LE(sizeOf(*tf), sizeOf(*plain));
+    }
+}
+
+TEST_F(LocalizationFitTest, CentresOnTheMiddleOfTheFirstCallAndNeverDrifts) {
+    auto tf = field(200, 40, 20, 10, 100);
+    loc.locText(tf, "SHORT");
+    double y = -2 + 120 - tf->textHeight() / 2;
+    EXPECT_DOUBLE_EQ(tf->y(), y);
+    for (size_t row : {1, 0, 1, 0}) loc.choose(row);
+    EXPECT_EQ(tf->text(), "Go");
+    EXPECT_DOUBLE_EQ(tf->y(), y);
+
+    // A later call with another key keeps the binding: same text, same place.
+    loc.locText(tf, "OTHER", 1, true, "caseUp");
+    EXPECT_EQ(tf->text(), "Go");
+    EXPECT_DOUBLE_EQ(tf->y(), y);
+
+    // Under a transform the text height counts with a / d; the middle is cut to a whole number.
+    auto holder = rt::make<rt::Sprite>();
+    holder->setScaleY(2);
+    auto scaled = field(200, 40, 20, 0, 50.5);
+    holder->addChild(scaled);
+    loc.locText(scaled, "SHORT");
+    EXPECT_DOUBLE_EQ(scaled->y(), -2 + 70 - scaled->textHeight() * 0.5 / 2);
+
+    // No centring: the field stays where it is.
+    auto still = field(200, 40, 20, 0, 33);
+    loc.locText(still, "SHORT", 1, true, "caseNo", false);
+    EXPECT_EQ(still->y(), 33);
+}
+
+TEST_F(LocalizationFitTest, RewritesStartFromTheSizeAtBindingNotFromTheLastFit) {
+    auto tf = field(160, 40, 20);
+    loc.choose(1);
+    loc.locText(tf, "LONG", 1);
+    double shrunk = sizeOf(*tf);
+    EXPECT_LT(shrunk, 20);
+    loc.choose(0);
+    loc.choose(1);
+    EXPECT_EQ(sizeOf(*tf), shrunk);
+    auto small = field(300, 40, 20);
+    loc.locText(small, "SHORT");
+    EXPECT_EQ(sizeOf(*small), 21);  // the largest size tried is the binding's size plus 1
+}
+
+TEST_F(LocalizationFitTest, AreaRecordKeepsStartSizeAndMiddleForLaterTexts) {
+    // The banner's title: one line, largest size 15, every game's name fitted the same way.
+    auto title = field(120, 30, 18, 0, 200);
+    loc.writeInArea(title, "PONY", 1, 15);
+    EXPECT_EQ(sizeOf(*title), 15);
+    double middle = 215;
+    EXPECT_DOUBLE_EQ(title->y(), -2 + middle - title->textHeight() / 2);
+    loc.writeInArea(title, "THE GREAT PONY RACE OF THE VALLEY", 1, 40);
+    EXPECT_EQ(breaks(*title), 0);
+    EXPECT_LT(sizeOf(*title), 15);
+    EXPECT_DOUBLE_EQ(title->y(), -2 + middle - title->textHeight() / 2);
+    loc.writeInArea(title, "PONY", 1, 40);
+    EXPECT_EQ(sizeOf(*title), 15);
+    EXPECT_EQ(loc.areaFieldCount(), 1u);
+    // A bound field written by the engine itself does not join the area list.
+    loc.locText(field(100, 30, 12), "SHORT");
+    EXPECT_EQ(loc.areaFieldCount(), 1u);
+}
+
+TEST_F(LocalizationFitTest, TextThatFitsNoSizeIsLeftUnbrokenAfterAHundredSizes) {
+    auto tf = field(200, 3, 20);
+    markTrace();
+    loc.locText(tf, "LONG", 2);
+    EXPECT_EQ(tf->text(), "Choose a lovely dress for the princess");
+    EXPECT_EQ(sizeOf(*tf), 1);
+    EXPECT_FALSE(traced("@error"));
+}
+
+TEST_F(LocalizationFitTest, FieldsThatHaveGoneAreDroppedAtTheNextRedraw) {
+    auto keep = field(200, 40, 20);
+    auto gone = field(200, 40, 20);
+    loc.locText(keep, "SHORT");
+    loc.locText(gone, "SHORT");
+    loc.writeInArea(gone, "x");
+    EXPECT_EQ(loc.boundFieldCount(), 2u);
+    gone.reset();
+    loc.choose(1);
+    EXPECT_EQ(loc.boundFieldCount(), 1u);
+    EXPECT_EQ(loc.areaFieldCount(), 0u);
+    EXPECT_EQ(keep->text(), "Los");
+    // A new field in the place of a gone one is a new field, not the old binding.
+    auto fresh = field(200, 40, 20);
+    loc.locText(fresh, "LONG", 2);
+    EXPECT_NE(fresh->text(), "Los");
 }
 
 }  // namespace
