@@ -36,7 +36,7 @@ struct Voice {
 void mixVoices(std::vector<Voice>& voices, double globalVolume, double globalPan, float* out, int frames);
 
 class Output {
-public:
+  public:
     virtual ~Output() = default;
     virtual std::string kind() const = 0;
     virtual void start(Voice v) = 0;
@@ -47,7 +47,7 @@ public:
 
 // Headless: no sound leaves the process; channel positions follow the runtime clock.
 class RecorderOutput : public Output {
-public:
+  public:
     std::string kind() const override { return "recorder"; }
     void start(Voice v) override { voices_[v.id] = std::move(v); }
     void stop(uint64_t id) override { voices_.erase(id); }
@@ -55,13 +55,13 @@ public:
     void setGlobal(double, double) override {}
     const std::map<uint64_t, Voice>& voices() const { return voices_; }
 
-private:
+  private:
     std::map<uint64_t, Voice> voices_;
 };
 
 // Window host: an SDL audio device whose callback mixes the voices.
 class SdlOutput : public Output {
-public:
+  public:
     static std::unique_ptr<SdlOutput> open();  // null when no device opens
     ~SdlOutput() override;
     std::string kind() const override { return "sdl"; }
@@ -70,7 +70,7 @@ public:
     void setTransform(uint64_t id, double volume, double pan) override;
     void setGlobal(double volume, double pan) override;
 
-private:
+  private:
     SdlOutput() = default;
     static void callback(void* self, uint8_t* stream, int len);
     uint32_t device_ = 0;

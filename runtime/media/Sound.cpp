@@ -16,10 +16,16 @@ using media::MixerState;
 
 namespace {
 
-double clampVolume(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1e3) : 1.0; }
-double clampPan(double p) { return std::isfinite(p) ? std::clamp(p, -1.0, 1.0) : 0.0; }
+double clampVolume(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1e3) : 1.0;
+}
+double clampPan(double p) {
+    return std::isfinite(p) ? std::clamp(p, -1.0, 1.0) : 0.0;
+}
 
-std::string loopsText(int loops) { return std::to_string(loops); }
+std::string loopsText(int loops) {
+    return std::to_string(loops);
+}
 
 // Where a channel is now, from the clock.
 double positionOf(const MixerState::Playing& p) {
@@ -62,7 +68,8 @@ double SoundChannel::position() const {
 
 void SoundChannel::setSoundTransform(const SoundTransform& t) {
     transform_ = SoundTransform(clampVolume(t.volume), clampPan(t.pan));
-    if (playing_ && Runtime::exists()) mixer().output->setTransform(voice_, transform_.volume, transform_.pan);
+    if (playing_ && Runtime::exists())
+        mixer().output->setTransform(voice_, transform_.volume, transform_.pan);
 }
 
 void SoundChannel::finished() {
@@ -171,7 +178,9 @@ void SoundMixer::stopAll() {
     }
 }
 
-SoundTransform SoundMixer::soundTransform() { return mixer().global; }
+SoundTransform SoundMixer::soundTransform() {
+    return mixer().global;
+}
 
 void SoundMixer::setSoundTransform(const SoundTransform& t) {
     auto& m = mixer();
@@ -179,7 +188,9 @@ void SoundMixer::setSoundTransform(const SoundTransform& t) {
     m.output->setGlobal(m.global.volume, m.global.pan);
 }
 
-int SoundMixer::activeChannels() { return int(mixer().playing.size()); }
+int SoundMixer::activeChannels() {
+    return int(mixer().playing.size());
+}
 
 bool SoundMixer::useAudioDevice() {
     auto& m = mixer();
@@ -198,11 +209,15 @@ void SoundMixer::useRecorder() {
     if (m.output->kind() != "recorder") m.output = std::make_unique<media::RecorderOutput>();
 }
 
-std::string SoundMixer::mixerKind() { return mixer().output->kind(); }
+std::string SoundMixer::mixerKind() {
+    return mixer().output->kind();
+}
 
 namespace media {
 
-MixerState& mixer() { return Runtime::current().state<MixerState>(); }
+MixerState& mixer() {
+    return Runtime::current().state<MixerState>();
+}
 
 void RecorderOutput::setTransform(uint64_t id, double volume, double pan) {
     auto it = voices_.find(id);

@@ -17,9 +17,9 @@ struct SoundTransform {
 };
 
 class SoundChannel : public EventDispatcher {
-public:
+  public:
     std::string className() const override { return "SoundChannel"; }
-    void stop();  // no SOUND_COMPLETE follows
+    void stop();              // no SOUND_COMPLETE follows
     double position() const;  // ms
     const SoundTransform& soundTransform() const { return transform_; }
     void setSoundTransform(const SoundTransform& t);
@@ -29,13 +29,13 @@ public:
     // Mixer side.
     struct Impl;
     SoundChannel(std::string name, SoundTransform t) : name_(std::move(name)), transform_(t) {}
-    void finished();  // the last loop ended: SOUND_COMPLETE
+    void finished();                     // the last loop ended: SOUND_COMPLETE
     void halted() { playing_ = false; }  // stopped by the global stop: no completion
     uint64_t voiceId() const { return voice_; }
     void setVoiceId(uint64_t id) { voice_ = id; }
     void setFinalPosition(double ms) { finalPosition_ = ms; }
 
-private:
+  private:
     std::string name_;
     SoundTransform transform_;
     bool playing_ = true;
@@ -44,7 +44,7 @@ private:
 };
 
 class Sound : public EventDispatcher {
-public:
+  public:
     // A sound of the library symbol of that class name; null when the library has no such sound.
     static Ref<Sound> fromLibrary(const std::string& className);
     explicit Sound(const SoundDef* def, std::string name);
@@ -53,7 +53,7 @@ public:
     // null when no channel is free.
     Ref<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr);
 
-private:
+  private:
     const SoundDef* def_;
     std::string name_;
 };

@@ -5,7 +5,7 @@
 namespace rt::platform {
 
 class AdvertisingId : public EventDispatcher {
-public:
+  public:
     // data: {status}
     static inline const std::string AUTHORISATION = "trackingAuthorisation";
     // data: {id, limited}
@@ -15,11 +15,11 @@ public:
     std::string version() const;
     // notDetermined, authorised, denied or restricted (TrackingStatus).
     std::string authorisationStatus() const;
-    void requestAuthorisation();  // AUTHORISATION later with the user's answer
-    void requestIdentifier();     // IDENTIFIER later, unless the device never answers
+    void requestAuthorisation();     // AUTHORISATION later with the user's answer
+    void requestIdentifier();        // IDENTIFIER later, unless the device never answers
     std::string identifier() const;  // the identifier the device would give
 
-private:
+  private:
     friend AdvertisingId& advertisingId();
     std::string status_;
 };

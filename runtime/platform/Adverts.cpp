@@ -23,7 +23,9 @@ struct AdState {
     std::unique_ptr<JsonFile> consentFile;
 };
 
-AdState& st() { return Runtime::current().state<AdState>(); }
+AdState& st() {
+    return Runtime::current().state<AdState>();
+}
 
 Event eventWith(const std::string& type, Value data) {
     Event e(type);
@@ -35,46 +37,63 @@ Value errorData(int code, const std::string& message) {
     return Value::object({{"errorCode", code}, {"message", message}});
 }
 
-std::string tag(const std::optional<bool>& t) { return t ? (*t ? "1" : "0") : "-"; }
+std::string tag(const std::optional<bool>& t) {
+    return t ? (*t ? "1" : "0") : "-";
+}
 
 }  // namespace
 
 std::string adKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::RewardedInterstitial: return "rewardedInterstitial";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::RewardedInterstitial:
+            return "rewardedInterstitial";
     }
     return "interstitial";
 }
 
-Adverts& ads() { return *st().ads; }
+Adverts& ads() {
+    return *st().ads;
+}
 
 // --- Adverts
 
-bool Adverts::isSupported() const { return device().ads.supported; }
+bool Adverts::isSupported() const {
+    return device().ads.supported;
+}
 
 bool Adverts::isKindSupported(AdKind kind) const {
     const auto& a = device().ads;
     if (!a.supported) return false;
     switch (kind) {
-        case AdKind::Interstitial: return a.interstitial;
-        case AdKind::Rewarded: return a.rewarded;
-        case AdKind::RewardedInterstitial: return a.rewardedInterstitial;
+        case AdKind::Interstitial:
+            return a.interstitial;
+        case AdKind::Rewarded:
+            return a.rewarded;
+        case AdKind::RewardedInterstitial:
+            return a.rewardedInterstitial;
     }
     return false;
 }
 
-void Adverts::setAdvertPlatform(const std::string& name) { rt::trace("@ad platform " + name); }
+void Adverts::setAdvertPlatform(const std::string& name) {
+    rt::trace("@ad platform " + name);
+}
 
 void Adverts::initialise() {
     rt::trace("@ad init");
     if (!isSupported()) return;
-    deliver(device().ads.initDelayMs, [this] {
-        initialised_ = true;
-        rt::trace("@ad initialised");
-        dispatchEvent(Event(INITIALISED));
-    }, this);
+    deliver(
+        device().ads.initDelayMs,
+        [this] {
+            initialised_ = true;
+            rt::trace("@ad initialised");
+            dispatchEvent(Event(INITIALISED));
+        },
+        this);
 }
 
 void Adverts::setRequestConfiguration(const RequestConfiguration& config) {
@@ -103,13 +122,17 @@ void Adverts::scriptShownAction(const std::string& action) {
         shownActions_.push_back(action);
         return;
     }
-    if (action == "reward") shown->grantReward();
-    else shown->close(action == "close");
+    if (action == "reward")
+        shown->grantReward();
+    else
+        shown->close(action == "close");
 }
 
 // --- AdObject
 
-std::string AdObject::describe() const { return adKindName(kind_) + " " + unit_; }
+std::string AdObject::describe() const {
+    return adKindName(kind_) + " " + unit_;
+}
 
 void AdObject::load(const AdRequest& request) {
     npa_ = request.nonPersonalised;
@@ -119,7 +142,8 @@ void AdObject::load(const AdRequest& request) {
     if (destroyed_) throw Error("the advert was destroyed: " + describe());
     uint64_t gen = ++generation_;
     loading_ = gen;
-    deliver(device().ads.loadDelayMs, [this, gen] { finishLoad(gen); }, this);
+    deliver(
+        device().ads.loadDelayMs, [this, gen] { finishLoad(gen); }, this);
 }
 
 void AdObject::finishLoad(uint64_t gen) {
@@ -129,17 +153,22 @@ void AdObject::finishLoad(uint64_t gen) {
     int code = -1;
     std::string message;
     // Requests that never reach the network leave the script's next outcome for a later load.
-    if (!network().isReachable()) code = ERROR_NETWORK, message = "Network error.";
-    else if (!net.isKindSupported(kind_)) code = ERROR_INVALID_REQUEST, message = "Ad kind not supported.";
-    else if (!isAdUnitId(unit_)) code = ERROR_INVALID_REQUEST, message = "Invalid ad unit id.";
+    if (!network().isReachable())
+        code = ERROR_NETWORK, message = "Network error.";
+    else if (!net.isKindSupported(kind_))
+        code = ERROR_INVALID_REQUEST, message = "Ad kind not supported.";
+    else if (!isAdUnitId(unit_))
+        code = ERROR_INVALID_REQUEST, message = "Invalid ad unit id.";
     if (code < 0) {
         std::string outcome = device().ads.fill ? "fill" : "nofill";
         if (!net.loadOutcomes_.empty()) {
             outcome = net.loadOutcomes_.front();
             net.loadOutcomes_.pop_front();
         }
-        if (outcome == "nofill") code = ERROR_NO_FILL, message = "No fill.";
-        else if (outcome == "fail") code = ERROR_INTERNAL, message = "Internal error.";
+        if (outcome == "nofill")
+            code = ERROR_NO_FILL, message = "No fill.";
+        else if (outcome == "fail")
+            code = ERROR_INTERNAL, message = "Internal error.";
     }
     if (code >= 0) {
         loaded_ = false;
@@ -157,13 +186,16 @@ void AdObject::show() {
     auto& net = ads();
     if (!loaded_ || destroyed_ || showing_ || net.showing()) {
         rt::trace("@ad failed-to-show " + describe() + " not ready");
-        deliver(0, [this] { dispatchEvent(eventWith(FAILED_TO_SHOW, errorData(4, "The ad is not ready."))); }, this);
+        deliver(
+            0, [this] { dispatchEvent(eventWith(FAILED_TO_SHOW, errorData(4, "The ad is not ready."))); },
+            this);
         return;
     }
     loaded_ = false;
     if (device().ads.showFails) {
         rt::trace("@ad failed-to-show " + describe() + " internal error");
-        deliver(0, [this] { dispatchEvent(eventWith(FAILED_TO_SHOW, errorData(0, "Internal error."))); }, this);
+        deliver(
+            0, [this] { dispatchEvent(eventWith(FAILED_TO_SHOW, errorData(0, "Internal error."))); }, this);
         return;
     }
     showing_ = true;
@@ -171,27 +203,34 @@ void AdObject::show() {
     uint64_t shownGen = ++shows_;
     net.showing_ = std::static_pointer_cast<AdObject>(shared_from_this());
     rt::trace("@ad shown " + describe());
-    deliver(0, [this] { dispatchEvent(Event(SHOWN)); }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(SHOWN)); }, this);
     if (device().ads.deactivateWhileShown) deliver(0, [] { app().deactivate(); });
 
     if (!Runtime::current().headless()) {
         std::vector<OverlayButton> buttons;
         if (rewardedKind()) buttons.push_back({"Watch to the end", [this] { close(true); }});
         buttons.push_back({"Close", [this] { close(!rewardedKind()); }});
-        overlay_ = showOverlay("Advertisement", "A simulated " + adKindName(kind_) + " advert", std::move(buttons));
+        overlay_ =
+            showOverlay("Advertisement", "A simulated " + adKindName(kind_) + " advert", std::move(buttons));
     }
     // Actions the script gave before this advert showed.
     while (!net.shownActions_.empty() && showing_) {
         std::string action = net.shownActions_.front();
         net.shownActions_.pop_front();
-        if (action == "reward") grantReward();
-        else close(action == "close");
+        if (action == "reward")
+            grantReward();
+        else
+            close(action == "close");
     }
     // The advert plays to its end, unless it was closed first (this showing, not a later one).
     if (showing_ && device().ads.autoCloseMs > 0) {
-        deliver(device().ads.autoCloseMs, [this, shownGen] {
-            if (shownGen == shows_) close(true);
-        }, this);
+        deliver(
+            device().ads.autoCloseMs,
+            [this, shownGen] {
+                if (shownGen == shows_) close(true);
+            },
+            this);
     }
 }
 
@@ -200,9 +239,12 @@ void AdObject::grantReward() {
     rewarded_ = true;
     const auto& a = device().ads;
     rt::trace("@ad reward " + describe() + " " + std::to_string(a.rewardAmount) + " " + a.rewardType);
-    deliver(0, [this, amount = a.rewardAmount, type = a.rewardType] {
-        dispatchEvent(eventWith(REWARD, Value::object({{"amount", amount}, {"type", type}})));
-    }, this);
+    deliver(
+        0,
+        [this, amount = a.rewardAmount, type = a.rewardType] {
+            dispatchEvent(eventWith(REWARD, Value::object({{"amount", amount}, {"type", type}})));
+        },
+        this);
 }
 
 void AdObject::close(bool completed) {
@@ -217,7 +259,8 @@ void AdObject::close(bool completed) {
     }
     rt::trace("@ad dismissed " + describe());
     if (device().ads.deactivateWhileShown) deliver(0, [] { app().activate(); });
-    deliver(0, [this] { dispatchEvent(Event(DISMISSED)); }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(DISMISSED)); }, this);
 }
 
 AdObject::~AdObject() {
@@ -235,7 +278,9 @@ void AdObject::destroy() {
 
 // --- Consent form
 
-ConsentInformation& consent() { return *st().consent; }
+ConsentInformation& consent() {
+    return *st().consent;
+}
 
 namespace {
 JsonFile& consentFile() {
@@ -245,7 +290,9 @@ JsonFile& consentFile() {
 }
 }  // namespace
 
-bool ConsentInformation::isSupported() const { return device().ads.supported && device().consent.supported; }
+bool ConsentInformation::isSupported() const {
+    return device().ads.supported && device().consent.supported;
+}
 
 int ConsentInformation::status() const {
     auto& d = consentFile().data();
@@ -253,61 +300,73 @@ int ConsentInformation::status() const {
     return device().consent.status;
 }
 
-bool ConsentInformation::isFormAvailable() const { return updated_ && device().consent.formAvailable; }
+bool ConsentInformation::isFormAvailable() const {
+    return updated_ && device().consent.formAvailable;
+}
 
 void ConsentInformation::requestUpdate(const ConsentRequestParameters& params) {
     lastUnderAge_ = params.tagForUnderAgeOfConsent;
     rt::trace(std::string("@consent update underAge=") + (lastUnderAge_ ? "1" : "0"));
     if (!isSupported()) return;
-    deliver(device().consent.delayMs, [this] {
-        const auto& c = device().consent;
-        if (c.updateFails || !network().isReachable()) {
-            int code = c.updateFails ? c.errorCode : 2;
-            std::string message = c.updateFails ? c.errorMessage : "network unreachable";
-            rt::trace("@consent update-failure " + std::to_string(code) + " " + message);
-            dispatchEvent(eventWith(UPDATE_FAILURE, errorData(code, message)));
-            return;
-        }
-        updated_ = true;
-        rt::trace("@consent update-success status=" + std::to_string(status()) +
-                  " form=" + (isFormAvailable() ? "1" : "0"));
-        dispatchEvent(Event(UPDATE_SUCCESS));
-    }, this);
+    deliver(
+        device().consent.delayMs,
+        [this] {
+            const auto& c = device().consent;
+            if (c.updateFails || !network().isReachable()) {
+                int code = c.updateFails ? c.errorCode : 2;
+                std::string message = c.updateFails ? c.errorMessage : "network unreachable";
+                rt::trace("@consent update-failure " + std::to_string(code) + " " + message);
+                dispatchEvent(eventWith(UPDATE_FAILURE, errorData(code, message)));
+                return;
+            }
+            updated_ = true;
+            rt::trace("@consent update-success status=" + std::to_string(status()) +
+                      " form=" + (isFormAvailable() ? "1" : "0"));
+            dispatchEvent(Event(UPDATE_SUCCESS));
+        },
+        this);
 }
 
 void ConsentInformation::loadForm() {
     rt::trace("@consent load-form");
     if (!isSupported()) return;
-    deliver(device().consent.delayMs, [this] {
-        if (!isFormAvailable() || device().consent.loadFails || !network().isReachable()) {
-            rt::trace("@consent form-load-failure");
-            dispatchEvent(eventWith(FORM_LOAD_FAILURE, errorData(1, "consent form could not be loaded")));
-            return;
-        }
-        formLoaded_ = true;
-        rt::trace("@consent form-loaded");
-        dispatchEvent(Event(FORM_LOADED));
-    }, this);
+    deliver(
+        device().consent.delayMs,
+        [this] {
+            if (!isFormAvailable() || device().consent.loadFails || !network().isReachable()) {
+                rt::trace("@consent form-load-failure");
+                dispatchEvent(eventWith(FORM_LOAD_FAILURE, errorData(1, "consent form could not be loaded")));
+                return;
+            }
+            formLoaded_ = true;
+            rt::trace("@consent form-loaded");
+            dispatchEvent(Event(FORM_LOADED));
+        },
+        this);
 }
 
 void ConsentInformation::showForm() {
     rt::trace("@consent show-form");
     if (!formLoaded_ || showing_) {
-        rt::trace(std::string("@consent show-form refused: ") + (showing_ ? "already showing" : "no form loaded"));
+        rt::trace(std::string("@consent show-form refused: ") +
+                  (showing_ ? "already showing" : "no form loaded"));
         return;
     }
     formLoaded_ = false;  // a form shows once
     showing_ = true;
     uint64_t shownGen = ++shows_;
     if (!Runtime::current().headless()) {
-        overlay_ = showOverlay("Your privacy", "This simulated consent form stands for the advert network's form.",
-                               {{"Consent", [this] { dismissForm(true); }},
-                                {"Do not consent", [this] { dismissForm(false); }}});
+        overlay_ = showOverlay(
+            "Your privacy", "This simulated consent form stands for the advert network's form.",
+            {{"Consent", [this] { dismissForm(true); }}, {"Do not consent", [this] { dismissForm(false); }}});
         return;
     }
-    deliver(device().consent.dismissAfterMs, [this, shownGen] {
-        if (shownGen == shows_) dismissForm(device().consent.consents);
-    }, this);
+    deliver(
+        device().consent.dismissAfterMs,
+        [this, shownGen] {
+            if (shownGen == shows_) dismissForm(device().consent.consents);
+        },
+        this);
 }
 
 void ConsentInformation::dismissForm(bool consented) {
@@ -333,7 +392,8 @@ void ConsentInformation::dismissForm(bool consented) {
     f.save();
     rt::trace(std::string("@consent dismissed ") + (consented ? "consent" : "refuse") +
               " status=" + std::to_string(c.statusAfter));
-    deliver(0, [this] { dispatchEvent(Event(FORM_DISMISSED)); }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(FORM_DISMISSED)); }, this);
 }
 
 }  // namespace rt::platform

@@ -30,7 +30,7 @@ struct AdRequest {
 };
 
 class AdObject : public EventDispatcher {
-public:
+  public:
     static inline const std::string LOADED = "ad:loaded";
     static inline const std::string FAILED_TO_LOAD = "ad:failedToLoad";  // data {errorCode, message}
     static inline const std::string SHOWN = "ad:shown";
@@ -66,7 +66,7 @@ public:
     void close(bool completed);
     void grantReward();
 
-private:
+  private:
     void finishLoad(uint64_t generation);
     std::string describe() const;
     AdKind kind_;
@@ -77,13 +77,13 @@ private:
 };
 
 class Adverts : public EventDispatcher {
-public:
+  public:
     static inline const std::string INITIALISED = "ads:initialised";
     std::string className() const override { return "Adverts"; }
     bool isSupported() const;
     bool isKindSupported(AdKind kind) const;
     void setAdvertPlatform(const std::string& name);  // "AdMob"
-    void initialise();  // INITIALISED after the device's delay
+    void initialise();                                // INITIALISED after the device's delay
     bool initialised() const { return initialised_; }
     void setRequestConfiguration(const RequestConfiguration& config);
     const RequestConfiguration& requestConfiguration() const { return config_; }
@@ -94,7 +94,7 @@ public:
     void scriptLoadOutcome(const std::string& outcome);  // fill, nofill, fail
     void scriptShownAction(const std::string& action);   // dismiss, reward, close
 
-private:
+  private:
     friend class AdObject;
     bool initialised_ = false;
     RequestConfiguration config_;
@@ -111,14 +111,16 @@ struct ConsentRequestParameters {
 };
 
 class ConsentInformation : public EventDispatcher {
-public:
+  public:
     static inline const std::string UPDATE_SUCCESS = "consent:updateSuccess";
     static inline const std::string UPDATE_FAILURE = "consent:updateFailure";  // data {errorCode, message}
     static inline const std::string FORM_LOADED = "consent:formLoaded";
-    static inline const std::string FORM_LOAD_FAILURE = "consent:formLoadFailure";  // data {errorCode, message}
+    static inline const std::string FORM_LOAD_FAILURE =
+        "consent:formLoadFailure";  // data {errorCode, message}
     static inline const std::string FORM_DISMISSED = "consent:formDismissed";
 
-    static constexpr int STATUS_UNKNOWN = 0, STATUS_NOT_REQUIRED = 1, STATUS_REQUIRED = 2, STATUS_OBTAINED = 3;
+    static constexpr int STATUS_UNKNOWN = 0, STATUS_NOT_REQUIRED = 1, STATUS_REQUIRED = 2,
+                         STATUS_OBTAINED = 3;
 
     std::string className() const override { return "ConsentInformation"; }
     bool isSupported() const;
@@ -133,7 +135,7 @@ public:
     // IAB TCF strings, refusing writes refusals; then FORM_DISMISSED.
     void dismissForm(bool consented);
 
-private:
+  private:
     bool updated_ = false, formLoaded_ = false, showing_ = false;
     uint64_t shows_ = 0;
     bool lastUnderAge_ = false;

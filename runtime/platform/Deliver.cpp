@@ -56,8 +56,9 @@ std::optional<fs::path> dataFolder(const fs::path& relative) {
             st = fs::symlink_status(walk, ec);
         }
         if (fs::is_symlink(st) || !fs::is_directory(st)) {
-            rt::traceError("platform: " + walk.string() +
-                           " is not a folder of the data folder (a link or a file); nothing is written there");
+            rt::traceError(
+                "platform: " + walk.string() +
+                " is not a folder of the data folder (a link or a file); nothing is written there");
             return std::nullopt;
         }
     }
@@ -69,7 +70,8 @@ std::string platformDir() {
     return dir ? dir->string() : std::string();
 }
 
-std::optional<NewFile> createNumberedFile(const fs::path& folder, const std::string& stem, const std::string& ext) {
+std::optional<NewFile> createNumberedFile(const fs::path& folder, const std::string& stem,
+                                          const std::string& ext) {
     // A bound keeps a folder full of files (or of links) from turning into a long search.
     for (int n = 1; n <= 99999; ++n) {
         char name[96];
@@ -112,9 +114,12 @@ JsonFile::JsonFile(std::string name) {
     if (text) {
         existed_ = true;
         auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded()) problem = "not valid JSON";
-        else if (!j.is_object()) problem = "not a JSON object";
-        else data_ = std::move(j);
+        if (j.is_discarded())
+            problem = "not valid JSON";
+        else if (!j.is_object())
+            problem = "not a JSON object";
+        else
+            data_ = std::move(j);
     }
     if (problem.empty()) return;
     // Keep the damaged file for inspection; the next save writes a fresh one.

@@ -18,7 +18,7 @@ namespace {
 
 // Reads typed fields of one JSON object; a wrong kind is traced and the default kept.
 class Reader {
-public:
+  public:
     // kind: "device" or "settings"; every message names the file and the field.
     Reader(std::string kind, std::string source) : kind_(std::move(kind)), source_(std::move(source)) {}
     void error(const std::string& path, const std::string& what) {
@@ -42,15 +42,19 @@ public:
     }
     void b(const json& o, const std::string& p, const char* key, bool& out) {
         if (auto* v = field(o, p, key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else error(p + key, "expected true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                error(p + key, "expected true or false");
         }
     }
     void num(const json& o, const std::string& p, const char* key, double& out, double lo, double hi) {
         if (auto* v = field(o, p, key)) {
             double d = v->is_number() ? v->get<double>() : NAN;
-            if (std::isfinite(d) && d >= lo && d <= hi) out = d;
-            else error(p + key, "expected a number from " + fmt(lo) + " to " + fmt(hi));
+            if (std::isfinite(d) && d >= lo && d <= hi)
+                out = d;
+            else
+                error(p + key, "expected a number from " + fmt(lo) + " to " + fmt(hi));
         }
     }
     void i(const json& o, const std::string& p, const char* key, int& out, int lo, int hi) {
@@ -65,26 +69,31 @@ public:
         out = int(d);
     }
     template <class Check>
-    void s(const json& o, const std::string& p, const char* key, std::string& out, Check ok, const char* what) {
+    void s(const json& o, const std::string& p, const char* key, std::string& out, Check ok,
+           const char* what) {
         if (auto* v = field(o, p, key)) {
-            if (v->is_string() && ok(v->get_ref<const std::string&>())) out = v->get<std::string>();
-            else error(p + key, std::string("expected ") + what);
+            if (v->is_string() && ok(v->get_ref<const std::string&>()))
+                out = v->get<std::string>();
+            else
+                error(p + key, std::string("expected ") + what);
         }
     }
     void s(const json& o, const std::string& p, const char* key, std::string& out) {
-        s(o, p, key, out, [](const std::string& t) { return printable(t, 512); }, "a text");
+        s(
+            o, p, key, out, [](const std::string& t) { return printable(t, 512); }, "a text");
     }
     void oneOf(const json& o, const std::string& p, const char* key, std::string& out,
                std::initializer_list<const char*> values) {
         std::string all;
         for (auto* v : values) all += std::string(all.empty() ? "" : ", ") + v;
-        s(o, p, key, out,
-          [&](const std::string& t) {
-              for (auto* v : values)
-                  if (t == v) return true;
-              return false;
-          },
-          ("one of " + all).c_str());
+        s(
+            o, p, key, out,
+            [&](const std::string& t) {
+                for (auto* v : values)
+                    if (t == v) return true;
+                return false;
+            },
+            ("one of " + all).c_str());
     }
     const json& obj(const json& o, const std::string& p, const char* key) {
         static const json empty = json::object();
@@ -106,7 +115,7 @@ public:
         return os.str();
     }
 
-private:
+  private:
     std::string kind_, source_;
 };
 
@@ -138,7 +147,8 @@ std::optional<std::string> readFile(const std::string& path, const char* what) {
         if (text) return text;
         rt::traceError(std::string(what) + " " + path + ": no such file; using the defaults");
     } catch (const std::exception& e) {
-        rt::traceError(std::string(what) + " " + path + ": cannot be read (" + e.what() + "); using the defaults");
+        rt::traceError(std::string(what) + " " + path + ": cannot be read (" + e.what() +
+                       "); using the defaults");
     }
     return std::nullopt;
 }
@@ -208,9 +218,10 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     auto parsed = parseObject(text, source, "device");
     Reader r("device", source);
     json root = parsed ? *parsed : json::object();
-    r.only(root, "", {"platform", "manufacturer", "language", "applicationId", "versionNumber", "screen", "network",
-                      "ads", "consent", "preferences", "application", "adId", "push", "analytics", "rating",
-                      "appGroup", "orbtally", "print", "album"});
+    r.only(root, "",
+           {"platform", "manufacturer", "language", "applicationId", "versionNumber", "screen", "network",
+            "ads", "consent", "preferences", "application", "adId", "push", "analytics", "rating", "appGroup",
+            "orbtally", "print", "album"});
 
     r.oneOf(root, "", "platform", d.platform, {"AND", "IOS", "WIN", "MAC", "LNX"});
     // Defaults that follow the platform.
@@ -230,9 +241,11 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     r.s(root, "", "manufacturer", d.manufacturer);
     r.s(root, "", "language", d.language, isLanguage, "a language code");
-    r.s(root, "", "applicationId", d.applicationId, [](const std::string& t) { return isPackageId(t); },
+    r.s(
+        root, "", "applicationId", d.applicationId, [](const std::string& t) { return isPackageId(t); },
         "an application id (letters, digits, '_' and '.')");
-    r.s(root, "", "versionNumber", d.versionNumber,
+    r.s(
+        root, "", "versionNumber", d.versionNumber,
         [](const std::string& t) { return !t.empty() && Reader::printable(t, 32) && t.find('/') == t.npos; },
         "a version number");
     const json& screen = r.obj(root, "", "screen");
@@ -248,8 +261,10 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& ads = r.obj(root, "", "ads");
     const std::string a = "ads.";
-    r.only(ads, a, {"supported", "interstitial", "rewarded", "rewardedInterstitial", "initDelayMs", "loadDelayMs", "fill",
-                    "showFails", "reward", "rewardAmount", "rewardType", "autoCloseMs", "deactivateWhileShown"});
+    r.only(
+        ads, a,
+        {"supported", "interstitial", "rewarded", "rewardedInterstitial", "initDelayMs", "loadDelayMs",
+         "fill", "showFails", "reward", "rewardAmount", "rewardType", "autoCloseMs", "deactivateWhileShown"});
     r.b(ads, a, "supported", d.ads.supported);
     r.b(ads, a, "interstitial", d.ads.interstitial);
     r.b(ads, a, "rewarded", d.ads.rewarded);
@@ -266,8 +281,9 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& con = r.obj(root, "", "consent");
     const std::string c = "consent.";
-    r.only(con, c, {"supported", "updateFails", "errorCode", "errorMessage", "formAvailable", "status", "loadFails",
-                    "delayMs", "dismissAfterMs", "statusAfter", "consents", "tcf"});
+    r.only(con, c,
+           {"supported", "updateFails", "errorCode", "errorMessage", "formAvailable", "status", "loadFails",
+            "delayMs", "dismissAfterMs", "statusAfter", "consents", "tcf"});
     r.b(con, c, "supported", d.consent.supported);
     r.b(con, c, "updateFails", d.consent.updateFails);
     r.i(con, c, "errorCode", d.consent.errorCode, -1000000, 1000000);
@@ -281,7 +297,8 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.b(con, c, "consents", d.consent.consents);
     const json& tcf = r.obj(con, c, "tcf");
     for (auto& [key, value] : tcf.items()) {
-        if (value.is_null()) d.consent.tcf.erase(key);
+        if (value.is_null())
+            d.consent.tcf.erase(key);
         else if ((value.is_string() && Reader::printable(value.get<std::string>(), 4096)) ||
                  value.is_number_integer() || value.is_boolean())
             d.consent.tcf[key] = value;
@@ -290,8 +307,8 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     }
     const json& prefs = r.obj(root, "", "preferences");
     for (auto& [key, value] : prefs.items()) {
-        if ((value.is_string() && Reader::printable(value.get<std::string>(), 4096)) || value.is_number_integer() ||
-            value.is_boolean())
+        if ((value.is_string() && Reader::printable(value.get<std::string>(), 4096)) ||
+            value.is_number_integer() || value.is_boolean())
             d.preferences[key] = value;
         else
             r.error("preferences." + key, "expected a text, a whole number or true/false");
@@ -300,10 +317,12 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     const json& app = r.obj(root, "", "application");
     r.only(app, "application.", {"supported", "deviceId", "installedPackages"});
     r.b(app, "application.", "supported", d.application.supported);
-    r.s(app, "application.", "deviceId", d.application.deviceId,
+    r.s(
+        app, "application.", "deviceId", d.application.deviceId,
         [](const std::string& t) { return Reader::printable(t, 128); }, "a text of at most 128 characters");
     if (auto* list = r.field(app, "application.", "installedPackages")) {
-        if (!list->is_array()) r.error("application.installedPackages", "expected a list of package ids");
+        if (!list->is_array())
+            r.error("application.installedPackages", "expected a list of package ids");
         else
             for (auto& p : *list) {
                 if (p.is_string() && isPackageId(p.get<std::string>()))
@@ -315,7 +334,8 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& adid = r.obj(root, "", "adId");
     const std::string ai = "adId.";
-    r.only(adid, ai, {"supported", "version", "status", "answer", "id", "nullId", "limited", "responds", "delayMs"});
+    r.only(adid, ai,
+           {"supported", "version", "status", "answer", "id", "nullId", "limited", "responds", "delayMs"});
     std::initializer_list<const char*> tracking = {"notDetermined", "authorised", "denied", "restricted"};
     r.b(adid, ai, "supported", d.adId.supported);
     r.s(adid, ai, "version", d.adId.version);
@@ -329,8 +349,10 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
 
     const json& push = r.obj(root, "", "push");
     const std::string pu = "push.";
-    r.only(push, pu, {"supported", "implementation", "status", "answer", "token", "registerFails", "delayMs"});
-    std::initializer_list<const char*> pushStatus = {"authorised", "shouldExplain", "notDetermined", "denied"};
+    r.only(push, pu,
+           {"supported", "implementation", "status", "answer", "token", "registerFails", "delayMs"});
+    std::initializer_list<const char*> pushStatus = {"authorised", "shouldExplain", "notDetermined",
+                                                     "denied"};
     r.b(push, pu, "supported", d.push.supported);
     r.s(push, pu, "implementation", d.push.implementation);
     r.oneOf(push, pu, "status", d.push.status, pushStatus);
@@ -381,11 +403,13 @@ Settings parseSettings(std::string_view text, const std::string& source) {
     if (!parsed) return s;
     Reader r("settings", source);
     const json& root = *parsed;
-    r.only(root, "", {"publisherUrl", "consentUrl", "gameKey", "adUnits", "oneSignalAppId", "appGroupSetupKey"});
+    r.only(root, "",
+           {"publisherUrl", "consentUrl", "gameKey", "adUnits", "oneSignalAppId", "appGroupSetupKey"});
     auto url = [](const std::string& t) { return isServiceUrl(t); };
     r.s(root, "", "publisherUrl", s.publisherUrl, url, "an http or https URL");
     r.s(root, "", "consentUrl", s.consentUrl, url, "an http or https URL");
-    r.s(root, "", "gameKey", s.gameKey, [](const std::string& t) { return isGameKey(t); },
+    r.s(
+        root, "", "gameKey", s.gameKey, [](const std::string& t) { return isGameKey(t); },
         "32 lower-case hexadecimal digits");
     auto unit = [](const std::string& t) { return isAdUnitId(t); };
     auto optionalUnit = [](const std::string& t) { return t.empty() || isAdUnitId(t); };
@@ -396,9 +420,11 @@ Settings parseSettings(std::string_view text, const std::string& source) {
     r.s(units, "adUnits.", "interstitial", s.interstitialUnit, unit, unitForm);
     r.s(units, "adUnits.", "rewarded", s.rewardedUnit, unit, unitForm);
     r.s(units, "adUnits.", "rewardedInterstitial", s.rewardedInterstitialUnit, optionalUnit, unitForm);
-    r.s(root, "", "oneSignalAppId", s.oneSignalAppId,
+    r.s(
+        root, "", "oneSignalAppId", s.oneSignalAppId,
         [](const std::string& t) { return Reader::printable(t, 64); }, "a text");
-    r.s(root, "", "appGroupSetupKey", s.appGroupSetupKey,
+    r.s(
+        root, "", "appGroupSetupKey", s.appGroupSetupKey,
         [](const std::string& t) {
             if (t.size() != 8) return false;
             for (char ch : t)
@@ -428,7 +454,8 @@ struct ConfigState {
 
 const DeviceProfile& device() {
     auto& st = Runtime::current().state<ConfigState>();
-    if (!st.device) st.device = std::make_unique<DeviceProfile>(loadDevice(Runtime::current().options().devicePath));
+    if (!st.device)
+        st.device = std::make_unique<DeviceProfile>(loadDevice(Runtime::current().options().devicePath));
     return *st.device;
 }
 
@@ -449,7 +476,9 @@ namespace rt {
 
 using platform::device;
 
-std::string Capabilities::version() { return device().platform + " 32,0,0,0"; }
+std::string Capabilities::version() {
+    return device().platform + " 32,0,0,0";
+}
 
 std::string Capabilities::os() {
     const std::string& p = device().platform;
@@ -460,18 +489,32 @@ std::string Capabilities::os() {
     return "Linux";
 }
 
-std::string Capabilities::manufacturer() { return device().manufacturer; }
-std::string Capabilities::language() { return device().language; }
-int Capabilities::screenResolutionX() { return device().screenWidth; }
-int Capabilities::screenResolutionY() { return device().screenHeight; }
-double Capabilities::screenDPI() { return device().dpi; }
+std::string Capabilities::manufacturer() {
+    return device().manufacturer;
+}
+std::string Capabilities::language() {
+    return device().language;
+}
+int Capabilities::screenResolutionX() {
+    return device().screenWidth;
+}
+int Capabilities::screenResolutionY() {
+    return device().screenHeight;
+}
+double Capabilities::screenDPI() {
+    return device().dpi;
+}
 
 double Capabilities::screenInches() {
     const auto& d = device();
     return std::hypot(double(d.screenWidth), double(d.screenHeight)) / d.dpi;
 }
 
-bool Capabilities::isTablet() { return screenInches() >= 7.0; }
-bool Capabilities::isMobile() { return device().mobile(); }
+bool Capabilities::isTablet() {
+    return screenInches() >= 7.0;
+}
+bool Capabilities::isMobile() {
+    return device().mobile();
+}
 
 }  // namespace rt

@@ -4,11 +4,10 @@
 // that cannot be read or parsed is traced and leaves all defaults, a field of the wrong
 // kind is traced and leaves that field's default.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace rt::platform {
 
@@ -43,7 +42,7 @@ struct DeviceProfile {
         bool reward = true;      // an advert that closes at its end grants the reward
         int rewardAmount = 1;
         std::string rewardType = "reward";
-        double autoCloseMs = 0;  // > 0: a shown advert closes at its end after this long
+        double autoCloseMs = 0;             // > 0: a shown advert closes at its end after this long
         bool deactivateWhileShown = false;  // the application deactivates while an advert shows
     } ads;
     struct Consent {
@@ -63,7 +62,7 @@ struct DeviceProfile {
     nlohmann::json preferences = nlohmann::json::object();  // shared preferences present at first start
     struct Application {
         bool supported = true;
-        std::string deviceId;  // "" = made once per data folder
+        std::string deviceId;                        // "" = made once per data folder
         std::vector<std::string> installedPackages;  // other apps with an external files folder
     } application;
     struct AdId {
@@ -145,10 +144,10 @@ const Settings& settings();
 void setDevice(const DeviceProfile& d);
 
 // Checks of outside values.
-bool isGameKey(std::string_view s);       // 32 lower-case hex digits
-bool isAdUnitId(std::string_view s);      // ca-app-pub-<16 digits>/<10 digits>
-bool isServiceUrl(std::string_view s);    // http(s)://, printable, no blanks
-bool isPackageId(std::string_view s);     // a.b.c: letters, digits, '_' and '.', no empty part
+bool isGameKey(std::string_view s);     // 32 lower-case hex digits
+bool isAdUnitId(std::string_view s);    // ca-app-pub-<16 digits>/<10 digits>
+bool isServiceUrl(std::string_view s);  // http(s)://, printable, no blanks
+bool isPackageId(std::string_view s);   // a.b.c: letters, digits, '_' and '.', no empty part
 
 }  // namespace rt::platform
 
@@ -156,15 +155,15 @@ namespace rt {
 
 // Device facts in the classic capabilities form.
 struct Capabilities {
-    static std::string version();       // platform code + " 32,0,0,0"
+    static std::string version();  // platform code + " 32,0,0,0"
     static std::string os();
     static std::string manufacturer();
     static std::string language();
     static int screenResolutionX();
     static int screenResolutionY();
     static double screenDPI();
-    static double screenInches();       // the screen's diagonal
-    static bool isTablet();             // a diagonal of 7 inches or more
+    static double screenInches();  // the screen's diagonal
+    static bool isTablet();        // a diagonal of 7 inches or more
     static bool isMobile();
 };
 

@@ -13,10 +13,16 @@ struct AppState {
 };
 }  // namespace
 
-NativeApplication& app() { return *Runtime::current().state<AppState>().app; }
+NativeApplication& app() {
+    return *Runtime::current().state<AppState>().app;
+}
 
-std::string NativeApplication::applicationId() const { return device().applicationId; }
-std::string NativeApplication::versionNumber() const { return device().versionNumber; }
+std::string NativeApplication::applicationId() const {
+    return device().applicationId;
+}
+std::string NativeApplication::versionNumber() const {
+    return device().versionNumber;
+}
 
 void NativeApplication::activate() {
     if (active_) return;

@@ -8,7 +8,7 @@
 namespace rt::platform {
 
 class NativeApplication : public EventDispatcher {
-public:
+  public:
     std::string className() const override { return "NativeApplication"; }
     std::string applicationId() const;
     std::string versionNumber() const;
@@ -23,7 +23,7 @@ public:
     // Ends the application after this tick.
     void exit(int code = 0);
 
-private:
+  private:
     bool active_ = true;
 };
 

@@ -5,7 +5,7 @@
 namespace rt::platform {
 
 class NetworkInfo : public EventDispatcher {
-public:
+  public:
     static inline const std::string NETWORK_CHANGE = "networkChange";
     std::string className() const override { return "NetworkInfo"; }
     bool isSupported() const;
@@ -14,7 +14,7 @@ public:
     // between ticks where the service is supported.
     void setReachable(bool reachable);
 
-private:
+  private:
     friend NetworkInfo& network();
     bool reachable_ = true;
 };

@@ -10,8 +10,8 @@ struct OrbtallyPlugin {
     // created" where the device has no such extension.
     static void open();
     static bool isSupported();
-    static std::string nativeVersion();     // "0" when the call fails
-    static std::string implementation();   // "unknown" when the call fails
+    static std::string nativeVersion();   // "0" when the call fails
+    static std::string implementation();  // "unknown" when the call fails
     static std::string deviceUniqueId(const std::string& type = "vendor");
 };
 

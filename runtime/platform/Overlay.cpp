@@ -30,7 +30,8 @@ Ref<TextField> label(const std::string& text, double size, double width, double 
 
 }  // namespace
 
-Ref<Sprite> showOverlay(const std::string& title, const std::string& message, std::vector<OverlayButton> buttons) {
+Ref<Sprite> showOverlay(const std::string& title, const std::string& message,
+                        std::vector<OverlayButton> buttons) {
     auto& stage = Runtime::current().stage();
     double w = Stage::DESIGN_WIDTH, h = Stage::DESIGN_HEIGHT;
     auto overlay = std::make_shared<Sprite>();

@@ -16,7 +16,8 @@ struct OverlayButton {
 };
 
 // Adds the overlay on top of the stage; each button closes it, then runs its action.
-Ref<Sprite> showOverlay(const std::string& title, const std::string& message, std::vector<OverlayButton> buttons);
+Ref<Sprite> showOverlay(const std::string& title, const std::string& message,
+                        std::vector<OverlayButton> buttons);
 void closeOverlay(const Ref<Sprite>& overlay);
 
 }  // namespace rt::platform

@@ -26,7 +26,9 @@ struct PrefState {
     std::unique_ptr<JsonFile> groupFile;
 };
 
-PrefState& st() { return Runtime::current().state<PrefState>(); }
+PrefState& st() {
+    return Runtime::current().state<PrefState>();
+}
 
 JsonFile& prefsFile() {
     auto& s = st();
@@ -44,7 +46,9 @@ JsonFile& prefsFile() {
     return *s.file;
 }
 
-json& section(bool shared) { return prefsFile().data()[shared ? "shared" : "app"]; }
+json& section(bool shared) {
+    return prefsFile().data()[shared ? "shared" : "app"];
+}
 
 const json* lookup(bool shared, const std::string& key) {
     json& sec = section(shared);
@@ -68,7 +72,9 @@ bool isHexId(const std::string& s) {
 
 }  // namespace
 
-bool ApplicationExtension::isSupported() const { return device().application.supported; }
+bool ApplicationExtension::isSupported() const {
+    return device().application.supported;
+}
 
 void ApplicationExtension::setSharedDefaults(bool shared) {
     shared_ = shared;
@@ -107,7 +113,9 @@ bool ApplicationExtension::getBool(const std::string& key, bool fallback) {
     return fallback;
 }
 
-bool ApplicationExtension::has(const std::string& key) { return lookup(shared_, key) != nullptr; }
+bool ApplicationExtension::has(const std::string& key) {
+    return lookup(shared_, key) != nullptr;
+}
 
 void ApplicationExtension::setString(const std::string& key, const std::string& value) {
     section(shared_)[key] = value;
@@ -155,8 +163,8 @@ std::string ApplicationExtension::deviceUniqueId() {
     auto& rtm = Runtime::current();
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx",
-                  static_cast<unsigned long long>(fnv(fs::absolute(rtm.dataDir()).string() + "#" +
-                                                      std::to_string(rtm.options().seed))));
+                  static_cast<unsigned long long>(
+                      fnv(fs::absolute(rtm.dataDir()).string() + "#" + std::to_string(rtm.options().seed))));
     s.deviceId = buf;
     if (!dir.empty()) {
         try {
@@ -177,13 +185,19 @@ std::string ApplicationExtension::externalFilesDir() {
     return own ? own->string() : std::string();
 }
 
-ApplicationExtension& application() { return st().ext; }
+ApplicationExtension& application() {
+    return st().ext;
+}
 
 // --- App group
 
-AppGroup& appGroup() { return *st().group; }
+AppGroup& appGroup() {
+    return *st().group;
+}
 
-bool AppGroup::isSupported() const { return device().appGroup.supported; }
+bool AppGroup::isSupported() const {
+    return device().appGroup.supported;
+}
 
 void AppGroup::setup(const std::string& setupKey, const std::string& groupId, const std::string& kind) {
     rt::trace("@appgroup setup " + groupId + " " + kind);
@@ -196,11 +210,14 @@ void AppGroup::setup(const std::string& setupKey, const std::string& groupId, co
                              : "app group: the setup key must be 8 decimal digits");
         return;
     }
-    deliver(device().appGroup.delayMs, [this] {
-        if (initialised_) return;
-        initialised_ = true;
-        dispatchEvent(Event(INITIALISED));
-    }, this);
+    deliver(
+        device().appGroup.delayMs,
+        [this] {
+            if (initialised_) return;
+            initialised_ = true;
+            dispatchEvent(Event(INITIALISED));
+        },
+        this);
 }
 
 std::optional<std::string> AppGroup::getKeyValue(const std::string& key) {

@@ -3,17 +3,16 @@
 // defaults where the consent form writes the IAB TCF keys), a device unique id that stays
 // the same for one data folder, and the external files folder. Also the app group's shared
 // defaults.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "runtime/events/EventDispatcher.h"
 
 namespace rt::platform {
 
 class ApplicationExtension {
-public:
+  public:
     bool isSupported() const;
     // Switch between the app's own preferences and the platform's shared defaults.
     void setSharedDefaults(bool shared);
@@ -38,7 +37,7 @@ public:
     // installed packages of the device profile get their own folders beside it.
     std::string externalFilesDir();
 
-private:
+  private:
     bool shared_ = false;
 };
 
@@ -46,7 +45,7 @@ ApplicationExtension& application();
 
 // App group shared defaults (Apple systems share one store between a publisher's apps).
 class AppGroup : public EventDispatcher {
-public:
+  public:
     static inline const std::string INITIALISED = "appGroupInitialised";
     std::string className() const override { return "AppGroup"; }
     bool isSupported() const;
@@ -58,7 +57,7 @@ public:
     std::optional<std::string> getKeyValue(const std::string& key);
     bool setKeyValue(const std::string& key, const std::string& value);
 
-private:
+  private:
     bool initialised_ = false;
     std::string group_;
 };

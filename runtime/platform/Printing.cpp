@@ -49,7 +49,9 @@ std::optional<NewFile> newFile(const char* folder, const char* stem, const char*
 
 }  // namespace
 
-bool PrintJob::isSupported() { return device().print.supported; }
+bool PrintJob::isSupported() {
+    return device().print.supported;
+}
 
 bool PrintJob::start() {
     if (state_ != State::New) return state_ == State::Started;
@@ -92,8 +94,8 @@ std::string PrintJob::send() {
         cairo_pdf_surface_set_size(pdf, page->width(), page->height());
         cairo_t* cr = cairo_create(pdf);
         cairo_surface_t* img = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(page->data()), CAIRO_FORMAT_ARGB32, page->width(), page->height(),
-            page->width() * 4);
+            reinterpret_cast<unsigned char*>(page->data()), CAIRO_FORMAT_ARGB32, page->width(),
+            page->height(), page->width() * 4);
         cairo_set_source_surface(cr, img, 0, 0);
         cairo_paint(cr);
         cairo_show_page(cr);
@@ -119,9 +121,13 @@ void PrintJob::terminate() {
     pages_.clear();
 }
 
-PhotoAlbum& photoAlbum() { return *Runtime::current().state<PrintState>().album; }
+PhotoAlbum& photoAlbum() {
+    return *Runtime::current().state<PrintState>().album;
+}
 
-bool PhotoAlbum::isSupported() { return device().album.supported; }
+bool PhotoAlbum::isSupported() {
+    return device().album.supported;
+}
 
 void PhotoAlbum::addBitmapData(const BitmapData& picture) {
     rt::trace("@album add");
@@ -138,22 +144,28 @@ void PhotoAlbum::addBitmapData(const BitmapData& picture) {
             ok = writeFd(&fd, bytes.data(), unsigned(bytes.size())) == CAIRO_STATUS_SUCCESS;
             if (::close(fd) != 0) ok = false;
             if (!ok) ::unlink(out->path.c_str());
-            if (ok) file = out->path.string();
-            else rt::traceError("album: cannot write " + traceName(out->path));
+            if (ok)
+                file = out->path.string();
+            else
+                rt::traceError("album: cannot write " + traceName(out->path));
         }
     }
     if (!a.responds) return;  // the album never answers
-    deliver(a.delayMs, [this, ok, file] {
-        if (ok) {
-            rt::trace("@album saved " + traceName(file));
-            Event e(Event::COMPLETE);
-            e.data = Value::object({{"file", file}});
-            dispatchEvent(e);
-        } else {
-            rt::trace("@album failed");
-            dispatchEvent(IOErrorEvent(IOErrorEvent::IO_ERROR, "the picture could not be added to the album"));
-        }
-    }, this);
+    deliver(
+        a.delayMs,
+        [this, ok, file] {
+            if (ok) {
+                rt::trace("@album saved " + traceName(file));
+                Event e(Event::COMPLETE);
+                e.data = Value::object({{"file", file}});
+                dispatchEvent(e);
+            } else {
+                rt::trace("@album failed");
+                dispatchEvent(
+                    IOErrorEvent(IOErrorEvent::IO_ERROR, "the picture could not be added to the album"));
+            }
+        },
+        this);
 }
 
 }  // namespace rt::platform

@@ -11,12 +11,12 @@
 namespace rt {
 class DisplayObject;
 class BitmapData;
-}
+}  // namespace rt
 
 namespace rt::platform {
 
 class PrintJob {
-public:
+  public:
     static bool isSupported();
     // The print dialog: false when printing is not possible or the user cancels.
     bool start();
@@ -28,13 +28,13 @@ public:
     void terminate();
     size_t pageCount() const { return pages_.size(); }
 
-private:
+  private:
     enum class State { New, Started, Done } state_ = State::New;
     std::vector<std::shared_ptr<BitmapData>> pages_;
 };
 
 class PhotoAlbum : public EventDispatcher {
-public:
+  public:
     // COMPLETE (data {file}) or IOErrorEvent::IO_ERROR, between ticks.
     std::string className() const override { return "PhotoAlbum"; }
     static bool isSupported();

@@ -18,12 +18,12 @@ struct PushServiceConfig {
 };
 
 class PushNotifications : public EventDispatcher {
-public:
+  public:
     static inline const std::string AUTHORISATION_CHANGED = "push:authorisationChanged";  // data {status}
     static inline const std::string REGISTERING = "push:registering";
     static inline const std::string REGISTER_SUCCESS = "push:registerSuccess";  // data {token}
     static inline const std::string TOKEN_CHANGED = "push:tokenChanged";
-    static inline const std::string REGISTER_FAILED = "push:registerFailed";    // data {message}
+    static inline const std::string REGISTER_FAILED = "push:registerFailed";  // data {message}
     static inline const std::string ERROR = "push:error";
     // data {payload: the text, json: its parsed value or undefined}
     static inline const std::string NOTIFICATION = "push:notification";
@@ -49,7 +49,7 @@ public:
     static constexpr size_t MAX_PAYLOAD = 4096;  // the push services' own limit
     bool receive(const std::string& payload);
 
-private:
+  private:
     friend PushNotifications& push();
     std::string status_;
     bool consent_ = false, setUp_ = false, registered_ = false, requiresConsent_ = false;

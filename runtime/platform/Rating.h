@@ -12,7 +12,7 @@ struct RateDialogTexts {
 };
 
 class RatingService : public EventDispatcher {
-public:
+  public:
     static inline const std::string DIALOG_SHOWN = "rate:dialogShown";
     static inline const std::string RATE = "rate:rate";
     static inline const std::string LATER = "rate:later";
@@ -40,7 +40,7 @@ public:
     void showRateDialog(const RateDialogTexts& texts);
     void answer(const std::string& choice);  // the dialog's buttons
 
-private:
+  private:
     friend RatingService& rating();
     int launchesUntil_ = 0, eventsUntil_ = 0, daysUntil_ = -1, daysRemind_ = 1;
     bool dialogOpen_ = false;

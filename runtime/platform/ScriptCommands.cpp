@@ -60,48 +60,60 @@ Ref<platform::AdObject> probeAd(AdKind kind) {
 }  // namespace
 
 void registerPlatformScriptCommands() {
-    registerScriptCommand("network", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
-        expectArgs(args, 1, "network on|off");
-        if (args[0] != "on" && args[0] != "off") throw Error("usage: network on|off");
-        platform::network().setReachable(args[0] == "on");
-    });
+    registerScriptCommand("network",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              expectArgs(args, 1, "network on|off");
+                              if (args[0] != "on" && args[0] != "off") throw Error("usage: network on|off");
+                              platform::network().setReachable(args[0] == "on");
+                          });
     registerScriptCommand("ad", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
         expectArgs(args, 1, "ad fill|nofill|fail|dismiss|reward|close");
         const std::string& w = args[0];
-        if (w == "fill" || w == "nofill" || w == "fail") platform::ads().scriptLoadOutcome(w);
-        else if (w == "dismiss" || w == "reward" || w == "close") platform::ads().scriptShownAction(w);
-        else throw Error("usage: ad fill|nofill|fail|dismiss|reward|close");
+        if (w == "fill" || w == "nofill" || w == "fail")
+            platform::ads().scriptLoadOutcome(w);
+        else if (w == "dismiss" || w == "reward" || w == "close")
+            platform::ads().scriptShownAction(w);
+        else
+            throw Error("usage: ad fill|nofill|fail|dismiss|reward|close");
     });
-    registerScriptCommand("push", [](ScriptContext&, const std::vector<std::string>&, const std::string& rest) {
-        if (rest.find_first_not_of(" \t") == std::string::npos) throw Error("usage: push JSON");
-        // What the payload holds is the game's to judge; the service only drops what no
-        // push service would carry (traced).
-        platform::push().receive(rest);
-    });
-    registerScriptCommand("deactivate", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
-        expectArgs(args, 0, "deactivate");
-        platform::app().deactivate();
-    });
-    registerScriptCommand("activate", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
-        expectArgs(args, 0, "activate");
-        platform::app().activate();
-    });
-    registerScriptCommand("quit", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
-        expectArgs(args, 0, "quit");
-        platform::app().quit();
-    });
-    registerScriptCommand("adprobe", [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
-        if (args.size() == 1 && args[0] == "init") {
-            auto& net = platform::ads();
-            net.on(platform::Adverts::INITIALISED, std::string("adprobe"),
-                   [](Event&) { rt::trace("@adprobe initialised"); });
-            net.initialise();
-            return;
-        }
-        if (args.size() == 2 && args[0] == "load") return probeAd(kindOf(args[1]))->load();
-        if (args.size() == 2 && args[0] == "show") return probeAd(kindOf(args[1]))->show();
-        throw Error("usage: adprobe init | load KIND | show KIND");
-    });
+    registerScriptCommand("push",
+                          [](ScriptContext&, const std::vector<std::string>&, const std::string& rest) {
+                              if (rest.find_first_not_of(" \t") == std::string::npos)
+                                  throw Error("usage: push JSON");
+                              // What the payload holds is the game's to judge; the service only drops what no
+                              // push service would carry (traced).
+                              platform::push().receive(rest);
+                          });
+    registerScriptCommand("deactivate",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              expectArgs(args, 0, "deactivate");
+                              platform::app().deactivate();
+                          });
+    registerScriptCommand("activate",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              expectArgs(args, 0, "activate");
+                              platform::app().activate();
+                          });
+    registerScriptCommand("quit",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              expectArgs(args, 0, "quit");
+                              platform::app().quit();
+                          });
+    registerScriptCommand("adprobe",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              if (args.size() == 1 && args[0] == "init") {
+                                  auto& net = platform::ads();
+                                  net.on(platform::Adverts::INITIALISED, std::string("adprobe"),
+                                         [](Event&) { rt::trace("@adprobe initialised"); });
+                                  net.initialise();
+                                  return;
+                              }
+                              if (args.size() == 2 && args[0] == "load")
+                                  return probeAd(kindOf(args[1]))->load();
+                              if (args.size() == 2 && args[0] == "show")
+                                  return probeAd(kindOf(args[1]))->show();
+                              throw Error("usage: adprobe init | load KIND | show KIND");
+                          });
 }
 
 }  // namespace rt

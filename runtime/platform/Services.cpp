@@ -2,7 +2,6 @@
 // the publisher SDK's extension. Each answers from the device profile, between ticks.
 #include <cstdio>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Error.h"
@@ -32,7 +31,9 @@ struct ServiceState {
     std::unique_ptr<JsonFile> ratingFile;
 };
 
-ServiceState& st() { return Runtime::current().state<ServiceState>(); }
+ServiceState& st() {
+    return Runtime::current().state<ServiceState>();
+}
 
 Event eventWith(const std::string& type, Value data) {
     Event e(type);
@@ -50,8 +51,9 @@ std::string derivedId(const std::string& salt, bool uuid) {
     }
     char buf[40];
     if (uuid)
-        std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(h1 >> 32), unsigned(h1 >> 16) & 0xffff,
-                      unsigned(h1) & 0xffff, unsigned(h2 >> 48), static_cast<unsigned long long>(h2 & 0xffffffffffffull));
+        std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(h1 >> 32),
+                      unsigned(h1 >> 16) & 0xffff, unsigned(h1) & 0xffff, unsigned(h2 >> 48),
+                      static_cast<unsigned long long>(h2 & 0xffffffffffffull));
     else
         std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(h1),
                       static_cast<unsigned long long>(h2));
@@ -71,15 +73,20 @@ NetworkInfo& network() {
     return *s.network;
 }
 
-bool NetworkInfo::isSupported() const { return device().network.supported; }
-bool NetworkInfo::isReachable() const { return reachable_; }
+bool NetworkInfo::isSupported() const {
+    return device().network.supported;
+}
+bool NetworkInfo::isReachable() const {
+    return reachable_;
+}
 
 void NetworkInfo::setReachable(bool reachable) {
     rt::trace(std::string("@network ") + (reachable ? "on" : "off"));
     if (reachable == reachable_) return;
     reachable_ = reachable;
     if (!isSupported()) return;
-    deliver(0, [this] { dispatchEvent(Event(NETWORK_CHANGE)); }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(NETWORK_CHANGE)); }, this);
 }
 
 // --- Advertising id
@@ -93,9 +100,15 @@ AdvertisingId& advertisingId() {
     return *s.adId;
 }
 
-bool AdvertisingId::isSupported() const { return device().adId.supported; }
-std::string AdvertisingId::version() const { return device().adId.version; }
-std::string AdvertisingId::authorisationStatus() const { return status_; }
+bool AdvertisingId::isSupported() const {
+    return device().adId.supported;
+}
+std::string AdvertisingId::version() const {
+    return device().adId.version;
+}
+std::string AdvertisingId::authorisationStatus() const {
+    return status_;
+}
 
 std::string AdvertisingId::identifier() const {
     const auto& d = device().adId;
@@ -105,29 +118,35 @@ std::string AdvertisingId::identifier() const {
 void AdvertisingId::requestAuthorisation() {
     rt::trace("@adid authorisation request");
     if (!isSupported()) return;
-    deliver(device().adId.delayMs, [this] {
-        // Only an undecided user is asked; a decided one keeps the answer.
-        if (status_ == TrackingStatus::NOT_DETERMINED) status_ = device().adId.answer;
-        rt::trace("@adid authorisation " + status_);
-        dispatchEvent(eventWith(AUTHORISATION, Value::object({{"status", status_}})));
-    }, this);
+    deliver(
+        device().adId.delayMs,
+        [this] {
+            // Only an undecided user is asked; a decided one keeps the answer.
+            if (status_ == TrackingStatus::NOT_DETERMINED) status_ = device().adId.answer;
+            rt::trace("@adid authorisation " + status_);
+            dispatchEvent(eventWith(AUTHORISATION, Value::object({{"status", status_}})));
+        },
+        this);
 }
 
 void AdvertisingId::requestIdentifier() {
     rt::trace("@adid identifier request");
     const auto& d = device().adId;
     if (!isSupported() || !d.responds) return;
-    deliver(d.delayMs, [this] {
-        const auto& dd = device().adId;
-        // Without authorisation the platform gives the zero id and limits tracking.
-        bool refused = status_ == TrackingStatus::DENIED || status_ == TrackingStatus::RESTRICTED;
-        bool limited = dd.limited || refused;
-        Value id = nullptr;  // null: the answer carries no identifier
-        if (!dd.nullId) id = refused ? std::string("00000000-0000-0000-0000-000000000000") : identifier();
-        rt::trace("@adid identifier " + (id.isNull() ? std::string("null") : id.toString()) +
-                  (limited ? " limited" : ""));
-        dispatchEvent(eventWith(IDENTIFIER, Value::object({{"id", id}, {"limited", limited}})));
-    }, this);
+    deliver(
+        d.delayMs,
+        [this] {
+            const auto& dd = device().adId;
+            // Without authorisation the platform gives the zero id and limits tracking.
+            bool refused = status_ == TrackingStatus::DENIED || status_ == TrackingStatus::RESTRICTED;
+            bool limited = dd.limited || refused;
+            Value id = nullptr;  // null: the answer carries no identifier
+            if (!dd.nullId) id = refused ? std::string("00000000-0000-0000-0000-000000000000") : identifier();
+            rt::trace("@adid identifier " + (id.isNull() ? std::string("null") : id.toString()) +
+                      (limited ? " limited" : ""));
+            dispatchEvent(eventWith(IDENTIFIER, Value::object({{"id", id}, {"limited", limited}})));
+        },
+        this);
 }
 
 // --- Push
@@ -141,9 +160,15 @@ PushNotifications& push() {
     return *s.push;
 }
 
-bool PushNotifications::isSupported() const { return device().push.supported; }
-std::string PushNotifications::implementation() const { return device().push.implementation; }
-std::string PushNotifications::authorisationStatus() const { return status_; }
+bool PushNotifications::isSupported() const {
+    return device().push.supported;
+}
+std::string PushNotifications::implementation() const {
+    return device().push.implementation;
+}
+std::string PushNotifications::authorisationStatus() const {
+    return status_;
+}
 
 std::string PushNotifications::token() const {
     const auto& t = device().push.token;
@@ -164,12 +189,15 @@ void PushNotifications::provideUserConsent(bool consent) {
 void PushNotifications::requestAuthorisation() {
     rt::trace("@push authorisation request");
     if (!isSupported()) return;
-    deliver(device().push.delayMs, [this] {
-        if (status_ == PushStatus::NOT_DETERMINED || status_ == PushStatus::SHOULD_EXPLAIN)
-            status_ = device().push.answer;
-        rt::trace("@push authorisation " + status_);
-        dispatchEvent(eventWith(AUTHORISATION_CHANGED, Value::object({{"status", status_}})));
-    }, this);
+    deliver(
+        device().push.delayMs,
+        [this] {
+            if (status_ == PushStatus::NOT_DETERMINED || status_ == PushStatus::SHOULD_EXPLAIN)
+                status_ = device().push.answer;
+            rt::trace("@push authorisation " + status_);
+            dispatchEvent(eventWith(AUTHORISATION_CHANGED, Value::object({{"status", status_}})));
+        },
+        this);
 }
 
 void PushNotifications::registerForNotifications() {
@@ -184,21 +212,28 @@ void PushNotifications::registerForNotifications() {
         rt::trace("@push register ignored: no user consent");
         return;
     }
-    deliver(0, [this] { dispatchEvent(Event(REGISTERING)); }, this);
-    deliver(device().push.delayMs, [this] {
-        std::string why;
-        if (device().push.registerFails) why = "registration failed";
-        else if (status_ != PushStatus::AUTHORISED) why = "notifications are not authorised";
-        else if (!network().isReachable()) why = "network unreachable";
-        if (!why.empty()) {
-            rt::trace("@push register failed: " + why);
-            dispatchEvent(eventWith(REGISTER_FAILED, Value::object({{"message", why}})));
-            return;
-        }
-        registered_ = true;
-        rt::trace("@push registered");
-        dispatchEvent(eventWith(REGISTER_SUCCESS, Value::object({{"token", token()}})));
-    }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(REGISTERING)); }, this);
+    deliver(
+        device().push.delayMs,
+        [this] {
+            std::string why;
+            if (device().push.registerFails)
+                why = "registration failed";
+            else if (status_ != PushStatus::AUTHORISED)
+                why = "notifications are not authorised";
+            else if (!network().isReachable())
+                why = "network unreachable";
+            if (!why.empty()) {
+                rt::trace("@push register failed: " + why);
+                dispatchEvent(eventWith(REGISTER_FAILED, Value::object({{"message", why}})));
+                return;
+            }
+            registered_ = true;
+            rt::trace("@push registered");
+            dispatchEvent(eventWith(REGISTER_SUCCESS, Value::object({{"token", token()}})));
+        },
+        this);
 }
 
 namespace {
@@ -251,29 +286,38 @@ bool PushNotifications::receive(const std::string& payload) {
     } else {
         rt::trace("@push received " + parsed.dump());
     }
-    deliver(0, [this, payload, value] {
-        dispatchEvent(eventWith(NOTIFICATION, Value::object({{"payload", payload}, {"json", value}})));
-    }, this);
+    deliver(
+        0,
+        [this, payload, value] {
+            dispatchEvent(eventWith(NOTIFICATION, Value::object({{"payload", payload}, {"json", value}})));
+        },
+        this);
     return true;
 }
 
 // --- Firebase
 
-bool Firebase::isSupported() { return device().analytics.supported; }
+bool Firebase::isSupported() {
+    return device().analytics.supported;
+}
 
 void Firebase::initialise() {
     rt::trace("@firebase init");
     st().firebase = isSupported();
 }
 
-bool Firebase::initialised() { return st().firebase; }
+bool Firebase::initialised() {
+    return st().firebase;
+}
 
 void Firebase::setCrashCollection(bool enabled) {
     rt::trace(std::string("@crashlytics collection ") + (enabled ? "on" : "off"));
     st().crashCollection = enabled && isSupported();
 }
 
-bool Firebase::crashCollection() { return st().crashCollection; }
+bool Firebase::crashCollection() {
+    return st().crashCollection;
+}
 
 // --- Rating
 
@@ -302,17 +346,26 @@ void bump(const char* name) {
 }
 }  // namespace
 
-bool RatingService::isSupported() const { return device().rating.supported; }
-std::string RatingService::installerStore() const { return device().rating.store; }
-bool RatingService::inAppReviewSupported() const { return isSupported() && device().rating.inAppReview; }
+bool RatingService::isSupported() const {
+    return device().rating.supported;
+}
+std::string RatingService::installerStore() const {
+    return device().rating.store;
+}
+bool RatingService::inAppReviewSupported() const {
+    return isSupported() && device().rating.inAppReview;
+}
 
 void RatingService::requestInAppReview() {
     rt::trace("@review request");
     if (!inAppReviewSupported()) return;
-    deliver(device().rating.delayMs, [this] {
-        rt::trace("@review complete");
-        dispatchEvent(Event(REVIEW_COMPLETE));
-    }, this);
+    deliver(
+        device().rating.delayMs,
+        [this] {
+            rt::trace("@review complete");
+            dispatchEvent(Event(REVIEW_COMPLETE));
+        },
+        this);
 }
 
 void RatingService::configure(int launchesUntilPrompt, int daysUntilPrompt, int daysBeforeReminding,
@@ -333,8 +386,12 @@ void RatingService::incrementSignificantEvent() {
     bump("events");
 }
 
-int RatingService::launches() { return count("launches"); }
-int RatingService::significantEvents() { return count("events"); }
+int RatingService::launches() {
+    return count("launches");
+}
+int RatingService::significantEvents() {
+    return count("events");
+}
 
 // Days are not simulated: a run has no calendar, so only launches and events count.
 bool RatingService::areConditionsMet() {
@@ -346,7 +403,8 @@ void RatingService::showRateDialog(const RateDialogTexts& texts) {
     rt::trace("@rate dialog");
     if (!isSupported() || dialogOpen_) return;
     dialogOpen_ = true;
-    deliver(0, [this] { dispatchEvent(Event(DIALOG_SHOWN)); }, this);
+    deliver(
+        0, [this] { dispatchEvent(Event(DIALOG_SHOWN)); }, this);
     if (!Runtime::current().headless()) {
         showOverlay(texts.title, texts.message,
                     {{texts.rate.empty() ? "Rate" : texts.rate, [this] { answer("rate"); }},
@@ -354,7 +412,8 @@ void RatingService::showRateDialog(const RateDialogTexts& texts) {
                      {texts.never.empty() ? "Never" : texts.never, [this] { answer("never"); }}});
         return;
     }
-    deliver(device().rating.delayMs, [this] { answer(device().rating.answer); }, this);
+    deliver(
+        device().rating.delayMs, [this] { answer(device().rating.answer); }, this);
 }
 
 void RatingService::answer(const std::string& choice) {
@@ -362,19 +421,24 @@ void RatingService::answer(const std::string& choice) {
     dialogOpen_ = false;
     rt::trace("@rate answer " + choice);
     const std::string& type = choice == "rate" ? RATE : choice == "never" ? NEVER : LATER;
-    deliver(0, [this, type] { dispatchEvent(Event(type)); }, this);
+    deliver(
+        0, [this, type] { dispatchEvent(Event(type)); }, this);
 }
 
 // --- The publisher SDK's extension
 
-bool OrbtallyPlugin::isSupported() { return device().orbtally.supported; }
+bool OrbtallyPlugin::isSupported() {
+    return device().orbtally.supported;
+}
 
 void OrbtallyPlugin::open() {
     rt::trace("@orbtally open " + CONTEXT_ID);
     if (!isSupported()) throw Error("The native extension context could not be created");
 }
 
-std::string OrbtallyPlugin::nativeVersion() { return isSupported() ? device().orbtally.version : "0"; }
+std::string OrbtallyPlugin::nativeVersion() {
+    return isSupported() ? device().orbtally.version : "0";
+}
 
 std::string OrbtallyPlugin::implementation() {
     if (!isSupported()) return "unknown";

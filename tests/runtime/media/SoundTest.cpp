@@ -1,6 +1,5 @@
 // Library sounds, channels, the recorder's @sound lines and the mixer's sample arithmetic.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -74,9 +73,9 @@ TEST_F(SoundTest, CompletionComesAtTheFirstTickAfterTheLastLoop) {
         int loops;
         double endsAt;  // ms
     } cases[] = {
-        {"beep", 0, 0, 100},   {"beep", 0, 1, 100},     // 0 and 1 both play once
-        {"beep", 0, 3, 300},   {"beep", 50, 2, 100},    // each loop starts again at startTime
-        {"tune", 0, -5, 250},  {"beep", 1e9, 2, 0},     // a start past the end plays nothing
+        {"beep", 0, 0, 100},  {"beep", 0, 1, 100},   // 0 and 1 both play once
+        {"beep", 0, 3, 300},  {"beep", 50, 2, 100},  // each loop starts again at startTime
+        {"tune", 0, -5, 250}, {"beep", 1e9, 2, 0},   // a start past the end plays nothing
     };
     for (const auto& c : cases) {
         SetUp();
@@ -225,7 +224,8 @@ TEST(Mixer, SynthesisAndMixingFollowTheNotes) {
     rt::media::mixVoices(voices, 0.5, 0, out.data(), int(5 * n));
     EXPECT_TRUE(voices.empty());
     float left = 0, right = 0, after = 0;
-    for (size_t f = 0; f < 4 * n; ++f) left = std::max(left, std::abs(out[2 * f])), right = std::max(right, std::abs(out[2 * f + 1]));
+    for (size_t f = 0; f < 4 * n; ++f)
+        left = std::max(left, std::abs(out[2 * f])), right = std::max(right, std::abs(out[2 * f + 1]));
     for (size_t f = 4 * n; f < 5 * n; ++f) after = std::max(after, std::abs(out[2 * f]));
     EXPECT_NEAR(left, 0.25f, 0.01f);
     EXPECT_EQ(right, 0.0f);

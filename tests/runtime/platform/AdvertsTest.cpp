@@ -19,8 +19,8 @@ struct AdvertsTest : PlatformTest {
     Recorder rec;
     rt::Ref<AdObject> make(AdKind kind, const std::string& unit) {
         auto ad = ads().createAd(kind, unit);
-        rec.listen(*ad, {AdObject::LOADED, AdObject::FAILED_TO_LOAD, AdObject::SHOWN, AdObject::FAILED_TO_SHOW,
-                         AdObject::DISMISSED, AdObject::REWARD});
+        rec.listen(*ad, {AdObject::LOADED, AdObject::FAILED_TO_LOAD, AdObject::SHOWN,
+                         AdObject::FAILED_TO_SHOW, AdObject::DISMISSED, AdObject::REWARD});
         return ad;
     }
     rt::Ref<AdObject> loaded(AdKind kind = AdKind::RewardedInterstitial) {
@@ -74,13 +74,14 @@ TEST_F(AdvertsTest, LoadOutcomes) {
         int code;  // -1: loaded
     } cases[] = {
         {"{}", "", false, kRewardUnit.c_str(), AdKind::RewardedInterstitial, -1},
-        {R"({"ads": {"fill": false}})", "", false, kRewardUnit.c_str(), AdKind::Rewarded, AdObject::ERROR_NO_FILL},
+        {R"({"ads": {"fill": false}})", "", false, kRewardUnit.c_str(), AdKind::Rewarded,
+         AdObject::ERROR_NO_FILL},
         {R"({"ads": {"fill": false}})", "fill", false, kRewardUnit.c_str(), AdKind::Rewarded, -1},
         {"{}", "nofill", false, kInterstitialUnit.c_str(), AdKind::Interstitial, AdObject::ERROR_NO_FILL},
         {"{}", "fail", false, kInterstitialUnit.c_str(), AdKind::Interstitial, AdObject::ERROR_INTERNAL},
         {"{}", "", true, kInterstitialUnit.c_str(), AdKind::Interstitial, AdObject::ERROR_NETWORK},
-        {R"({"ads": {"rewardedInterstitial": false}})", "", false, kRewardUnit.c_str(), AdKind::RewardedInterstitial,
-         AdObject::ERROR_INVALID_REQUEST},
+        {R"({"ads": {"rewardedInterstitial": false}})", "", false, kRewardUnit.c_str(),
+         AdKind::RewardedInterstitial, AdObject::ERROR_INVALID_REQUEST},
         {"{}", "", false, "probe-unit", AdKind::Interstitial, AdObject::ERROR_INVALID_REQUEST},
         {"{}", "", false, "", AdKind::Rewarded, AdObject::ERROR_INVALID_REQUEST},
     };
@@ -171,7 +172,7 @@ TEST_F(AdvertsTest, ShownActions) {
         {AdKind::Rewarded, "{}", "dismiss", {AdObject::DISMISSED}},                  // closed early
         {AdKind::Rewarded, R"({"ads": {"reward": false}})", "close", {AdObject::DISMISSED}},
         {AdKind::Interstitial, "{}", "close", {AdObject::DISMISSED}},  // no reward for an interstitial
-        {AdKind::Interstitial, "{}", "reward", {}},                   // nothing to earn; it stays up
+        {AdKind::Interstitial, "{}", "reward", {}},                    // nothing to earn; it stays up
     };
     for (const auto& c : cases) {
         start(c.device);

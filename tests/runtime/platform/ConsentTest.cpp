@@ -56,13 +56,19 @@ TEST_F(ConsentTest, UpdateAndLoadFailures) {
         int code;  // of the first failure
     } cases[] = {
         // Without an update no form can load either.
-        {R"({"consent": {"updateFails": true, "errorCode": 7, "errorMessage": "no"}})", false,
-         {ConsentInformation::UPDATE_FAILURE, ConsentInformation::FORM_LOAD_FAILURE}, 7},
+        {R"({"consent": {"updateFails": true, "errorCode": 7, "errorMessage": "no"}})",
+         false,
+         {ConsentInformation::UPDATE_FAILURE, ConsentInformation::FORM_LOAD_FAILURE},
+         7},
         {"{}", true, {ConsentInformation::UPDATE_FAILURE, ConsentInformation::FORM_LOAD_FAILURE}, 2},
-        {R"({"consent": {"formAvailable": false}})", false,
-         {ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOAD_FAILURE}, 1},
-        {R"({"consent": {"loadFails": true}})", false,
-         {ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOAD_FAILURE}, 1},
+        {R"({"consent": {"formAvailable": false}})",
+         false,
+         {ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOAD_FAILURE},
+         1},
+        {R"({"consent": {"loadFails": true}})",
+         false,
+         {ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOAD_FAILURE},
+         1},
     };
     for (const auto& c : cases) {
         start(c.device);
@@ -85,7 +91,8 @@ TEST_F(ConsentTest, UpdateAndLoadFailures) {
 }
 
 TEST_F(ConsentTest, ConsentingWritesTheDevicesStringsAndTheStatusLasts) {
-    start(R"({"consent": {"tcf": {"IABTCF_PublisherConsent": "1011", "IABTCF_SpecialFeaturesOptIns": null}}})");
+    start(
+        R"({"consent": {"tcf": {"IABTCF_PublisherConsent": "1011", "IABTCF_SpecialFeaturesOptIns": null}}})");
     listen();
     runForm();
     EXPECT_EQ(rec.seen, (Seen{ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOADED,

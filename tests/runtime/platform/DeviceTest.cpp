@@ -174,7 +174,8 @@ TEST_F(DeviceTest, SettingsAreCheckedFieldByField) {
                     "rewardedInterstitial": ""},
         "oneSignalAppId": "id\u0007",
         "appGroupSetupKey": "1234"
-    })", "s.json");
+    })",
+                               "s.json");
     EXPECT_EQ(s.publisherUrl, Settings{}.publisherUrl);
     EXPECT_EQ(s.consentUrl, "https://consent.example/api/");
     EXPECT_EQ(s.gameKey, Settings{}.gameKey);  // upper case is not a game key
@@ -189,14 +190,18 @@ TEST_F(DeviceTest, SettingsAreCheckedFieldByField) {
 }
 
 TEST_F(DeviceTest, Checks) {
-    for (const char* ok : {"http://127.0.0.1:9/", "https://a.example/x?y=1"}) EXPECT_TRUE(isServiceUrl(ok)) << ok;
-    for (const char* bad : {"ftp://x/", "http://", "http:///x", "https://a b/", "javascript:alert(1)", "http://a/\x7f"})
+    for (const char* ok : {"http://127.0.0.1:9/", "https://a.example/x?y=1"})
+        EXPECT_TRUE(isServiceUrl(ok)) << ok;
+    for (const char* bad :
+         {"ftp://x/", "http://", "http:///x", "https://a b/", "javascript:alert(1)", "http://a/\x7f"})
         EXPECT_FALSE(isServiceUrl(bad)) << bad;
     EXPECT_TRUE(isPackageId("com.example.game_2"));
-    for (const char* bad : {"", ".a", "a.", "a..b", "a/b", "..", "a b"}) EXPECT_FALSE(isPackageId(bad)) << bad;
+    for (const char* bad : {"", ".a", "a.", "a..b", "a/b", "..", "a b"})
+        EXPECT_FALSE(isPackageId(bad)) << bad;
     EXPECT_TRUE(isAdUnitId("ca-app-pub-0000000000000000/0000000001"));
-    for (const char* bad : {"ca-app-pub-000000000000000/0000000001", "ca-app-pub-0000000000000000-0000000001",
-                            "ca-app-pub-000000000000000a/0000000001", "ca-app-pub-0000000000000000/00000000011"})
+    for (const char* bad :
+         {"ca-app-pub-000000000000000/0000000001", "ca-app-pub-0000000000000000-0000000001",
+          "ca-app-pub-000000000000000a/0000000001", "ca-app-pub-0000000000000000/00000000011"})
         EXPECT_FALSE(isAdUnitId(bad)) << bad;
 }
 

@@ -21,10 +21,12 @@ struct OverlayTest : platformtest::PlatformTest {
         o.traceSink = [](std::string_view) {};
         rt = std::make_unique<rt::Runtime>(o);
         setDevice(parseDevice(R"({"ads": {"loadDelayMs": 0}, "consent": {"delayMs": 0},
-                                 "rating": {"delayMs": 0}})", "t"));
+                                 "rating": {"delayMs": 0}})",
+                              "t"));
     }
     rt::Ref<rt::DisplayObjectContainer> overlay() {
-        return std::dynamic_pointer_cast<rt::DisplayObjectContainer>(rt->stage().getChildByName("platformOverlay"));
+        return std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
+            rt->stage().getChildByName("platformOverlay"));
     }
     void tap(int button) {
         auto o = overlay();
@@ -80,16 +82,18 @@ TEST_F(OverlayTest, ConsentFormOverlayAnswersConsentOrRefusal) {
         ASSERT_TRUE(overlay());
         tap(button);
         application().setSharedDefaults(true);
-        EXPECT_EQ(application().getString("IABTCF_PurposeConsents"), button == 0 ? "1111111111" : "0000000000");
+        EXPECT_EQ(application().getString("IABTCF_PurposeConsents"),
+                  button == 0 ? "1111111111" : "0000000000");
     }
     EXPECT_EQ(r.count(ConsentInformation::FORM_DISMISSED), 2u);
 }
 
 TEST_F(OverlayTest, RateDialogOverlay) {
     Recorder r;
-    r.listen(rating(), {RatingService::DIALOG_SHOWN, RatingService::RATE, RatingService::LATER, RatingService::NEVER});
-    rating().showRateDialog({"RATE US", "Rate and/or Comment this game if you like it!", "Rate Now", "Not Now",
-                             "Don't ask again"});
+    r.listen(rating(),
+             {RatingService::DIALOG_SHOWN, RatingService::RATE, RatingService::LATER, RatingService::NEVER});
+    rating().showRateDialog({"RATE US", "Rate and/or Comment this game if you like it!", "Rate Now",
+                             "Not Now", "Don't ask again"});
     ticks(1);
     tap(2);
     EXPECT_EQ(r.seen, (Seen{RatingService::DIALOG_SHOWN, RatingService::NEVER}));

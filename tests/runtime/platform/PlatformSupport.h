@@ -53,7 +53,7 @@ struct Recorder {
 };
 
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path data;
     std::unique_ptr<rt::Runtime> rt;
 
@@ -79,7 +79,8 @@ protected:
     void waitMs(double ms) { ticks(int(std::ceil(ms * 30 / 1000)) + 1); }
     bool traced(const std::string& text) const {
         const auto& lines = rt->traceLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     size_t tracedCount(const std::string& text) const {
         const auto& lines = rt->traceLines();

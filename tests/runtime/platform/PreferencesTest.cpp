@@ -95,7 +95,8 @@ TEST_F(PreferencesTest, ExternalFilesFoldersForThisAndTheInstalledApps) {
     start(R"({"applicationId": "air.com.glimmerfoal.game",
               "application": {"installedPackages": ["com.other.one", "../escape", "a/b", "com.other.two"]}})");
     std::string own = application().externalFilesDir();
-    EXPECT_EQ(fs::path(own), fs::canonical(data) / "external" / "Android" / "data" / "air.com.glimmerfoal.game" / "files");
+    EXPECT_EQ(fs::path(own),
+              fs::canonical(data) / "external" / "Android" / "data" / "air.com.glimmerfoal.game" / "files");
     EXPECT_TRUE(fs::is_directory(own));
     fs::path base = data / "external" / "Android" / "data";
     EXPECT_TRUE(fs::is_directory(base / "com.other.one" / "files"));

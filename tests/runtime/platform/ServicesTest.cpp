@@ -62,8 +62,10 @@ TEST_F(ServicesTest, AdvertisingIdAnswers) {
         {"{}", false, "authorised", "derived", false},
         {R"({"adId": {"id": "abc-1", "limited": true}})", false, "authorised", "abc-1", true},
         {R"({"adId": {"status": "notDetermined", "answer": "denied"}})", true, "denied", "zero", true},
-        {R"({"adId": {"status": "notDetermined", "answer": "authorised"}})", true, "authorised", "derived", false},
-        {R"({"adId": {"status": "denied", "answer": "authorised"}})", true, "denied", "zero", true},  // decided
+        {R"({"adId": {"status": "notDetermined", "answer": "authorised"}})", true, "authorised", "derived",
+         false},
+        {R"({"adId": {"status": "denied", "answer": "authorised"}})", true, "denied", "zero",
+         true},  // decided
         {R"({"adId": {"status": "restricted"}})", false, "restricted", "zero", true},
         {R"({"adId": {"nullId": true}})", false, "authorised", "null", false},
     };
@@ -190,7 +192,8 @@ TEST_F(PushTest, RegistrationFailures) {
         if (c.offline) network().setReachable(false);
         push().registerForNotifications();
         waitMs(200);
-        EXPECT_EQ(rec.seen, (Seen{PushNotifications::REGISTERING, PushNotifications::REGISTER_FAILED})) << c.device;
+        EXPECT_EQ(rec.seen, (Seen{PushNotifications::REGISTERING, PushNotifications::REGISTER_FAILED}))
+            << c.device;
         EXPECT_NE(rec.data.back().get("message").toString().find(c.why), std::string::npos) << c.device;
         EXPECT_FALSE(push().registered());
     }
@@ -220,15 +223,16 @@ TEST_F(PushTest, PayloadsAreCheckedBeforeTheyReachTheGame) {
     EXPECT_TRUE(push().receive("not json at all"));  // the game decides; it gets the text
     EXPECT_TRUE(push().receive("[1,2]"));
     EXPECT_FALSE(push().receive(std::string(PushNotifications::MAX_PAYLOAD + 1, ' ')));
-    EXPECT_FALSE(push().receive(std::string("{\"a\": \"\xff\xfe\"}")));   // not UTF-8
-    EXPECT_FALSE(push().receive(std::string("{\"a\": \"\xc0\xaf\"}")));   // an overlong form
-    EXPECT_FALSE(push().receive(std::string("{\"a\":1}\0{}", 9)));         // a NUL inside
+    EXPECT_FALSE(push().receive(std::string("{\"a\": \"\xff\xfe\"}")));      // not UTF-8
+    EXPECT_FALSE(push().receive(std::string("{\"a\": \"\xc0\xaf\"}")));      // an overlong form
+    EXPECT_FALSE(push().receive(std::string("{\"a\":1}\0{}", 9)));           // a NUL inside
     EXPECT_TRUE(push().receive("{\"t\": \"h\xc3\xa9 \xf0\x9f\x90\xb4\"}"));  // real UTF-8 passes
-    EXPECT_TRUE(rec.seen.empty());  // delivered between ticks
+    EXPECT_TRUE(rec.seen.empty());                                           // delivered between ticks
     ticks(1);
     ASSERT_EQ(rec.count(PushNotifications::NOTIFICATION), 4u);
     EXPECT_EQ(rec.data[0].get("json").get("market_url").toString(), "https://example.com/app");
-    EXPECT_EQ(rec.data[0].get("payload").toString(), R"({"market_url": "https://example.com/app", "n": [1, 2]})");
+    EXPECT_EQ(rec.data[0].get("payload").toString(),
+              R"({"market_url": "https://example.com/app", "n": [1, 2]})");
     EXPECT_TRUE(rec.data[1].get("json").isUndefined());
     EXPECT_EQ(rec.data[1].get("payload").toString(), "not json at all");
     EXPECT_EQ(rec.data[2].get("json").length(), 2u);
@@ -259,8 +263,8 @@ TEST_F(ServicesTest, FirebaseSwitchesAreTracedOnly) {
 
 TEST_F(ServicesTest, InAppReviewAndTheRateDialog) {
     Recorder r;
-    r.listen(rating(), {RatingService::DIALOG_SHOWN, RatingService::RATE, RatingService::LATER, RatingService::NEVER,
-                        RatingService::REVIEW_COMPLETE});
+    r.listen(rating(), {RatingService::DIALOG_SHOWN, RatingService::RATE, RatingService::LATER,
+                        RatingService::NEVER, RatingService::REVIEW_COMPLETE});
     EXPECT_EQ(rating().installerStore(), "com.android.vending");
     EXPECT_TRUE(rating().inAppReviewSupported());
     rating().requestInAppReview();
@@ -269,7 +273,8 @@ TEST_F(ServicesTest, InAppReviewAndTheRateDialog) {
     rating().showRateDialog({"Rate us", "Please", "Rate", "Later", "Never"});
     rating().showRateDialog({});  // one dialog at a time
     waitMs(300);
-    EXPECT_EQ(r.seen, (Seen{RatingService::REVIEW_COMPLETE, RatingService::DIALOG_SHOWN, RatingService::LATER}));
+    EXPECT_EQ(r.seen,
+              (Seen{RatingService::REVIEW_COMPLETE, RatingService::DIALOG_SHOWN, RatingService::LATER}));
     rating().answer("rate");  // the dialog is gone: no second answer
     ticks(1);
     EXPECT_EQ(r.seen.size(), 3u);
