@@ -169,16 +169,98 @@ std::shared_ptr<const TextField::Layout> Engine::layout(const LayoutParams& p) {
     return built;
 }
 
+namespace {
+
+// Where a wrapped text gets invisible break chances (a zero-width space before the character):
+// every kLongRunStep characters of a stretch longer than kLongRun that has none of its own.
+// Pango breaks such a stretch at any character but spends time on the whole rest of it for
+// every line, so one long unbroken string in a narrow field would take minutes.
+std::vector<int> longRunBreaks(const char* text, int bytes, int chars) {
+    std::vector<PangoLogAttr> la(size_t(chars) + 1);
+    pango_get_log_attrs(text, bytes, -1, pango_language_from_string("en"), la.data(), chars + 1);
+    std::vector<int> at;
+    int start = 0;  // where the current stretch without a break chance began
+    auto cut = [&](int end) {
+        if (end - start > kLongRun)
+            for (int c = start + kLongRunStep; c < end; c += kLongRunStep) at.push_back(c);
+    };
+    for (int c = 1; c < chars; ++c)
+        if (la[size_t(c)].is_line_break || la[size_t(c) - 1].is_white) {
+            cut(c);
+            start = c;
+        }
+    cut(chars);
+    return at;
+}
+
+// The size of a layout worked out in 64 bits from its lines and glyphs, which cannot wrap
+// around as Pango's own 32-bit totals do.
+double trueExtent(const TextField::Layout& L) {
+    int64_t widest = 0, height = 0;
+    for (auto& l : L.lines) {
+        int64_t w = 0;
+        for (GSList* r = l.line->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            for (int g = 0; g < run->glyphs->num_glyphs; ++g) w += run->glyphs->glyphs[g].geometry.width;
+        }
+        widest = std::max(widest, w);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(l.line, nullptr, &logical);
+        height += logical.height;
+    }
+    if (L.pango && L.lines.size() > 1)
+        height += int64_t(pango_layout_get_spacing(L.pango)) * int64_t(L.lines.size() - 1);
+    if (L.pango) widest += std::abs(int64_t(pango_layout_get_indent(L.pango)));
+    return double(std::max(widest, height)) / PANGO_SCALE;
+}
+
+}  // namespace
+
 std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
+    std::vector<int> off = charOffsets(*p.text);
+    const int total = int(off.size()) - 1;
+    auto L = buildPrefix(p, off, std::min(total, kMaxLayoutChars));
+    // Past about two million pixels Pango's positions wrap around, giving nonsense sizes: a text
+    // that large (a long unwrapped line in a big font, thousands of lines with a big leading)
+    // is laid out only as far as it stays in range.
+    for (int tries = 0; tries < 6 && L->laidOutChars > 0; ++tries) {
+        double extent = trueExtent(*L);
+        if (extent <= kMaxLayoutExtent) break;
+        // Pango may have stopped short already, so the cut leaves room to spare.
+        int keep = int(double(L->laidOutChars) * (kMaxLayoutExtent / extent) * 0.6);
+        if (!tracedCut_) {
+            tracedCut_ = true;
+            trace("@error text too large to lay out (" + std::to_string(int64_t(extent)) + " pixels): " +
+                  std::to_string(keep) + " of its " + std::to_string(total) + " characters are laid out");
+        }
+        L = buildPrefix(p, off, keep);
+    }
+    return L;
+}
+
+std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, std::vector<int> off, int chars) {
     auto L = std::make_shared<TextField::Layout>();
     const std::string& full = *p.text;
-    std::vector<int> off = charOffsets(full);
-    int chars = int(off.size()) - 1;
-    if (chars > kMaxLayoutChars) {
-        chars = kMaxLayoutChars;
-        off.resize(size_t(chars) + 1);
-    }
+    off.resize(size_t(chars) + 1);
+    const std::vector<int> own = off;  // offsets into the field's text; `off` follows what Pango gets
+    std::string spaced;
+    const char* laidText = full.data();
     int bytes = off.back();
+    if (p.wrap && chars > kLongRun) {
+        std::vector<int> at = longRunBreaks(full.data(), bytes, chars);
+        if (!at.empty()) {
+            spaced.reserve(size_t(bytes) + 3 * at.size());
+            size_t k = 0;
+            for (int c = 0; c < chars; ++c) {
+                if (k < at.size() && at[k] == c) spaced += "\u200B", ++k;
+                off[size_t(c)] = int(spaced.size());
+                spaced.append(full, size_t(own[size_t(c)]), size_t(own[size_t(c) + 1] - own[size_t(c)]));
+            }
+            off[size_t(chars)] = int(spaced.size());
+            laidText = spaced.data();
+            bytes = int(spaced.size());
+        }
+    }
     L->laidOutChars = chars;
     L->charToByte = off;
 
@@ -201,7 +283,7 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     PangoFontDescription* bd = fontDesc(base);
     pango_layout_set_font_description(pl, bd);
     pango_font_description_free(bd);
-    pango_layout_set_text(pl, full.data(), bytes);
+    pango_layout_set_text(pl, laidText, bytes);
 
     PangoAttrList* attrs = pango_attr_list_new();
     for (auto& r : *p.runs) {
@@ -263,8 +345,8 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
         l.width = double(logical.width) / PANGO_SCALE;
         l.layoutX = double(logical.x) / PANGO_SCALE;
         l.firstChar = byteToChar(l.line->start_index);
-        bool paraStart = l.firstChar == 0 || full[size_t(off[size_t(l.firstChar) - 1])] == '\r' ||
-                         full[size_t(off[size_t(l.firstChar) - 1])] == '\n';
+        bool paraStart = l.firstChar == 0 || full[size_t(own[size_t(l.firstChar) - 1])] == '\r' ||
+                         full[size_t(own[size_t(l.firstChar) - 1])] == '\n';
         if (paraStart) align = alignAt(l.firstChar);
         l.align = align;
         L->lines.push_back(std::move(l));

@@ -50,6 +50,12 @@ inline constexpr double kGutter = 2;
 // Longer texts are laid out up to this many characters so layout time stays bounded;
 // the rest is neither measured nor drawn.
 inline constexpr int kMaxLayoutChars = 100000;
+// Fewer are laid out where the text would grow wider or taller than this many pixels (Pango's
+// 32-bit positions end a little past two million).
+inline constexpr double kMaxLayoutExtent = 2000000;
+// A wrapped text's stretches of more than kLongRun characters with no break chance get one
+// every kLongRunStep characters (see longRunBreaks in TextLayout.cpp).
+inline constexpr int kLongRun = 400, kLongRunStep = 200;
 
 struct LayoutParams {
     const std::string* text = nullptr;
@@ -79,6 +85,8 @@ public:
 
 private:
     std::shared_ptr<const TextField::Layout> build(const LayoutParams& p);
+    // The first `chars` characters (offsets: the byte offset of every character of the text).
+    std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, std::vector<int> offsets, int chars);
     static std::string key(const LayoutParams& p);
 
     PangoFontMap* fontMap_ = nullptr;
@@ -87,6 +95,7 @@ private:
     std::string fallbackTail_;            // ", Noto Sans, companions"
     std::unordered_map<std::string, std::string> familyCache_;
     bool tracedGlyphs_ = false;
+    bool tracedCut_ = false;
 
     using Entry = std::pair<std::string, std::shared_ptr<const TextField::Layout>>;
     std::list<Entry> lru_;

@@ -402,6 +402,72 @@ TEST_F(TextTest, LongTextsAreBounded) {
     EXPECT_EQ(tf->getLineIndexOfChar(tf->length() - 1), -1);  // past what is laid out
 }
 
+// A word wider than the box breaks where the line is full; one of 100,000 letters (a pasted
+// token, a bad file) lays out in bounded time (Pango alone takes minutes) with every
+// character in place.
+TEST_F(TextTest, LongUnbrokenWordsWrapAtAnyCharacter) {
+    for (int n : {300, 100000}) {
+        auto tf = field(std::string(size_t(n), 'k'), 12);
+        tf->setFieldSize(200, 100);
+        tf->setWordWrap(true);
+        const auto& lay = tf->layout();
+        ASSERT_EQ(lay.laidOutChars, n);
+        const double inner = 200 - 2 * text::kGutter, letter = tf->getCharBoundaries(0).width;
+        // At best every line full; a stretch too long for Pango gets break chances every few
+        // hundred letters, leaving a part of a line empty before each.
+        double full = std::ceil(n * letter / inner);
+        EXPECT_GE(tf->numLines(), full) << n;
+        EXPECT_LE(tf->numLines(), full * 1.2 + 1) << n;
+        if (n <= text::kLongRun) {  // short enough: every line but the last is full
+            for (size_t k = 0; k + 1 < lay.lines.size(); ++k) EXPECT_GT(lay.lines[k].width, inner - letter) << k;
+        }
+        Rectangle last = tf->getCharBoundaries(n - 1);
+        EXPECT_EQ(tf->getLineIndexOfChar(n - 1), tf->numLines() - 1);
+        EXPECT_NEAR(last.bottom(), tf->textHeight() + text::kGutter, 1);
+    }
+}
+
+// Layouts past Pango's range (about two million pixels) would wrap around to nonsense sizes:
+// such texts are laid out only as far as they fit, with one error line.
+TEST_F(TextTest, HugeLayoutsAreCutToWhatFits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        double size, leading;
+        bool wrap;
+    };
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "Pony\n";
+    Case cases[] = {
+        {"one long line in a big font", std::string(100000, 'W'), 127, 0, false},
+        {"a word wrapped a letter a line", std::string(40000, 'M'), 60, 0, true},
+        {"thousands of lines with a big leading", lines, 20, 5000, false},
+    };
+    for (auto& c : cases) {
+        auto tf = field(c.text, c.size);
+        TextFormat f;
+        f.leading = c.leading;
+        tf->setTextFormat(f);
+        tf->setFieldSize(100, 100);
+        tf->setWordWrap(c.wrap);
+        const auto& lay = tf->layout();
+        EXPECT_GT(lay.laidOutChars, 1000) << c.name;
+        EXPECT_LT(lay.laidOutChars, tf->length()) << c.name;
+        EXPECT_GT(tf->textWidth(), 0) << c.name;
+        EXPECT_LE(tf->textWidth(), text::kMaxLayoutExtent) << c.name;
+        EXPECT_GT(tf->textHeight(), 0) << c.name;
+        EXPECT_LE(tf->textHeight(), text::kMaxLayoutExtent) << c.name;
+        // The last character laid out sits inside the text's extent, the first one left out nowhere.
+        Rectangle last = tf->getCharBoundaries(lay.laidOutChars - 1);
+        EXPECT_FALSE(last.isEmpty()) << c.name;
+        EXPECT_GE(last.x, 0) << c.name;
+        EXPECT_GE(last.y, 0) << c.name;
+        EXPECT_LE(last.bottom(), tf->textHeight() + 2 * text::kGutter + 1) << c.name;
+        EXPECT_TRUE(tf->getCharBoundaries(lay.laidOutChars).isEmpty()) << c.name;
+    }
+    EXPECT_EQ(errorLines(), 1);
+}
+
 TEST_F(TextTest, DrawsInsideItsBox) {
     const int W = 120, H = 60;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
