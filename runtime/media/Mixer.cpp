@@ -22,6 +22,7 @@ std::shared_ptr<const Pcm> synthesise(const SoundDef& def) {
         // A short fade in and out keeps note boundaries from clicking.
         size_t ramp = std::min<size_t>(SAMPLE_RATE / 200, n / 2);
         double phase = 0, step = freq / SAMPLE_RATE;
+        uint32_t noise = 0x9E3779B9u;  // fixed seed: the same sound every time
         for (size_t i = 0; i < n; ++i) {
             double s = 0;
             if (freq > 0) {
@@ -29,7 +30,12 @@ std::shared_ptr<const Pcm> synthesise(const SoundDef& def) {
                     s = phase < 0.5 ? 1 : -1;
                 else if (def.wave == "triangle")
                     s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-                else
+                else if (def.wave == "saw")
+                    s = 2 * phase - 1;
+                else if (def.wave == "noise") {
+                    noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                    s = double(noise) / 2147483647.5 - 1;
+                } else
                     s = std::sin(2 * std::numbers::pi * phase);
             }
             double env = 1;

@@ -235,6 +235,25 @@ TEST(Mixer, SynthesisAndMixingFollowTheNotes) {
     EXPECT_EQ(out[2 * (2 * n + 10)], out[2 * 10]);
 }
 
+TEST(Mixer, EveryWaveHasItsOwnShapeWithinFullScale) {
+    std::vector<std::vector<float>> shapes;
+    for (const char* wave : {"sine", "square", "triangle", "saw", "noise"}) {
+        rt::SoundDef def;
+        def.notes = {{441, 50}};
+        def.wave = wave;
+        def.volume = 1;
+        auto pcm = rt::media::synthesise(def);
+        for (float v : *pcm) ASSERT_LE(std::abs(v), 1.0f) << wave;
+        EXPECT_EQ(*pcm, *rt::media::synthesise(def)) << wave << ": the same sound every time";
+        for (const auto& other : shapes) EXPECT_NE(*pcm, other) << wave;
+        shapes.push_back(*pcm);
+    }
+    // A saw rises through its period: past the fade-in, a later sample of one period is higher.
+    const auto& saw = shapes[3];
+    size_t period = rt::media::SAMPLE_RATE / 441, at = 4 * period;
+    EXPECT_LT(saw[at + 1], saw[at + period / 2]);
+}
+
 TEST(Mixer, AVoiceSpreadOverManyBuffersEndsExactly) {
     rt::SoundDef def;
     def.notes = {{300, 10}};
