@@ -10,6 +10,8 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/Event.h"
+#include "runtime/net/Loader.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/render/Screenshot.h"
 
@@ -299,6 +301,60 @@ TEST(Pictures, AbsurdSizesAreRefusedBeforeAllocating) {
             break;
         }
     EXPECT_THROW(BitmapData::decode(jpg), RangeError);
+}
+
+// A picture from bytes goes through the Loader: bad bytes end in IO_ERROR with the reason (traced
+// when nobody listens), never a crash or a half-made picture; a good one still loads after.
+TEST(Pictures, LoaderReportsPicturesThatDoNotDecode) {
+    std::vector<std::string> trace;
+    RuntimeOptions o;
+    o.traceSink = [&](std::string_view l) { trace.emplace_back(l); };
+    Runtime rt(o);
+    BitmapData src(4, 4, false, 0xFF336699);
+    auto huge = src.encodePNG();
+    put32(&huge[16], 9000);  // claims 9000 pixels across
+    put32(&huge[29], crc32(&huge[12], 17));
+    auto good = src.encodePNG();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    Case cases[] = {
+        {"text", {'<', 'h', 't', 'm', 'l', '>'}, "not a PNG or JPEG"},
+        {"cut PNG", std::vector<uint8_t>(good.begin(), good.begin() + 40), "PNG decoding failed"},
+        {"absurd size", huge, "over the limit"},
+    };
+    auto loader = make<Loader>();
+    std::vector<std::string> events;
+    auto& info = *loader->contentLoaderInfo();
+    info.on(IOErrorEvent::IO_ERROR, "t", [&](Event& e) { events.push_back(static_cast<IOErrorEvent&>(e).text); });
+    info.on(Event::COMPLETE, "t", [&](Event&) { events.push_back("complete"); });
+    for (auto& c : cases) {
+        events.clear();
+        loader->loadBytes(c.bytes);
+        rt.tick();
+        ASSERT_EQ(events.size(), 1u) << c.name;
+        EXPECT_NE(events[0].find("Error #2124"), std::string::npos) << events[0];
+        EXPECT_NE(events[0].find(c.reason), std::string::npos) << c.name << ": " << events[0];
+        EXPECT_FALSE(loader->content()) << c.name;
+        EXPECT_EQ(loader->numChildren(), 0) << c.name;
+    }
+    events.clear();
+    loader->loadBytes(good);
+    rt.tick();
+    ASSERT_EQ(events, std::vector<std::string>{"complete"});
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->content()->bitmapData()->getPixel32(1, 1), 0xFF336699u);
+
+    // Nobody listening: the failure is traced, and the last picture is gone.
+    info.off(IOErrorEvent::IO_ERROR, "t");
+    loader->loadBytes(cases[0].bytes);
+    rt.tick();
+    EXPECT_FALSE(loader->content());
+    int errors = 0;
+    for (auto& l : trace) errors += l.rfind("@error", 0) == 0 && l.find("Unhandled ioError") != std::string::npos;
+    EXPECT_EQ(errors, 1);
 }
 
 TEST(Pictures, ScreenshotFileAndScriptCommand) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +172,50 @@ TEST_F(TextTest, MissingGlyphsAndUnknownFacesNeverFail) {
     auto odd2 = field("\xF3\xB0\x80\x81", 20);
     EXPECT_GT(odd2->textWidth(), 0);
     EXPECT_EQ(errorLines(), 1);
+}
+
+// Without Noto Sans (a machine set up by hand) text still lays out with what is there, and the
+// trace says once what is missing. Fonts are read once per process, so this runs in a fresh one.
+TEST(TextFonts, MissingBaseFontIsTracedOnceAndTextStillLaysOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* tmp = std::getenv("GLIM_TEST_TMP");
+    std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("fonts-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "files");
+    std::filesystem::create_directories(dir / "cache");
+    // One face that is not the base one, where the machine has it.
+    bool haveFace = false;
+    for (const char* f : {"/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        if (std::filesystem::exists(f)) {
+            std::filesystem::create_symlink(f, dir / "files" / std::filesystem::path(f).filename());
+            haveFace = true;
+            break;
+        }
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "files").string()
+                                       << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    const std::string conf = (dir / "fonts.conf").string();
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            std::vector<std::string> errors;
+            RuntimeOptions o;
+            o.traceSink = [&](std::string_view l) {
+                if (l.rfind("@error", 0) == 0) errors.emplace_back(l);
+            };
+            Runtime rt(o);
+            auto a = make<TextField>();
+            a->setText("Saddle up");
+            auto b = make<TextField>();
+            b->setText("and ride");
+            bool ok = a->numLines() == 1 && b->numLines() == 1 && errors.size() == 1 &&
+                      (!haveFace || (a->textWidth() > 20 && b->textWidth() > 20));
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            std::fprintf(stderr, "widths %g %g\n", a->textWidth(), b->textWidth());
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "font \"Noto Sans\" is not installed");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TextTest, RangeFormatsAndCharacterBoxes) {
