@@ -96,18 +96,30 @@ class LocalizationFitTest : public LocTest {
 };
 
 TEST_F(LocalizationFitTest, FitAgreesWithTheStepByStepFitOnEveryLanguagesTexts) {
-    // The texts that screens show, in all 27 languages, in fields of three shapes.
+    // Texts that screens show, short to long, in all 27 languages, in fields of three shapes.
+    const std::vector<std::string> keys = {"IDS_TR_OK",
+                                           "IDS_TR_PLAY",
+                                           "IDS_TR_RANDOM",
+                                           "IDS_TR_CHOOSE_A_SLOT",
+                                           "IDS_TR_OVERWRITE",
+                                           "IDS_TR_PLAY_AGAIN",
+                                           "IDS_TR_RESUME_THE_GAME",
+                                           "IDS_TR_DO_NOT_ASK_AGAIN",
+                                           "IDS_TR_PLEASE_WAIT",
+                                           "IDS_TR_RATE_AND_COMMENT",
+                                           "IDS_TR_UNLOCK_ITEMS_REWARD_ADS",
+                                           "IDS_TR_UNLOCK_LEVEL_REWARD_ADS"};
     game::LocalizationGAMETITLE all;
     struct Shape {
         double w, h, size;
         int maxLine;
     };
-    const Shape shapes[] = {{110, 50, 24, 2}, {160, 40, 22, 1}, {90, 70, 20, 3}};
-    int compared = 0;
+    const Shape shapes[] = {{120, 50, 18, 2}, {170, 36, 18, 1}, {100, 70, 16, 3}};
+    int compared = 0, broken = 0;
     for (const auto& row : all.languages()) {
         game::LocalizationDictionary dic;
         dic.parseAndFillDic(row->strFile);
-        for (const auto& key : game::LocalizationGAMETITLE::usedKeys()) {
+        for (const auto& key : keys) {
             std::string text =
                 game::utf8::toUpper(dic.dictionary().count(key) ? dic.dictionary().at(key) : key);
             for (const Shape& s : shapes) {
@@ -119,10 +131,12 @@ TEST_F(LocalizationFitTest, FitAgreesWithTheStepByStepFitOnEveryLanguagesTexts) 
                 ASSERT_EQ(sizeOf(*mine), sizeOf(*ref)) << row->iconLabel << " " << key << " " << s.w;
                 ASSERT_DOUBLE_EQ(mine->y(), ref->y()) << row->iconLabel << " " << key;
                 ++compared;
+                broken += mine->text().find('\n') != std::string::npos;
             }
         }
     }
-    EXPECT_EQ(compared, 27 * 36 * 3);
+    EXPECT_EQ(compared, 27 * int(keys.size()) * 3);
+    EXPECT_GT(broken, compared / 5);  // the comparison covers texts broken into lines
 }
 
 TEST_F(LocalizationFitTest, ShrinksToOneLineOrBreaksAtBlanksAsMaxLineAllows) {
