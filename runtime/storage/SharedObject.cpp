@@ -94,12 +94,18 @@ Value readStore(const std::string& name, const std::string& path) {
     } catch (const Error& e) {
         problem = e.what();
     }
+    // An earlier damaged copy is kept too: the next free name.
     fs::path kept = file;
     kept += ".corrupt";
     std::error_code ec;
+    for (int n = 2; fs::symlink_status(kept, ec).type() != fs::file_type::not_found && n < 1000; ++n) {
+        kept = file;
+        kept += ".corrupt-" + std::to_string(n);
+    }
     fs::rename(file, kept, ec);
-    traceError("store \"" + name + "\" could not be read (" + problem + "); opened empty, file kept as " +
-               kept.filename().string());
+    std::string where = ec ? "the file could not be kept aside (" + ec.message() + ") and will be replaced"
+                           : "file kept as " + kept.filename().string();
+    traceError("store \"" + name + "\" could not be read (" + problem + "); opened empty, " + where);
     return Value::object();
 }
 

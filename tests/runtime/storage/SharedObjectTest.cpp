@@ -104,6 +104,19 @@ TEST(SharedObject, DamagedFilesOpenEmptyAndAreKeptAside) {
         EXPECT_EQ(so->flush(), "flushed");
         EXPECT_EQ(Value::fromJson(slurp(file)).get("SCROE").toInt(), 1);
     }
+    // A second damage keeps the first damaged copy too.
+    fs::path data = freshDir("so-bad-twice");
+    fs::path file = data / "stores" / "PALFRY.json";
+    for (const char* text : {"first{", "second{"}) {
+        spit(file, text);
+        auto rt = runtimeOn(data);
+        SharedObject::getLocal("PALFRY");
+    }
+    fs::path first = file, second = file;
+    first += ".corrupt";
+    second += ".corrupt-2";
+    EXPECT_EQ(slurp(first), "first{");
+    EXPECT_EQ(slurp(second), "second{");
 }
 
 TEST(SharedObject, HugeNumbersInsideAnObjectStayNumbers) {
