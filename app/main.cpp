@@ -7,6 +7,8 @@
 #include "runtime/platform/ScriptCommands.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/timeline/ClassRegistry.h"
+#include "services/localization/Register.h"
+#include "services/slider/RegisterSlider.h"
 
 int main(int argc, char** argv) {
     rt::AppOptions options;
@@ -27,9 +29,8 @@ int main(int argc, char** argv) {
 
     rt::AppHooks hooks;
     hooks.registerGame = [](rt::Runtime& runtime) {
-        // The game's classes are registered here, once the game folders provide them:
-        //   game::registerClasses(runtime.classes());
-        (void)runtime;
+        game::registerLocalizationClasses(runtime.classes());
+        game::registerSliderClasses(runtime.classes());
     };
 #ifdef GLIM_HAS_WINDOW_HOST
     hooks.windowHost = [](rt::Runtime& runtime) { return rt::makeWindowHost(runtime); };
