@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/time/Clock.h"
@@ -16,11 +17,7 @@
 
 namespace servicestest {
 
-inline rt::RuntimeOptions quiet() {
-    rt::RuntimeOptions o;
-    o.traceSink = [](std::string_view) {};
-    return o;
-}
+using testsupport::quiet;
 
 class ServicesTest : public ::testing::Test {
   protected:

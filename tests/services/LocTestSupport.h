@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/Device.h"
 #include "runtime/storage/SharedObject.h"
@@ -22,14 +23,7 @@
 
 namespace loctest {
 
-inline std::filesystem::path freshDir(const std::string& tag) {
-    const char* base = std::getenv("GLIM_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string tmpl = (root / (tag + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using testsupport::freshDir;
 
 // An engine made from files given as text, with its language change open to the tests.
 class TestEngine : public game::LocalizationBase {

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
 namespace displaytest {
 
-inline rt::RuntimeOptions quiet() {
-    rt::RuntimeOptions o;
-    o.traceSink = [](std::string_view) {};
-    return o;
-}
+using testsupport::quiet;
 
 struct DisplayTest : ::testing::Test {
     std::vector<std::string> log;  // before the runtime: its teardown still sends removal events

@@ -14,19 +14,13 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/platform/Device.h"
 
 namespace platformtest {
 
-inline std::filesystem::path freshDir(const std::string& tag) {
-    const char* base = std::getenv("GLIM_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string tmpl = (root / (tag + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using testsupport::freshDir;
 
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -10,17 +10,9 @@
 #include <string>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 
 namespace testsupport {
-
-inline std::filesystem::path freshDir(const std::string& tag) {
-    const char* base = std::getenv("GLIM_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string tmpl = (root / (tag + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
 
 inline std::unique_ptr<rt::Runtime> runtimeOn(const std::filesystem::path& data, bool headless = true) {
     rt::RuntimeOptions o;
