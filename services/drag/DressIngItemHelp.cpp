@@ -1,4 +1,5 @@
 #include "services/drag/DressIngItemHelp.h"
+#include "services/drag/DressItemClip.h"
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -29,16 +30,8 @@ void DressIngItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& contai
     m_partIndex = worn == data.end() ? 1 : worn->second;
     std::string cls =
         "Item" + (m_partName.empty() ? std::string() : m_partName.substr(m_partName.size() - 1));
-    rt::Ref<rt::MovieClip> item;
-    try {
-        item = std::dynamic_pointer_cast<rt::MovieClip>(rtm.library().create(cls));
-    } catch (const std::exception& e) {
-        rt::traceException(e);
-    }
-    if (!item) {
-        rt::traceError("dress item \"" + cls + "\" is not a library clip");
-        return;
-    }
+    rt::Ref<rt::MovieClip> item = makeDressItemClip(cls);
+    if (!item) return;
     m_container = container;
     m_pet = pet;
     m_partMC = partMC;

@@ -1,4 +1,5 @@
 #include "services/drag/DressItemHelp.h"
+#include "services/drag/DressItemClip.h"
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -24,16 +25,8 @@ void DressItemHelp::setData(const rt::Ref<rt::DisplayObjectContainer>& container
     auto& rtm = rt::Runtime::current();
     std::string shown = std::to_string(partMC->currentFrame());
     std::string cls = itemClzName.empty() ? "Item" + shown : itemClzName;
-    rt::Ref<rt::MovieClip> item;
-    try {
-        item = std::dynamic_pointer_cast<rt::MovieClip>(rtm.library().create(cls));
-    } catch (const std::exception& e) {
-        rt::traceException(e);
-    }
-    if (!item) {
-        rt::traceError("dress item \"" + cls + "\" is not a library clip");
-        return;
-    }
+    rt::Ref<rt::MovieClip> item = makeDressItemClip(cls);
+    if (!item) return;
     m_container = container;
     m_pet = pet;
     m_partMC = partMC;
