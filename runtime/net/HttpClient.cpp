@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -9,21 +11,39 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
 
 namespace rt {
+
+namespace {
+
+// A positive number of the settings file, rounded up to a whole unit and capped; anything
+// else keeps the default, with a traced error (a missing field is no error).
+template <class T>
+void readLimit(const nlohmann::json& j, const char* key, double cap, T& out, const std::string& path) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_number() || !(it->get<double>() > 0)) {
+        traceError("settings " + path + ": " + key + ": not a positive number, default kept");
+        return;
+    }
+    out = T(std::min(std::ceil(it->get<double>()), cap));
+}
+
+}  // namespace
 
 NetSettings::NetSettings() {
     if (!Runtime::exists()) return;
     Runtime& rt = Runtime::current();
-    std::string path = rt.options().settingsPath.empty() ? rt.configPath("settings.json") : rt.options().settingsPath;
+    std::string path =
+        rt.options().settingsPath.empty() ? rt.configPath("settings.json") : rt.options().settingsPath;
     std::ifstream in(path);
     if (!in) return;
     auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return;
-    if (auto it = j.find("httpTimeoutMs"); it != j.end() && it->is_number() && it->get<double>() > 0)
-        timeoutMs = long(it->get<double>());
-    if (auto it = j.find("httpMaxBytes"); it != j.end() && it->is_number() && it->get<double>() > 0)
-        maxBytes = uint64_t(it->get<double>());
+    if (!j.is_object()) return;  // the settings reader reports a broken file
+    // A limit of 0 would mean none at all to libcurl, so the least is 1.
+    readLimit(j, "httpTimeoutMs", 3600000.0, timeoutMs, path);
+    readLimit(j, "httpMaxBytes", double(1ull << 30), maxBytes, path);
 }
 
 namespace {
@@ -128,9 +148,10 @@ struct HttpClient::Impl {
             a.error = t.error[0] ? t.error : curl_easy_strerror(code);
         }
         if (a.error.empty()) a.body = std::move(t.body);
-        runtime->post([fn = std::move(t.job.answer), cancelled = t.job.cancelled, a = std::move(a)]() mutable {
-            if (!cancelled->load()) fn(std::move(a));
-        });
+        runtime->post(
+            [fn = std::move(t.job.answer), cancelled = t.job.cancelled, a = std::move(a)]() mutable {
+                if (!cancelled->load()) fn(std::move(a));
+            });
     }
 
     void run() {
@@ -199,6 +220,8 @@ void HttpClient::submit(HttpJob job) {
     curl_multi_wakeup(impl_->multi);
 }
 
-void HttpClient::wake() { curl_multi_wakeup(impl_->multi); }
+void HttpClient::wake() {
+    curl_multi_wakeup(impl_->multi);
+}
 
 }  // namespace rt

@@ -18,7 +18,8 @@ namespace rt {
 class Runtime;
 
 // Limits of every request. Defaults, then config/settings.json ("httpTimeoutMs",
-// "httpMaxBytes") when present; code may change them afterwards.
+// "httpMaxBytes": positive numbers, rounded up, at most an hour and 1 GiB) when
+// present; code may change them afterwards.
 struct NetSettings {
     NetSettings();
     long timeoutMs = 15000;            // total time of one request

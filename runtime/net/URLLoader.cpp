@@ -1,40 +1,53 @@
 #include "runtime/net/URLLoader.h"
 
+#include <algorithm>
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/net/HttpClient.h"
+#include "runtime/platform/Network.h"
 
 namespace rt {
 
 namespace detail {
 
 void checkHeaders(const URLRequest& request) {
-    auto badValue = [](const std::string& v) { return v.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; };
+    auto badValue = [](const std::string& v) {
+        return v.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    };
     for (const auto& h : request.requestHeaders) {
         bool badName = h.name.empty();
         for (unsigned char c : h.name)
             if (c <= 0x20 || c >= 0x7f || c == ':') badName = true;
-        if (badName || badValue(h.value)) throw ArgumentError("Error #2096: invalid HTTP request header \"" + h.name + "\"");
+        if (badName || badValue(h.value))
+            throw ArgumentError("Error #2096: invalid HTTP request header \"" + h.name + "\"");
     }
     if (badValue(request.contentType)) throw ArgumentError("Error #2096: invalid content type");
 }
 
-std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request, std::function<void(HttpAnswer)> fn) {
+namespace {
+// Answers a request that never goes out, between ticks like any other answer.
+std::shared_ptr<std::atomic<bool>> refuse(std::function<void(HttpAnswer)> fn, std::string why) {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    HttpAnswer a;
+    a.sent = false;
+    a.error = std::move(why);
+    Runtime::current().post([fn = std::move(fn), cancelled, a = std::move(a)]() mutable {
+        if (!cancelled->load()) fn(std::move(a));
+    });
+    return cancelled;
+}
+}  // namespace
+
+std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request,
+                                                std::function<void(HttpAnswer)> fn) {
     checkHeaders(request);
     Runtime& rt = Runtime::current();
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
     std::string url = request.effectiveUrl();
     std::string scheme = urlScheme(url);
-    if (scheme != "http" && scheme != "https") {
-        HttpAnswer a;
-        a.sent = false;
-        a.error = "only http and https addresses are fetched";
-        rt.post([fn = std::move(fn), cancelled, a = std::move(a)]() mutable {
-            if (!cancelled->load()) fn(std::move(a));
-        });
-        return cancelled;
-    }
+    if (scheme != "http" && scheme != "https")
+        return refuse(std::move(fn), "only http and https addresses are fetched");
     const NetSettings& settings = rt.state<NetSettings>();
     HttpJob job;
     job.url = url;
@@ -46,11 +59,13 @@ std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request, std::
     } else {
         trace("@http GET " + url);
     }
+    // The simulated device is offline: the request is made but never leaves it.
+    if (!platform::network().isReachable()) return refuse(std::move(fn), "the network is off");
     for (const auto& h : request.requestHeaders) job.headers.push_back(h.name + ": " + h.value);
-    job.timeoutMs = settings.timeoutMs;
+    job.timeoutMs = std::max(1L, settings.timeoutMs);  // 0 would mean no limit to libcurl
     job.maxBytes = settings.maxBytes;
     job.maxRedirects = settings.maxRedirects;
-    job.cancelled = cancelled;
+    auto cancelled = job.cancelled;
     job.answer = std::move(fn);
     rt.state<HttpClient>().submit(std::move(job));
     return cancelled;
@@ -72,10 +87,11 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded = bytesTotal = 0;
     loading_ = true;
     std::string url = request.effectiveUrl();
-    cancelled_ = detail::startRequest(request, [life = lifeToken(), me = this, generation, url](HttpAnswer a) {
-        if (life.expired()) return;  // the loader is gone: nothing to tell
-        me->answer(generation, url, std::move(a));
-    });
+    cancelled_ =
+        detail::startRequest(request, [life = lifeToken(), me = this, generation, url](HttpAnswer a) {
+            if (life.expired()) return;  // the loader is gone: nothing to tell
+            me->answer(generation, url, std::move(a));
+        });
 }
 
 void URLLoader::close() {

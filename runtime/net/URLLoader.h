@@ -1,7 +1,8 @@
 #pragma once
 // URLLoader: one HTTP request at a time, answered between ticks with
 // HTTP_STATUS, then COMPLETE (a 2xx answer) or IO_ERROR (anything else).
-// Only http and https addresses are fetched; others end in IO_ERROR at once.
+// Only http and https addresses are fetched; others end in IO_ERROR at once, as does
+// every request while the device's network is off (after its @http trace line).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -58,8 +59,9 @@ private:
 
 namespace detail {
 // Starts one request for the current runtime (trace, limits, refusal of other
-// schemes). fn runs between ticks unless cancelled; a refused request is answered
-// with status 0 and an error. Used by URLLoader and Loader.
+// schemes, and of every request while the device's network is off). fn runs between
+// ticks unless cancelled; a refused request is answered unsent, with an error.
+// Used by URLLoader and Loader.
 std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request,
                                                 std::function<void(HttpAnswer)> fn);
 void checkHeaders(const URLRequest& request);
