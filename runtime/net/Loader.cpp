@@ -51,7 +51,7 @@ void Loader::load(const URLRequest& request) {
         }
         if (!a.error.empty() || a.status < 200 || a.status > 299) {
             std::string why = a.error.empty() ? "status " + std::to_string(a.status) : a.error;
-            me->fail("Error #2035: URL Not Found. URL: " + url + " (" + why + ")");
+            me->fail("Error #2035: URL Not Found. URL: " + url + " (" + why + ")", 2035);
             return;
         }
         me->decoded(generation, std::vector<uint8_t>(a.body.begin(), a.body.end()));
@@ -66,11 +66,11 @@ void Loader::decoded(uint64_t generation, std::vector<uint8_t> bytes) {
     try {
         picture = BitmapData::decode(bytes);
     } catch (const std::exception& e) {
-        fail(std::string("Error #2124: Loaded file is an unknown type. (") + e.what() + ")");
+        fail(std::string("Error #2124: Loaded file is an unknown type. (") + e.what() + ")", 2124);
         return;
     }
     if (!picture) {
-        fail("Error #2124: Loaded file is an unknown type.");
+        fail("Error #2124: Loaded file is an unknown type.", 2124);
         return;
     }
     info_->bytes_ = std::move(bytes);
@@ -83,8 +83,8 @@ void Loader::decoded(uint64_t generation, std::vector<uint8_t> bytes) {
     info_->dispatchEvent(Event(Event::COMPLETE));
 }
 
-void Loader::fail(const std::string& text) {
-    IOErrorEvent e(IOErrorEvent::IO_ERROR, text, 2035);
+void Loader::fail(const std::string& text, int errorID) {
+    IOErrorEvent e(IOErrorEvent::IO_ERROR, text, errorID);
     if (!info_->hasEventListener(IOErrorEvent::IO_ERROR)) traceError("Error #2044: Unhandled ioError: text=" + text);
     info_->dispatchEvent(e);
 }

@@ -55,7 +55,7 @@ public:
 private:
     void begin();
     void decoded(uint64_t generation, std::vector<uint8_t> bytes);
-    void fail(const std::string& text);
+    void fail(const std::string& text, int errorID);
 
     Ref<LoaderInfo> info_;
     uint64_t generation_ = 0;
