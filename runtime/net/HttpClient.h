@@ -22,16 +22,16 @@ class Runtime;
 // present; code may change them afterwards.
 struct NetSettings {
     NetSettings();
-    long timeoutMs = 15000;            // total time of one request
-    uint64_t maxBytes = 8ull << 20;    // largest answer body
+    long timeoutMs = 15000;          // total time of one request
+    uint64_t maxBytes = 8ull << 20;  // largest answer body
     int maxRedirects = 5;
 };
 
 struct HttpAnswer {
-    int status = 0;       // 0 when no HTTP answer came
+    int status = 0;  // 0 when no HTTP answer came
     std::string body;
-    std::string error;    // empty on a transfer that completed (whatever its status)
-    bool sent = true;     // false when the request was refused before going out
+    std::string error;  // empty on a transfer that completed (whatever its status)
+    bool sent = true;   // false when the request was refused before going out
 };
 
 struct HttpJob {
@@ -47,7 +47,7 @@ struct HttpJob {
 };
 
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -57,7 +57,7 @@ public:
     // Wakes the worker so that a cancelled transfer ends now rather than at its next poll.
     void wake();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -8,7 +8,9 @@
 
 namespace rt {
 
-Loader::Loader() : info_(make<LoaderInfo>()) { info_->loader_ = this; }
+Loader::Loader() : info_(make<LoaderInfo>()) {
+    info_->loader_ = this;
+}
 
 Loader::~Loader() {
     if (cancelled_) cancelled_->store(true);
@@ -28,7 +30,7 @@ void Loader::loadBytes(const std::vector<uint8_t>& bytes) {
     begin();
     uint64_t generation = ++generation_;
     // Decoding happens between ticks, so listeners added after the call still hear it.
-    Runtime::current().post([life = lifeToken(), me = this, generation, bytes] () mutable {
+    Runtime::current().post([life = lifeToken(), me = this, generation, bytes]() mutable {
         if (life.expired()) return;
         me->decoded(generation, std::move(bytes));
     });
@@ -40,22 +42,23 @@ void Loader::load(const URLRequest& request) {
     uint64_t generation = ++generation_;
     std::string url = request.effectiveUrl();
     info_->url_ = url;
-    cancelled_ = detail::startRequest(request, [life = lifeToken(), me = this, generation, url](HttpAnswer a) {
-        if (life.expired() || generation != me->generation_) return;
-        me->cancelled_.reset();
-        auto keep = me->self();
-        if (a.sent) {
-            HTTPStatusEvent status(HTTPStatusEvent::HTTP_STATUS, a.status);
-            me->info_->dispatchEvent(status);
-            if (generation != me->generation_) return;
-        }
-        if (!a.error.empty() || a.status < 200 || a.status > 299) {
-            std::string why = a.error.empty() ? "status " + std::to_string(a.status) : a.error;
-            me->fail("Error #2035: URL Not Found. URL: " + url + " (" + why + ")", 2035);
-            return;
-        }
-        me->decoded(generation, std::vector<uint8_t>(a.body.begin(), a.body.end()));
-    });
+    cancelled_ =
+        detail::startRequest(request, [life = lifeToken(), me = this, generation, url](HttpAnswer a) {
+            if (life.expired() || generation != me->generation_) return;
+            me->cancelled_.reset();
+            auto keep = me->self();
+            if (a.sent) {
+                HTTPStatusEvent status(HTTPStatusEvent::HTTP_STATUS, a.status);
+                me->info_->dispatchEvent(status);
+                if (generation != me->generation_) return;
+            }
+            if (!a.error.empty() || a.status < 200 || a.status > 299) {
+                std::string why = a.error.empty() ? "status " + std::to_string(a.status) : a.error;
+                me->fail("Error #2035: URL Not Found. URL: " + url + " (" + why + ")", 2035);
+                return;
+            }
+            me->decoded(generation, std::vector<uint8_t>(a.body.begin(), a.body.end()));
+        });
 }
 
 void Loader::decoded(uint64_t generation, std::vector<uint8_t> bytes) {
@@ -85,7 +88,8 @@ void Loader::decoded(uint64_t generation, std::vector<uint8_t> bytes) {
 
 void Loader::fail(const std::string& text, int errorID) {
     IOErrorEvent e(IOErrorEvent::IO_ERROR, text, errorID);
-    if (!info_->hasEventListener(IOErrorEvent::IO_ERROR)) traceError("Error #2044: Unhandled ioError: text=" + text);
+    if (!info_->hasEventListener(IOErrorEvent::IO_ERROR))
+        traceError("Error #2044: Unhandled ioError: text=" + text);
     info_->dispatchEvent(e);
 }
 

@@ -18,7 +18,7 @@ class Loader;
 struct HttpAnswer;
 
 class LoaderInfo : public EventDispatcher {
-public:
+  public:
     std::string className() const override { return "LoaderInfo"; }
     static inline const std::string INIT = "init";
 
@@ -29,7 +29,7 @@ public:
     uint64_t bytesLoaded = 0, bytesTotal = 0;
     int width = 0, height = 0;
 
-private:
+  private:
     friend class Loader;
     Loader* loader_ = nullptr;
     Ref<Bitmap> content_;
@@ -38,7 +38,7 @@ private:
 };
 
 class Loader : public DisplayObjectContainer {
-public:
+  public:
     Loader();
     ~Loader() override;
     std::string className() const override { return "Loader"; }
@@ -52,7 +52,7 @@ public:
     void close();   // drops a running load: no event of it follows
     void unload();  // removes the content
 
-private:
+  private:
     void begin();
     void decoded(uint64_t generation, std::vector<uint8_t> bytes);
     void fail(const std::string& text, int errorID);

@@ -38,10 +38,11 @@ void spawnOpener(const std::string& url) {
 void navigateToURL(const URLRequest& request, const std::string& window) {
     (void)window;
     std::string url = request.effectiveUrl();
-    trace("@open " + url);
+    trace("@open " + detail::traceable(url));
     std::string scheme = urlScheme(url);
     if (scheme != "http" && scheme != "https") {
-        traceError("navigateToURL: refused \"" + url + "\": only http and https addresses are opened");
+        traceError("navigateToURL: refused \"" + detail::traceable(url) +
+                   "\": only http and https addresses are opened");
         return;
     }
     // Control characters have no place in an address handed to another program.

@@ -54,10 +54,10 @@ std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request,
     job.method = request.isPost() ? "POST" : "GET";
     job.body = request.body();
     if (request.isPost()) {
-        trace("@http POST " + url + " " + job.body);
+        trace("@http POST " + traceable(url) + " " + traceable(job.body));
         job.headers.push_back("Content-Type: " + request.contentType);
     } else {
-        trace("@http GET " + url);
+        trace("@http GET " + traceable(url));
     }
     // The simulated device is offline: the request is made but never leaves it.
     if (!platform::network().isReachable()) return refuse(std::move(fn), "the network is off");

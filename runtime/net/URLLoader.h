@@ -23,7 +23,7 @@ inline const std::string VARIABLES = "variables";
 struct HttpAnswer;
 
 class URLLoader : public EventDispatcher {
-public:
+  public:
     URLLoader() = default;
     explicit URLLoader(const URLRequest& request) { load(request); }
     ~URLLoader() override;
@@ -45,7 +45,7 @@ public:
     const URLVariables& variables() const { return variables_; }
     uint64_t bytesLoaded = 0, bytesTotal = 0;
 
-private:
+  private:
     void answer(uint64_t generation, const std::string& url, HttpAnswer a);
     void fail(const std::string& text);
 

@@ -10,8 +10,8 @@ std::string URLVariables::escape(std::string_view s) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += char(c);
         } else {
             out += '%';
@@ -33,8 +33,7 @@ std::string URLVariables::unescape(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '+') {
             out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && digit(s[i + 1]) >= 0 &&
-                   digit(s[i + 2]) >= 0) {
+        } else if (s[i] == '%' && i + 2 < s.size() && digit(s[i + 1]) >= 0 && digit(s[i + 2]) >= 0) {
             out += char(digit(s[i + 1]) * 16 + digit(s[i + 2]));
             i += 2;
         } else {
@@ -57,8 +56,9 @@ void URLVariables::decode(std::string_view source) {
         }
         size_t eq = part.find('=');
         if (eq == std::string_view::npos)
-            throw Error("Error #2101: The String passed to URLVariables.decode() must be a URL-encoded query "
-                        "string containing name/value pairs.");
+            throw Error(
+                "Error #2101: The String passed to URLVariables.decode() must be a URL-encoded query "
+                "string containing name/value pairs.");
         std::string name = unescape(part.substr(0, eq));
         Value value = unescape(part.substr(eq + 1));
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.first == name; });
@@ -117,7 +117,9 @@ Value URLVariables::toObject() const {
     return o;
 }
 
-bool URLRequest::isPost() const { return method == URLRequestMethod::POST; }
+bool URLRequest::isPost() const {
+    return method == URLRequestMethod::POST;
+}
 
 namespace {
 std::string dataText(const URLRequest& r) {
@@ -144,7 +146,9 @@ std::string URLRequest::effectiveUrl() const {
     return base + joiner + query + fragment;
 }
 
-std::string URLRequest::body() const { return isPost() ? dataText(*this) : std::string(); }
+std::string URLRequest::body() const {
+    return isPost() ? dataText(*this) : std::string();
+}
 
 std::string urlScheme(std::string_view url) {
     size_t colon = url.find(':');
@@ -152,11 +156,27 @@ std::string urlScheme(std::string_view url) {
     std::string scheme;
     for (size_t i = 0; i < colon; ++i) {
         char c = url[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                  (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
         if (!ok) return {};
         scheme += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
     return scheme;
+}
+
+std::string detail::traceable(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace rt

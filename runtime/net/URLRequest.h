@@ -24,7 +24,7 @@ struct URLRequestHeader {
 // Names with their values in the order set; a name given twice in decoded text
 // holds an array of its values.
 class URLVariables {
-public:
+  public:
     URLVariables() = default;
     explicit URLVariables(std::string_view source) { decode(source); }
 
@@ -43,12 +43,12 @@ public:
     static std::string escape(std::string_view s);
     static std::string unescape(std::string_view s);  // also turns "+" into a space
 
-private:
+  private:
     std::vector<std::pair<std::string, Value>> entries_;
 };
 
 class URLRequest {
-public:
+  public:
     URLRequest(std::string url = {}) : url(std::move(url)) {}
 
     std::string url;
@@ -67,5 +67,10 @@ public:
 
 // "http", "https", ...: the scheme of an address in lower case, "" when it has none.
 std::string urlScheme(std::string_view url);
+
+namespace detail {
+// Text for a trace line: control characters as %XX, so that one request stays one line.
+std::string traceable(std::string_view s);
+}  // namespace detail
 
 }  // namespace rt

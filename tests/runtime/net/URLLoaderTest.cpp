@@ -82,6 +82,8 @@ TEST_F(URLLoaderTest, RequestsCarryVariablesBodiesAndHeaders) {
          "application/x-www-form-urlencoded", "@http POST " + server.url("/echo") + " a=1%202&b=x%26y%3Dz"},
         {"text body", "POST", "/echo", std::string("{\"score\":3}"), "application/json", "", "{\"score\":3}",
          "application/json", "@http POST " + server.url("/echo") + " {\"score\":3}"},
+        {"text of two lines", "POST", "/echo", std::string("one\ntwo"), "text/plain", "", "one\ntwo",
+         "text/plain", "@http POST " + server.url("/echo") + " one%0Atwo"},
         {"bytes body", "POST", "/echo", bytes, "application/octet-stream", "", std::string("b\0i\xffn", 5),
          "application/octet-stream", ""},
         {"empty body", "POST", "/echo", std::monostate{}, "", "", "", "application/x-www-form-urlencoded",
