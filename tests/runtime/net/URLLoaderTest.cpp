@@ -85,7 +85,7 @@ TEST_F(URLLoaderTest, RequestsCarryVariablesBodiesAndHeaders) {
         {"text of two lines", "POST", "/echo", std::string("one\ntwo"), "text/plain", "", "one\ntwo",
          "text/plain", "@http POST " + server.url("/echo") + " one%0Atwo"},
         {"bytes body", "POST", "/echo", bytes, "application/octet-stream", "", std::string("b\0i\xffn", 5),
-         "application/octet-stream", ""},
+         "application/octet-stream", "@http POST " + server.url("/echo") + " b%00i\xffn"},
         {"empty body", "POST", "/echo", std::monostate{}, "", "", "", "application/x-www-form-urlencoded",
          "@http POST " + server.url("/echo") + " "},
     };
@@ -126,6 +126,10 @@ TEST_F(URLLoaderTest, HeadersThatCouldSplitTheRequestAreRefused) {
         auto loader = rt::make<rt::URLLoader>();
         EXPECT_THROW(loader->load(request), rt::ArgumentError) << name;
     }
+    rt::URLRequest request(server.url("/echo"));
+    request.method = rt::URLRequestMethod::POST;
+    request.contentType = "text/plain\r\nX-Evil: 1";
+    EXPECT_THROW(rt::make<rt::URLLoader>()->load(request), rt::ArgumentError);
     EXPECT_EQ(server.arrived.load(), 0);
     EXPECT_FALSE(traced("@http"));
 }
@@ -158,36 +162,31 @@ TEST_F(URLLoaderTest, StatusCodesComeFirstAndOnlySuccessCompletes) {
 TEST_F(URLLoaderTest, FailuresEndInIOError) {
     nettest::ClosedPort closed;
     std::string gone = "http://127.0.0.1:" + std::to_string(closed.port) + "/text";
+    std::string ftp = "ftp://127.0.0.1:" + std::to_string(server.port) + "/";
+    const std::string text = rt::URLLoaderDataFormat::TEXT, vars = rt::URLLoaderDataFormat::VARIABLES;
+    const std::string stream = "Error #2032", refused = "only http and https";
+    const Seen noAnswer = {"httpStatus 0", "ioError"}, redirected = {"httpStatus 302", "ioError"};
     struct Case {
         std::string name, url, format;
         Seen events;
         std::string why;
         bool traced;
     } cases[] = {
-        {"server gone", gone, "text", {"httpStatus 0", "ioError"}, "Error #2032", true},
+        {"server gone", gone, text, noAnswer, stream, true},
         {"variables that do not parse",
          server.url("/text"),
-         rt::URLLoaderDataFormat::VARIABLES,
+         vars,
          {"httpStatus 200", "ioError"},
-         "Error #2101",
+         "#2101",
          true},
-        {"a redirect to a file",
-         server.url("/redirect-to-file"),
-         "text",
-         {"httpStatus 302", "ioError"},
-         "Error #2032",
-         true},
+        {"a redirect to a file", server.url("/redirect-to-file"), text, redirected, stream, true},
+        {"endless redirects", server.url("/loop"), text, redirected, stream, true},
         // Only web addresses are fetched: nothing goes out, no status.
-        {"file", "file:///etc/passwd", "text", {"ioError"}, "only http and https", false},
-        {"ftp",
-         "ftp://127.0.0.1:" + std::to_string(server.port) + "/",
-         "text",
-         {"ioError"},
-         "only http and https",
-         false},
-        {"javascript", "javascript:alert(1)", "text", {"ioError"}, "only http and https", false},
-        {"no scheme", "text", "text", {"ioError"}, "only http and https", false},
-        {"empty", "", "text", {"ioError"}, "only http and https", false},
+        {"file", "file:///etc/passwd", text, {"ioError"}, refused, false},
+        {"ftp", ftp, text, {"ioError"}, refused, false},
+        {"javascript", "javascript:alert(1)", text, {"ioError"}, refused, false},
+        {"no scheme", "text", text, {"ioError"}, refused, false},
+        {"empty", "", text, {"ioError"}, refused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +201,46 @@ TEST_F(URLLoaderTest, FailuresEndInIOError) {
         EXPECT_EQ(tracedNow, c.traced);
     }
     EXPECT_FALSE(traced("root:"));  // nothing of the file came back anywhere
+}
+
+// Answers that break the protocol end in IO_ERROR; a part of a body is never taken for all of it.
+TEST_F(URLLoaderTest, BrokenAnswersEndInIOError) {
+    const Seen noAnswer = {"httpStatus 0", "ioError"}, cut = {"httpStatus 200", "ioError"};
+    struct Case {
+        std::string name, reply;
+        Seen events;
+    } cases[] = {
+        {"not HTTP", "garbage\r\n\r\n", noAnswer},
+        {"nothing at all", "", noAnswer},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b", cut},
+        {"broken chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n", cut},
+        {"a status of no number", "HTTP/1.1 abc OK\r\nContent-Length: 2\r\n\r\nhi", noAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nettest::RawServer raw(c.reply);
+        Heard heard;
+        auto loader = rt::make<rt::URLLoader>();
+        run(*loader, rt::URLRequest("http://127.0.0.1:" + std::to_string(raw.port) + "/"), heard);
+        EXPECT_EQ(heard.seen, c.events) << heard.errorText;
+        EXPECT_TRUE(loader->data().isUndefined());
+        EXPECT_TRUE(loader->bytes().empty());
+    }
+}
+
+TEST_F(URLLoaderTest, ARuntimeEndsWithItsRequestsInFlight) {
+    Heard heard;
+    auto loader = rt::make<rt::URLLoader>();
+    listen(*loader, heard);
+    loader->load(rt::URLRequest(server.url("/stream")));
+    auto other = rt::make<rt::URLLoader>(rt::URLRequest(server.url("/hold")));
+    ASSERT_TRUE(tickUntil([&] { return server.streaming.load() && server.held() == 1; }));
+    rt.reset();  // joins the worker, which drops both transfers
+    EXPECT_TRUE(nettest::waitFor([&] { return server.clientGone.load(); }));
+    loader->close();  // after its runtime: nothing to do, nothing breaks
+    loader.reset();
+    other.reset();
+    EXPECT_TRUE(heard.seen.empty());
 }
 
 TEST_F(URLLoaderTest, AnUnheardErrorIsTraced) {
