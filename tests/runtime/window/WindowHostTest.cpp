@@ -41,7 +41,7 @@ public:
     bool ready(std::string& why) {
         if (!tried_) start();
         why = why_;
-        return pid_ > 0;
+        return why_.empty();
     }
     ~Xvfb() {
         if (pid_ > 0) {
@@ -76,12 +76,13 @@ private:
             why_ = "no pipe for Xvfb";
             return;
         }
+        // Everything the child needs is made before the fork: it may not allocate.
+        const std::string fd = std::to_string(fds[1]);
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
             int quiet = open("/dev/null", O_WRONLY);
             if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-            std::string fd = std::to_string(fds[1]);
             execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x700x24", "-nolisten", "tcp",
                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
@@ -116,6 +117,12 @@ private:
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No session bus: D-Bus would try to start one and keep what it read until exit.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        // Video stays up for the whole process: the GL driver SDL loads keeps allocations until
+        // exit, which the leak checker would report once the driver is unloaded.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            why_ = std::string("SDL video does not start on Xvfb: ") + SDL_GetError();
     }
 
     bool tried_ = false;
@@ -372,10 +379,10 @@ TEST_F(WindowTest, ExactFitStretchesPictureAndPointerBothWays) {
 }
 
 TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
-    std::vector<std::string> log;
+    std::vector<std::string> focus, log;
     auto& app = platform::app();
-    app.on(Event::DEACTIVATE, "t", [&](Event&) { log.push_back("deactivate"); });
-    app.on(Event::ACTIVATE, "t", [&](Event&) { log.push_back("activate"); });
+    app.on(Event::DEACTIVATE, "t", [&](Event&) { focus.push_back("deactivate"); });
+    app.on(Event::ACTIVATE, "t", [&](Event&) { focus.push_back("activate"); });
     bool allowExit = false;
     app.on(Event::EXITING, "t", [&](Event& e) {
         log.push_back("exiting");
@@ -386,24 +393,37 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
         log.push_back("key " + std::to_string(k.keyCode));
         if (k.keyCode == Keyboard::BACK) e.preventDefault();  // else Back quits
     });
+    // The X server may move the focus itself while windows come and go, so each focus change is
+    // checked in the frame after it was sent.
+    bool lostSeen = false, gainedSeen = false;
     int hiddenQuery = -1, shownQuery = -1;
     bool fullAfterState = false, fullAfterKey = true;
     uint64_t frames = run(120, [&](int frame) {
         switch (frame) {
-            case 2: pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
-            case 4: pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+            case 4:
+                if (!app.active()) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;
+            case 5:
+                focus.clear();
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                break;
             case 6:
+                lostSeen = !app.active() && focus == std::vector<std::string>{"deactivate"};
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;
+            case 7:
+                gainedSeen = app.active() && focus == std::vector<std::string>{"deactivate", "activate"};
                 for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_F1, SDLK_F3, SDLK_a}) pushKey(k);
                 Mouse::hide();
                 rt.stage().displayState = StageDisplayState::FULL_SCREEN_INTERACTIVE;
                 break;
-            case 8:
+            case 9:
                 hiddenQuery = SDL_ShowCursor(SDL_QUERY);
                 fullAfterState = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 Mouse::show();
                 pushKey(SDLK_F11);  // back to a window
                 break;
-            case 10:
+            case 11:
                 shownQuery = SDL_ShowCursor(SDL_QUERY);
                 fullAfterKey = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 // Closing the window: SDL sends the window's close and then a quit.
@@ -414,7 +434,7 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
                     SDL_PushEvent(&q);
                 }
                 break;
-            case 14:
+            case 15:
                 allowExit = true;
                 pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
                 break;
@@ -422,13 +442,13 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
         }
         return false;
     });
-    std::vector<std::string> want = {"deactivate",
-                                     "activate",
-                                     "key " + std::to_string(Keyboard::BACK),
+    EXPECT_TRUE(lostSeen) << "focus loss did not deactivate";
+    EXPECT_TRUE(gainedSeen) << "focus return did not activate";
+    std::vector<std::string> want = {"key " + std::to_string(Keyboard::BACK),
                                      "key " + std::to_string(Keyboard::MENU),
                                      "key " + std::to_string(Keyboard::SEARCH),
                                      "key 65",
-                                     "exiting",   // one for the close and the quit together
+                                     "exiting",  // one for the close and the quit together
                                      "exiting"};
     EXPECT_EQ(log, want);
     EXPECT_TRUE(rt.exitRequested());
