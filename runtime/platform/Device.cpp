@@ -404,7 +404,8 @@ Settings parseSettings(std::string_view text, const std::string& source) {
     Reader r("settings", source);
     const json& root = *parsed;
     r.only(root, "",
-           {"publisherUrl", "consentUrl", "gameKey", "adUnits", "oneSignalAppId", "appGroupSetupKey"});
+           {"publisherUrl", "consentUrl", "gameKey", "adUnits", "oneSignalAppId", "appGroupSetupKey",
+            "httpTimeoutMs", "httpMaxBytes"});
     auto url = [](const std::string& t) { return isServiceUrl(t); };
     r.s(root, "", "publisherUrl", s.publisherUrl, url, "an http or https URL");
     r.s(root, "", "consentUrl", s.consentUrl, url, "an http or https URL");
