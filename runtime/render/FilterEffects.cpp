@@ -159,9 +159,11 @@ void glowComposite(const PixelView& buf, uint32_t color, double alpha, double bx
 }
 
 void colorMatrix(const PixelView& buf, const std::array<double, 20>& m) {
+    const bool emptyStays = m[4] == 0 && m[9] == 0 && m[14] == 0 && m[19] == 0;  // no offsets: 0 maps to 0
     for (int y = 0; y < buf.height; ++y) {
         uint32_t* row = buf.row(y);
         for (int x = 0; x < buf.width; ++x) {
+            if (emptyStays && row[x] == 0) continue;
             uint32_t s = unpremultiply(row[x]);
             double r = R(s), g = G(s), b = B(s), a = A(s);
             uint32_t nr = clamp255(m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4]);
@@ -186,6 +188,10 @@ unsigned channelOf(uint32_t straight, unsigned channel) {
 void displacement(const PixelView& buf, const DisplacementMapFilter& f, Point origin) {
     const BitmapData* map = f.mapBitmap.get();
     if (!map || map->width() == 0 || map->height() == 0) return;
+    enum { WRAP, CLAMP, IGNORE, COLOR } mode = f.mode == "clamp"    ? CLAMP
+                                                : f.mode == "ignore" ? IGNORE
+                                                : f.mode == "color"  ? COLOR
+                                                                     : WRAP;
     std::vector<uint32_t> src(size_t(buf.width) * buf.height);
     for (int y = 0; y < buf.height; ++y) std::copy_n(buf.row(y), buf.width, src.data() + size_t(y) * buf.width);
     const uint32_t outside = premultiply((uint32_t(clamp255(clamp01(f.alpha) * 255)) << 24) | (f.color & 0xFFFFFF));
@@ -202,15 +208,15 @@ void displacement(const PixelView& buf, const DisplacementMapFilter& f, Point or
             int tx = x + int(std::floor(ox + 0.5)), ty = y + int(std::floor(oy + 0.5));
             bool in = tx >= 0 && ty >= 0 && tx < buf.width && ty < buf.height;
             if (!in) {
-                if (f.mode == "clamp") {
+                if (mode == CLAMP) {
                     tx = std::clamp(tx, 0, buf.width - 1);
                     ty = std::clamp(ty, 0, buf.height - 1);
-                } else if (f.mode == "ignore") {
+                } else if (mode == IGNORE) {
                     tx = x, ty = y;
-                } else if (f.mode == "color") {
+                } else if (mode == COLOR) {
                     row[x] = outside;
                     continue;
-                } else {  // wrap
+                } else {
                     tx = ((tx % buf.width) + buf.width) % buf.width;
                     ty = ((ty % buf.height) + buf.height) % buf.height;
                 }

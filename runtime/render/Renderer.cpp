@@ -564,6 +564,7 @@ void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorT
 
 namespace render {
 bool blendOperator(const std::string& mode, cairo_operator_t& op) {
+    if (mode.empty() || mode == BlendMode::NORMAL) return false;  // nearly every object
     static const std::pair<const char*, cairo_operator_t> table[] = {
         {"add", CAIRO_OPERATOR_ADD},         {"multiply", CAIRO_OPERATOR_MULTIPLY},
         {"screen", CAIRO_OPERATOR_SCREEN},   {"erase", CAIRO_OPERATOR_DEST_OUT},
