@@ -57,13 +57,7 @@ class ServicesTest : public ::testing::Test {
     // A sprite with a filled w x h rectangle at its origin, on the stage unless told otherwise.
     rt::Ref<rt::Sprite> box(const std::string& name, double x, double y, double w, double h,
                             bool onStage = true) {
-        auto s = rt::make<rt::Sprite>();
-        s->setName(name);
-        s->graphics().beginFill(0x336699);
-        s->graphics().drawRect(0, 0, w, h);
-        s->graphics().endFill();
-        s->setX(x);
-        s->setY(y);
+        auto s = testsupport::box(name, x, y, w, h);
         if (onStage) stage.addChild(s);
         return s;
     }

@@ -4,11 +4,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Sprite.h"
 
 namespace testsupport {
 
@@ -25,6 +28,28 @@ inline rt::RuntimeOptions quiet() {
     rt::RuntimeOptions o;
     o.traceSink = [](std::string_view) {};
     return o;
+}
+
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void spit(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A sprite with a filled w x h rectangle at its origin, placed at (x, y).
+inline rt::Ref<rt::Sprite> box(const std::string& name, double x, double y, double w, double h) {
+    auto s = rt::make<rt::Sprite>();
+    s->setName(name);
+    s->graphics().beginFill(0x336699);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setX(x);
+    s->setY(y);
+    return s;
 }
 
 }  // namespace testsupport

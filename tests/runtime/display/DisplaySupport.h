@@ -21,14 +21,7 @@ struct DisplayTest : ::testing::Test {
 
     // A sprite with a filled w x h rectangle at its origin.
     static rt::Ref<rt::Sprite> box(const std::string& name, double x, double y, double w, double h) {
-        auto s = rt::make<rt::Sprite>();
-        s->setName(name);
-        s->graphics().beginFill(0x336699);
-        s->graphics().drawRect(0, 0, w, h);
-        s->graphics().endFill();
-        s->setX(x);
-        s->setY(y);
-        return s;
+        return testsupport::box(name, x, y, w, h);
     }
     static rt::Ref<rt::Sprite> named(const std::string& name) {
         auto s = rt::make<rt::Sprite>();

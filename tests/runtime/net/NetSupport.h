@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "tests/support/TestSupport.h"
 #include "runtime/events/Event.h"
 #include "runtime/events/EventDispatcher.h"
 
@@ -33,14 +34,7 @@ using namespace std::chrono_literals;
 // Far longer than any loopback answer takes; only a hang reaches it.
 inline constexpr auto kPatience = 10s;
 
-inline std::filesystem::path freshDir(const std::string& tag) {
-    const char* base = std::getenv("GLIM_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string tmpl = (root / (tag + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using testsupport::freshDir;
 
 // Waits on the wall clock (not the runtime's) until done() holds.
 inline bool waitFor(const std::function<bool()>& done) {

@@ -22,15 +22,8 @@ namespace platformtest {
 
 using testsupport::freshDir;
 
-inline std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void spit(const std::filesystem::path& p, const std::string& text) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testsupport::slurp;
+using testsupport::spit;
 
 // Every event of the given types, as "type" or "type data-as-JSON".
 struct Recorder {
