@@ -21,13 +21,8 @@ namespace rt {
 
 namespace {
 
-// "[N]" for an unnamed child (built by appending: GCC 12 warns wrongly on "[" + to_string(n) at -O3).
-std::string indexLabel(size_t n) {
-    std::string label = "[";
-    label += std::to_string(n);
-    label += ']';
-    return label;
-}
+// "[N]": how a path names a child without a name.
+std::string indexLabel(size_t n) { return "[" + std::to_string(n) + "]"; }
 
 
 constexpr double DEFAULT_UNTIL_TIMEOUT_MS = 10000;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/core/Error.h"
 #include "runtime/text/HtmlText.h"
@@ -139,17 +140,23 @@ void TextField::setDefaultTextFormat(const TextFormat& f) {
     if (impl_->length == 0) contentChanged();  // an empty field's line height follows it
 }
 
-void TextField::setTextFormat(const TextFormat& f, int beginIndex, int endIndex) {
-    auto& m = *impl_;
-    int b = beginIndex, e = endIndex;
+namespace {
+// The range of a format call: -1/-1 is the whole text, begin/-1 one character.
+std::pair<int, int> formatRange(int b, int e, int length) {
     if (b == -1) {
         b = 0;
-        e = m.length;
+        e = length;
     } else if (e == -1) {
         e = b + 1;
     }
-    if (b < 0 || b > m.length || e > m.length || e < 0)
-        throw RangeError("The supplied index is out of bounds.");
+    if (b < 0 || b > length || e > length || e < 0) throw RangeError("The supplied index is out of bounds.");
+    return {b, e};
+}
+}  // namespace
+
+void TextField::setTextFormat(const TextFormat& f, int beginIndex, int endIndex) {
+    auto& m = *impl_;
+    auto [b, e] = formatRange(beginIndex, endIndex, m.length);
     if (e <= b) return;
     std::vector<text::Run> out;
     out.reserve(m.runs.size() + 2);
@@ -170,16 +177,8 @@ void TextField::setTextFormat(const TextFormat& f, int beginIndex, int endIndex)
 
 TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const {
     auto& m = *impl_;
-    int b = beginIndex, e = endIndex;
-    if (b == -1) {
-        b = 0;
-        e = m.length;
-    } else if (e == -1) {
-        e = b + 1;
-    }
     if (m.length == 0) return m.deflt;
-    if (b < 0 || b > m.length || e > m.length || e < 0)
-        throw RangeError("The supplied index is out of bounds.");
+    auto [b, e] = formatRange(beginIndex, endIndex, m.length);
     if (e <= b) {
         // An empty range reads the character before it, as a caret would.
         b = std::max(0, std::min(b, m.length) - 1);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Sprite.h"
@@ -24,10 +25,23 @@ inline std::filesystem::path freshDir(const std::string& tag) {
     return tmpl;
 }
 
-inline rt::RuntimeOptions quiet() {
+// Trace lines go nowhere, or into *lines when given.
+inline rt::RuntimeOptions quiet(std::vector<std::string>* lines = nullptr) {
     rt::RuntimeOptions o;
-    o.traceSink = [](std::string_view) {};
+    o.traceSink = [lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    };
     return o;
+}
+
+inline void ticks(rt::Runtime& r, int n) {
+    for (int i = 0; i < n; ++i) r.tick();
+}
+
+inline std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (auto& x : v) s += (s.empty() ? "" : " ") + x;
+    return s;
 }
 
 inline std::string slurp(const std::filesystem::path& p) {

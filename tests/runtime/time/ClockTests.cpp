@@ -8,26 +8,13 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-rt::RuntimeOptions quiet(std::vector<std::string>* lines = nullptr) {
-    rt::RuntimeOptions o;
-    o.traceSink = [lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    };
-    return o;
-}
-
-void ticks(rt::Runtime& r, int n) {
-    for (int i = 0; i < n; ++i) r.tick();
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (auto& x : v) s += (s.empty() ? "" : " ") + x;
-    return s;
-}
+using testsupport::joined;
+using testsupport::quiet;
+using testsupport::ticks;
 
 TEST(Clock, HeadlessTimeAdvancesOneFramePerTickWithoutDrift) {
     rt::Runtime r(quiet());

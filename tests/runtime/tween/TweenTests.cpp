@@ -11,29 +11,16 @@
 #include "runtime/display/Filters.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/tween/Tween.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using rt::Tween;
 using rt::TweenOptions;
 
-rt::RuntimeOptions quiet(std::vector<std::string>* lines = nullptr) {
-    rt::RuntimeOptions o;
-    o.traceSink = [lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    };
-    return o;
-}
-
-void ticks(rt::Runtime& r, int n) {
-    for (int i = 0; i < n; ++i) r.tick();
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (auto& x : v) s += (s.empty() ? "" : " ") + x;
-    return s;
-}
+using testsupport::joined;
+using testsupport::quiet;
+using testsupport::ticks;
 
 TweenOptions linear() {
     TweenOptions o;
