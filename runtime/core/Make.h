@@ -3,10 +3,11 @@
 
 namespace rt {
 namespace detail {
-// Pushes what the constructor of the object being built reads: its instance name and
-// its symbol (by default the symbol registered for the type, if any).
+// Pushes what the constructor of the object being built reads: its instance name, its
+// symbol (by default the symbol registered for the type, if any) and its placement.
 struct ConstructScope {
-    ConstructScope(const std::type_info& type, std::string name = {}, const SymbolDef* symbol = nullptr);
+    ConstructScope(const std::type_info& type, std::string name = {}, const SymbolDef* symbol = nullptr,
+                   std::function<void(DisplayObject&)> place = {});
     ~ConstructScope();
     ConstructScope(const ConstructScope&) = delete;
     ConstructScope& operator=(const ConstructScope&) = delete;

@@ -209,13 +209,14 @@ void Runtime::shutdown() {
 int getTimer();  // defined with the clock
 
 namespace detail {
-ConstructScope::ConstructScope(const std::type_info& type, std::string name, const SymbolDef* symbol) {
+ConstructScope::ConstructScope(const std::type_info& type, std::string name, const SymbolDef* symbol,
+                               std::function<void(DisplayObject&)> place) {
     auto& rt = Runtime::current();
     if (!symbol) {
         std::string s = rt.classes().symbolOf(type);
         if (!s.empty()) symbol = rt.library().find(s);
     }
-    rt.constructStack().push_back({std::move(name), symbol, &type});
+    rt.constructStack().push_back({std::move(name), symbol, &type, std::move(place)});
 }
 ConstructScope::~ConstructScope() {
     if (Runtime::exists()) Runtime::current().constructStack().pop_back();

@@ -102,11 +102,14 @@ public:
     void shutdown();
     std::vector<std::function<void()>>& shutdownHooks() { return shutdownHooks_; }
 
-    // Construction context for rt::make: instance name and symbol of the object being built.
+    // Construction context for rt::make: instance name and symbol of the object being built,
+    // and where a timeline places it. The object's DisplayObject base takes the name and the
+    // placement (once) before the class's own constructor runs, so that constructor reads both.
     struct Construct {
         std::string name;
         const SymbolDef* symbol = nullptr;
         const std::type_info* type = nullptr;
+        std::function<void(DisplayObject&)> place;
     };
     std::vector<Construct>& constructStack() { return constructStack_; }
 

@@ -37,7 +37,15 @@ Matrix hitInverse(const Matrix& m) {
 DisplayObject::DisplayObject() {
     if (Runtime::exists()) {
         auto& stack = Runtime::current().constructStack();
-        if (!stack.empty()) name_ = stack.back().name;
+        if (!stack.empty()) {
+            auto& c = stack.back();
+            name_ = c.name;
+            // Only the object itself is placed, not what its constructor makes without rt::make.
+            if (auto place = std::move(c.place)) {
+                c.place = nullptr;
+                place(*this);
+            }
+        }
     }
 }
 

@@ -13,14 +13,17 @@ class DisplayObject;
 
 class ClassRegistry {
 public:
-    using Factory = std::function<Ref<DisplayObject>(const std::string& instanceName, const SymbolDef* symbol)>;
+    // place (may be empty) positions the object before its constructor runs.
+    using Factory = std::function<Ref<DisplayObject>(const std::string& instanceName, const SymbolDef* symbol,
+                                                     std::function<void(DisplayObject&)> place)>;
 
     template <class T>
     void registerClass(const std::string& symbol) {
-        factories_[symbol] = [](const std::string& name, const SymbolDef* def) -> Ref<DisplayObject> {
+        factories_[symbol] = [](const std::string& name, const SymbolDef* def,
+                                std::function<void(DisplayObject&)> place) -> Ref<DisplayObject> {
             Ref<T> obj;
             {
-                detail::ConstructScope scope(typeid(T), name, def);
+                detail::ConstructScope scope(typeid(T), name, def, std::move(place));
                 obj = std::make_shared<T>();
                 obj->afterConstruct();
             }

@@ -521,6 +521,16 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
     return captions;
 }
 
+void applyKey(DisplayObject& obj, const ChildDef::Key& k) {
+    obj.setX(k.x);
+    obj.setY(k.y);
+    obj.setScaleX(k.scaleX);
+    obj.setScaleY(k.scaleY);
+    obj.setRotation(k.rotation);
+    obj.setAlpha(k.alpha);
+    obj.setVisible(k.visible);
+}
+
 void applyTextDef(TextField& field, const TextDef& def) {
     field.setFieldSize(def.width, def.height);
     TextFormat f;
@@ -546,53 +556,46 @@ void populateSprite(Sprite& sprite, const SymbolDef& def) {
     std::stable_sort(kids.begin(), kids.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     for (auto* c : kids) {
         absorb([&] {
-            auto obj = Runtime::current().library().create(c->symbol, c->name);
-            if (!c->keys.empty()) {
-                auto& k = c->keys.front();
-                obj->setX(k.x);
-                obj->setY(k.y);
-                obj->setScaleX(k.scaleX);
-                obj->setScaleY(k.scaleY);
-                obj->setRotation(k.rotation);
-                obj->setAlpha(k.alpha);
-                obj->setVisible(k.visible);
-            }
-            sprite.addChild(obj);
+            const ChildDef::Key* at = c->keys.empty() ? nullptr : &c->keys.front();
+            sprite.addChild(Runtime::current().library().create(c->symbol, c->name, at));
         });
     }
 }
 
 template <class T>
-Ref<DisplayObject> makeIn(const std::string& name, const SymbolDef* def) {
+Ref<DisplayObject> makeIn(const std::string& name, const SymbolDef* def, std::function<void(DisplayObject&)> place) {
     Ref<T> obj;
-    detail::ConstructScope scope(typeid(T), name, def);
+    detail::ConstructScope scope(typeid(T), name, def, std::move(place));
     obj = std::make_shared<T>();
     obj->afterConstruct();
     return obj;
 }
 }  // namespace
 
-Ref<DisplayObject> Library::create(const std::string& symbol, const std::string& instanceName) const {
+Ref<DisplayObject> Library::create(const std::string& symbol, const std::string& instanceName,
+                                   const ChildDef::Key* at) const {
     const SymbolDef* def = find(symbol);
     auto& rt = Runtime::current();
+    std::function<void(DisplayObject&)> place;
+    if (at) place = [key = *at](DisplayObject& obj) { applyKey(obj, key); };
     Ref<DisplayObject> obj;
     if (auto* factory = rt.classes().factory(symbol)) {
-        obj = (*factory)(instanceName, def);
+        obj = (*factory)(instanceName, def, std::move(place));
         if (!obj) throw Error("the class registered for \"" + symbol + "\" made nothing");
     } else if (!def) {
-        if (symbol == "MovieClip") return makeIn<MovieClip>(instanceName, nullptr);
-        if (symbol == "Sprite") return makeIn<Sprite>(instanceName, nullptr);
-        if (symbol == "Shape") return makeIn<Shape>(instanceName, nullptr);
-        if (symbol == "TextField") return makeIn<TextField>(instanceName, nullptr);
+        if (symbol == "MovieClip") return makeIn<MovieClip>(instanceName, nullptr, std::move(place));
+        if (symbol == "Sprite") return makeIn<Sprite>(instanceName, nullptr, std::move(place));
+        if (symbol == "Shape") return makeIn<Shape>(instanceName, nullptr, std::move(place));
+        if (symbol == "TextField") return makeIn<TextField>(instanceName, nullptr, std::move(place));
         throw ArgumentError("no library symbol \"" + symbol + "\"");
     } else if (def->kind == "sound") {
         throw ArgumentError("library symbol \"" + symbol + "\" is a sound, not a display object");
     } else if (def->kind == "clip" || def->kind == "button") {
-        return makeIn<MovieClip>(instanceName, def);
+        return makeIn<MovieClip>(instanceName, def, std::move(place));
     } else if (def->kind == "text") {
-        obj = makeIn<TextField>(instanceName, def);
+        obj = makeIn<TextField>(instanceName, def, std::move(place));
     } else {
-        obj = makeIn<Sprite>(instanceName, def);
+        obj = makeIn<Sprite>(instanceName, def, std::move(place));
     }
     if (!def) return obj;
     if (!dynamic_cast<MovieClip*>(obj.get())) obj->setSymbolName(symbol);

@@ -44,6 +44,9 @@ struct ChildDef {
     std::vector<Key> keys;
 };
 
+// Gives an object a key's whole transform (position, scale, rotation, alpha, visibility).
+void applyKey(DisplayObject& obj, const ChildDef::Key& key);
+
 struct FrameAction {
     std::string kind;  // stop, play, gotoAndPlay, gotoAndStop, sound, call
     Value arg;         // frame, label, sound name, member name
@@ -103,7 +106,10 @@ public:
     std::vector<std::string> names() const;
 
     // Makes an object of the symbol: the registered class, else a plain clip, sprite or text field.
-    Ref<DisplayObject> create(const std::string& symbol, const std::string& instanceName = {}) const;
+    // A timeline child passes its first key as `at`: the object has that transform before its
+    // constructor runs, so the constructor, its frame 1 and its children's handlers see it.
+    Ref<DisplayObject> create(const std::string& symbol, const std::string& instanceName = {},
+                              const ChildDef::Key* at = nullptr) const;
 
     // Checks what only the whole library can tell (every child symbol exists); throws rt::Error
     // listing every problem, each naming its file, symbol and field.

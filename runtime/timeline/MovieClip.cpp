@@ -33,16 +33,6 @@ int keyAt(const ChildDef& d, int frame) {
         if (d.keys[i].frame <= frame) k = i;
     return k;
 }
-
-void applyKey(DisplayObject& obj, const ChildDef::Key& k) {
-    obj.setX(k.x);
-    obj.setY(k.y);
-    obj.setScaleX(k.scaleX);
-    obj.setScaleY(k.scaleY);
-    obj.setRotation(k.rotation);
-    obj.setAlpha(k.alpha);
-    obj.setVisible(k.visible);
-}
 }  // namespace
 
 MovieClip::MovieClip() {
@@ -229,12 +219,14 @@ void MovieClip::constructChild(size_t index, int frame) {
     const ChildDef& d = symbol_->children[index];
     auto& rec = timelineChildren_[index];
     rec.inSpan = true;  // before creating: a failed child is not retried every frame
+    // Placed before its constructor runs and before it builds its own frame 1 (in create).
+    int key = keyAt(d, frame);
+    const ChildDef::Key* at = key >= 0 ? &d.keys[size_t(key)] : nullptr;
     Ref<DisplayObject> obj;
-    absorb([&] { obj = Runtime::current().library().create(d.symbol, d.name); });
+    absorb([&] { obj = Runtime::current().library().create(d.symbol, d.name, at); });
     if (!obj) return;
     if (obj->name() != d.name && !d.name.empty()) obj->setName(d.name);
-    rec.key = keyAt(d, frame);
-    if (rec.key >= 0) applyKey(*obj, d.keys[size_t(rec.key)]);
+    rec.key = key;
     rec.obj = obj;
     rec.raw = obj.get();
     insertByDepth(obj, d.depth);

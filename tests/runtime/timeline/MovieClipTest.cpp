@@ -312,4 +312,81 @@ TEST_F(MovieClipTest, ArrivalHookAndAbsorbedScriptFailures) {
     EXPECT_EQ(takeLog(), Lines({"two 2"}));
 }
 
+// --- construction order: placed, then frame 1, then added
+
+using Where = std::pair<double, double>;
+Where at(const rt::DisplayObject* o) { return o ? Where{o->x(), o->y()} : Where{-1, -1}; }
+
+// Records where it stands as its constructor and its frame-1 script see it.
+class PlacedClip : public MovieClip {
+public:
+    PlacedClip() : inConstructor(at(this)) {
+        addFrameScript(1, [this] { inFrameOne = at(this); });
+    }
+    Where inConstructor, inFrameOne{-1, -1};
+};
+class PlacedSprite : public rt::Sprite {
+public:
+    PlacedSprite() : inConstructor(at(this)) {}
+    Where inConstructor;
+};
+// Records where its new parent stands when it is added (as game clips note a home position).
+class Probe : public rt::Sprite {
+public:
+    Probe() {
+        on(Event::ADDED, std::string("probe"), [this](Event& e) {
+            if (e.target() == this) parentAtAdded = at(parent());
+        });
+    }
+    Where parentAtAdded{-1, -1};
+};
+
+TEST_F(TimelineTest, TimelineChildIsPlacedBeforeItsConstructorAndFrameOneRun) {
+    load(R"({"symbols": {
+      "Scene": {"children": [{"name": "horse", "symbol": "Horse", "x": 120, "y": 40},
+                             {"name": "tray", "symbol": "Tray", "x": 5, "y": 6},
+                             {"name": "late", "symbol": "Horse", "first": 2, "x": 7,
+                              "keys": [{"frame": 3, "x": 8}]}],
+                "totalFrames": 3},
+      "Horse": {"children": [{"name": "probe", "symbol": "Probe"}]},
+      "Tray": {"kind": "sprite", "children": [{"name": "tool", "symbol": "Tool", "x": 300, "y": 200}]},
+      "Tool": {"kind": "sprite", "children": [{"name": "probe", "symbol": "Probe"}]}
+    }})");
+    runtime.classes().registerClass<PlacedClip>("Horse");
+    runtime.classes().registerClass<PlacedSprite>("Tool");
+    runtime.classes().registerClass<Probe>("Probe");
+    runtime.library().validate();
+    auto scene = create("Scene", "scene");
+    runtime.stage().addChild(scene);
+
+    // A clip child: its constructor and its own frame-1 children already see the placement.
+    auto horse = kid<PlacedClip>(scene, "horse");
+    ASSERT_TRUE(horse);
+    EXPECT_EQ(horse->inConstructor, Where(120, 40));
+    EXPECT_EQ(kid<Probe>(horse, "probe")->parentAtAdded, Where(120, 40));
+    runtime.tick();  // the pending frame-1 scripts
+    EXPECT_EQ(horse->inFrameOne, Where(120, 40));
+
+    // A sprite's child (the sprite path) is placed the same way.
+    auto tray = std::dynamic_pointer_cast<rt::Sprite>(scene->getChildByName("tray"));
+    ASSERT_TRUE(tray);
+    auto tool = std::dynamic_pointer_cast<PlacedSprite>(tray->getChildByName("tool"));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->inConstructor, Where(300, 200));
+    auto toolProbe = std::dynamic_pointer_cast<Probe>(tool->getChildByName("probe"));
+    ASSERT_TRUE(toolProbe);
+    EXPECT_EQ(toolProbe->parentAtAdded, Where(300, 200));
+
+    // A child whose span begins later gets the key in force at that frame; a go-to past it too.
+    runtime.tick();
+    auto late = kid<PlacedClip>(scene, "late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->inConstructor, Where(7, 0));
+    scene->gotoAndStop(1);
+    scene->gotoAndStop(3);
+    late = kid<PlacedClip>(scene, "late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->inConstructor, Where(8, 0));
+}
+
 }  // namespace
