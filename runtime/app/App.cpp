@@ -52,7 +52,7 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
     auto missing = [&](const char* option, const std::string& path) {
         std::error_code ec;
         if (path.empty() || fs::is_regular_file(path, ec)) return false;
-        say(std::string(option) + " " + path + ": no such file");
+        say(std::string(option) + " " + path + (fs::exists(path, ec) ? ": not a regular file" : ": no such file"));
         return true;
     };
     if (missing("--device", o.devicePath) || missing("--settings", o.settingsPath) ||

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "runtime/core/Json.h"
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Value.h"
 
@@ -16,7 +18,7 @@ using json = nlohmann::json;
 
 // Deeper structures than this are refused both ways: they only come from
 // hostile files, and recursion over them would exhaust the stack.
-constexpr size_t kMaxDepth = 512;
+constexpr size_t kMaxDepth = kMaxJsonDepth;
 
 Value numberValue(double d) {
     // Integral values that fit 32 bits become Int, as the original runtime's int.
@@ -118,6 +120,27 @@ private:
 };
 
 }  // namespace
+
+bool jsonDepthAtMost(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
 
 std::string Value::toJson() const {
     std::unordered_set<const void*> open;

@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
+#include "runtime/storage/FileIO.h"
 
 namespace rt {
 
 namespace {
+
+constexpr uint64_t kMaxSettingsBytes = 1u << 20;  // as the settings reader's limit
 
 // A positive number of the settings file, rounded up to a whole unit and capped; anything
 // else keeps the default, with a traced error (a missing field is no error).
@@ -37,10 +41,16 @@ NetSettings::NetSettings() {
     Runtime& rt = Runtime::current();
     std::string path =
         rt.options().settingsPath.empty() ? rt.configPath("settings.json") : rt.options().settingsPath;
-    std::ifstream in(path);
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return;  // the settings reader reports a broken file
+    // The settings reader reports a missing, special, huge, too deep or broken file.
+    std::optional<std::string> text;
+    try {
+        text = fileio::readAll(path, kMaxSettingsBytes);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!text || !jsonDepthAtMost(*text)) return;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) return;
     // A limit of 0 would mean none at all to libcurl, so the least is 1.
     readLimit(j, "httpTimeoutMs", 3600000.0, timeoutMs, path);
     readLimit(j, "httpMaxBytes", double(1ull << 30), maxBytes, path);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/platform/JsonFile.h"
@@ -113,8 +114,11 @@ JsonFile::JsonFile(std::string name) {
     }
     if (text) {
         existed_ = true;
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded())
+        bool shallow = jsonDepthAtMost(*text);
+        auto j = shallow ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!shallow)
+            problem = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        else if (j.is_discarded())
             problem = "not valid JSON";
         else if (!j.is_object())
             problem = "not a JSON object";

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/storage/FileIO.h"
@@ -122,6 +123,11 @@ class Reader {
 constexpr uint64_t kMaxConfigBytes = 1u << 20;
 
 std::optional<json> parseObject(std::string_view text, const std::string& source, const char* what) {
+    if (!jsonDepthAtMost(text)) {
+        rt::traceError(std::string(what) + " " + source + ": JSON nested deeper than " +
+                       std::to_string(kMaxJsonDepth) + " levels; using the defaults");
+        return std::nullopt;
+    }
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         rt::traceError(std::string(what) + " " + source + ": not valid JSON; using the defaults");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/platform/AdvertisingId.h"
@@ -271,8 +272,9 @@ bool PushNotifications::receive(const std::string& payload) {
         rt::traceError("push: payload is not UTF-8 text; dropped");
         return false;
     }
-    Value value;  // undefined unless the payload is JSON
-    auto parsed = nlohmann::json::parse(payload, nullptr, false);
+    Value value;  // undefined unless the payload is JSON (and nested no deeper than the limit)
+    auto parsed = jsonDepthAtMost(payload) ? nlohmann::json::parse(payload, nullptr, false)
+                                           : nlohmann::json(nlohmann::json::value_t::discarded);
     if (!parsed.is_discarded()) {
         try {
             value = Value::fromJson(payload);

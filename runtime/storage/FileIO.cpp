@@ -63,7 +63,8 @@ void writeAtomic(const fs::path& path, std::string_view bytes) {
 
 std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes) {
     Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device in the file's place cannot hold the game at open.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (f.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         throw IOError(reason(path, "cannot open"));

@@ -14,7 +14,8 @@ namespace rt::fileio {
 void writeAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole file, or nothing when it does not exist. Throws rt::IOError when it
-// cannot be read or is larger than maxBytes.
+// cannot be read, is no regular file (a FIFO or device is refused at once, never waited
+// on) or is larger than maxBytes.
 std::optional<std::string> readAll(const std::filesystem::path& path, uint64_t maxBytes);
 
 }  // namespace rt::fileio

@@ -33,9 +33,10 @@ void FileStream::open(const File& file, const std::string& mode) {
     // A folder opens read-only on Linux; refuse it before it looks like an empty file.
     std::error_code ec;
     if (fs::is_directory(p, ec)) throw IOError("Error #3003: is a folder: " + file.relativePath());
-    int fd = ::open(p.c_str(), flags, 0644);
+    // Non-blocking, so that a FIFO in the file's place is refused instead of waited on.
+    int fd = ::open(p.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0) {
-        std::string why = std::strerror(errno);
+        std::string why = errno == ENXIO ? "not a file" : std::strerror(errno);
         throw IOError("Error #3003: cannot open " + file.relativePath() + ": " + why);
     }
     struct stat st {};
@@ -43,6 +44,7 @@ void FileStream::open(const File& file, const std::string& mode) {
         ::close(fd);
         throw IOError("Error #3003: not a file: " + file.relativePath());
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     read_ = read;
     write_ = write;

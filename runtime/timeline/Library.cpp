@@ -8,11 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/storage/FileIO.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/MovieClip.h"
@@ -373,14 +376,19 @@ private:
 }  // namespace
 
 void Library::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IOError(path + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    loadJson(ss.str(), path);
+    std::optional<std::string> text;
+    try {
+        text = fileio::readAll(path, kMaxFileBytes);
+    } catch (const IOError& e) {
+        throw IOError(path + ": cannot be read (" + e.what() + ")");
+    }
+    if (!text) throw IOError(path + ": cannot be read");
+    loadJson(*text, path);
 }
 
 void Library::loadJson(const std::string& text, const std::string& fileName) {
+    if (!jsonDepthAtMost(text))
+        throw Error(fileName + ": JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     json doc;
     try {
         doc = json::parse(text);
@@ -468,10 +476,69 @@ void Library::validate() const {
             }
         }
     }
+    problems += checkNesting(classes);
     if (!problems.empty()) {
         problems.pop_back();
         throw Error(problems);
     }
+}
+
+std::string Library::checkNesting(const ClassRegistry* classes) const {
+    // Depth-first over "contains" edges, without recursion (a hostile chain can be long): a
+    // child leading back to a symbol still open is a cycle; the height of a finished symbol is
+    // its longest chain of nested children.
+    auto makesChildren = [&](const SymbolDef& d) {
+        return (d.kind != "text" && d.kind != "sound") || (classes && classes->factory(d.name));
+    };
+    enum Color : uint8_t { kNew, kOpen, kDone };
+    std::unordered_map<const SymbolDef*, Color> color;
+    std::unordered_map<const SymbolDef*, size_t> height;
+    struct Step {
+        const SymbolDef* def;
+        size_t next;
+    };
+    std::vector<Step> path;
+    std::string problems;
+    const SymbolDef* deepest = nullptr;
+    for (auto& [name, top] : symbols_) {
+        if (color[top.get()] != kNew) continue;
+        color[top.get()] = kOpen;
+        path.push_back({top.get(), 0});
+        while (!path.empty()) {
+            const SymbolDef* def = path.back().def;
+            size_t i = path.back().next++;
+            if (!makesChildren(*def) || i >= def->children.size()) {
+                size_t h = 0;
+                if (makesChildren(*def))
+                    for (auto& c : def->children)
+                        if (const SymbolDef* t = find(c.symbol); t && color[t] == kDone) h = std::max(h, height[t] + 1);
+                height[def] = h;
+                color[def] = kDone;
+                if (h > kMaxNesting && (!deepest || h > height[deepest])) deepest = def;
+                path.pop_back();
+                continue;
+            }
+            const SymbolDef* target = find(def->children[i].symbol);
+            if (!target) continue;
+            if (color[target] == kNew) {
+                color[target] = kOpen;
+                path.push_back({target, 0});
+            } else if (color[target] == kOpen) {
+                std::string cycle;
+                bool on = false;
+                for (auto& step : path) {
+                    on = on || step.def == target;
+                    if (on) cycle += step.def->name + " -> ";
+                }
+                problems += def->file + ": symbol \"" + def->name + "\": children[" + std::to_string(i) +
+                            "].symbol: symbol cycle " + cycle + target->name + "\n";
+            }
+        }
+    }
+    if (deepest)
+        problems += deepest->file + ": symbol \"" + deepest->name + "\": children nest deeper than " +
+                    std::to_string(kMaxNesting) + " symbols\n";
+    return problems;
 }
 
 std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art) {
@@ -576,6 +643,10 @@ Ref<DisplayObject> Library::create(const std::string& symbol, const std::string&
                                    const ChildDef::Key* at) const {
     const SymbolDef* def = find(symbol);
     auto& rt = Runtime::current();
+    // validate() refuses cycles in the data; this also stops code that makes itself over and over.
+    if (rt.constructStack().size() >= kMaxMakeDepth)
+        throw RangeError("objects made inside one another deeper than " + std::to_string(kMaxMakeDepth) +
+                         " levels, at \"" + symbol + "\"");
     std::function<void(DisplayObject&)> place;
     if (at) place = [key = *at](DisplayObject& obj) { applyKey(obj, key); };
     Ref<DisplayObject> obj;

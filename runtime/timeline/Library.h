@@ -1,5 +1,6 @@
 #pragma once
 // The clip library: symbol definitions loaded from JSON (format: docs/library.md).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ namespace rt {
 
 class DisplayObject;
 class DisplayObjectContainer;
+class ClassRegistry;
 
 // One drawing primitive of placeholder art (also the hit shape).
 struct ArtDef {
@@ -95,6 +97,14 @@ void applyTextDef(TextField& field, const TextDef& def);
 
 class Library {
 public:
+    // A library file larger than this is refused before it is read.
+    static constexpr uint64_t kMaxFileBytes = 16ull << 20;
+    // Timeline children nested deeper than this (a symbol in a symbol in ...) are refused by validate().
+    static constexpr size_t kMaxNesting = 100;
+    // Objects made inside the making of others (constructors included) deeper than this throw
+    // rt::RangeError instead of exhausting the stack.
+    static constexpr size_t kMaxMakeDepth = 256;
+
     // Loads a library file; throws rt::Error naming the file, symbol and field on bad input.
     void loadFile(const std::string& path);
     void loadJson(const std::string& text, const std::string& fileName);
@@ -111,14 +121,17 @@ public:
     Ref<DisplayObject> create(const std::string& symbol, const std::string& instanceName = {},
                               const ChildDef::Key* at = nullptr) const;
 
-    // Checks what only the whole library can tell (every child symbol exists); throws rt::Error
-    // listing every problem, each naming its file, symbol and field.
+    // Checks what only the whole library can tell (every child symbol exists, no symbol contains
+    // itself, nesting stays within kMaxNesting); throws rt::Error listing every problem, each
+    // naming its file, symbol and field.
     void validate() const;
 
     // Child symbols that need no library entry.
     static bool isBuiltInKind(const std::string& symbol);
 
 private:
+    std::string checkNesting(const ClassRegistry* classes) const;  // one problem a line
+
     std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
 };
 

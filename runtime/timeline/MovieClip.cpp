@@ -21,7 +21,12 @@ struct TimelineState {
     std::deque<std::vector<Ref<DisplayObject>>> levels;
     // Where clips constructed while a go-to builds its frame are collected.
     std::vector<std::vector<WeakRef<MovieClip>>*> collectors;
+    int gotoDepth = 0;          // go-tos running inside one another (frame scripts and actions)
+    bool chainStopped = false;  // the nesting went too deep: go-tos do nothing until it unwinds
 };
+
+// Frames that go to each other would nest without end; past this the chain stops.
+constexpr int kMaxGotoNesting = 200;
 
 TimelineState& timelineState() { return Runtime::current().state<TimelineState>(); }
 
@@ -140,6 +145,20 @@ void MovieClip::addFrameScript(int frame, std::function<void()> fn) {
 }
 
 void MovieClip::gotoFrame(int frame, bool play) {
+    auto& st = timelineState();
+    if (st.chainStopped) return;
+    if (st.gotoDepth >= kMaxGotoNesting) {
+        st.chainStopped = true;  // one error for the whole chain
+        throw RangeError("go-tos nested deeper than " + std::to_string(kMaxGotoNesting) + " (frame " +
+                         std::to_string(frame) + " of " + className() + "); the chain stops here");
+    }
+    ++st.gotoDepth;
+    struct Unnest {
+        TimelineState& st;
+        ~Unnest() {
+            if (--st.gotoDepth == 0) st.chainStopped = false;
+        }
+    } unnest{st};
     Ref<Object> hold = self();
     playing_ = play;
     frame = std::clamp(frame, 1, totalFrames());

@@ -1,5 +1,6 @@
 // The whole run of the executable, in-process: options, library, root, script, host, status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -176,6 +177,25 @@ TEST(App, BadInputStopsBeforeTheGameWithStatusTwo) {
          },
          "bad.json"},
         {[](App& a) { a.o.libraries.push_back((a.dir / "none.json").string()); }, "--library "},
+        // A symbol that contains itself would overflow the stack when made.
+        {[](App& a) {
+             write(a.dir / "cycle.json", R"({"symbols": {"A": {"children": [{"symbol": "A"}]}}})");
+             a.o.libraries.push_back((a.dir / "cycle.json").string());
+             a.o.root = "A";
+         },
+         "cycle.json: symbol \"A\": children[0].symbol: symbol cycle A -> A"},
+        {[](App& a) {
+             write(a.dir / "deep.json",
+                   R"({"symbols": {"A": {"extra": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}");
+             a.o.libraries.push_back((a.dir / "deep.json").string());
+         },
+         "deep.json: JSON nested deeper than 512 levels"},
+        // A FIFO never opens as a file (opening it would wait for a writer).
+        {[](App& a) {
+             ::mkfifo((a.dir / "fifo.json").c_str(), 0600);
+             a.o.libraries.push_back((a.dir / "fifo.json").string());
+         },
+         "fifo.json: not a regular file"},
         {[](App& a) { a.o.devicePath = (a.dir / "none.json").string(); }, "--device "},
         {[](App& a) { a.o.scriptPath = (a.dir / "none.play").string(); }, "--script "},
         {[](App& a) { a.o.root = "NoSuchSymbol"; }, "--root NoSuchSymbol: "},

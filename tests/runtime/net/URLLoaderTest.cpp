@@ -1,5 +1,8 @@
 // URLLoader against a loopback server: data formats, request bodies, status codes,
 // errors, cancelling, the two limits and the network switch.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "runtime/core/Error.h"
@@ -434,11 +437,18 @@ TEST_F(URLLoaderTest, LimitsComeFromTheSettingsFile) {
         {R"({"httpTimeoutMs": "fast", "httpMaxBytes": null})", defaults.timeoutMs, defaults.maxBytes, true},
         {R"({})", defaults.timeoutMs, defaults.maxBytes, false},
         {R"(not json)", defaults.timeoutMs, defaults.maxBytes, false},
+        {R"({"httpTimeoutMs": 250, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         defaults.timeoutMs, defaults.maxBytes, false},
+        {"(a FIFO)", defaults.timeoutMs, defaults.maxBytes, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         auto file = data / "settings.json";
-        std::ofstream(file) << c.json;
+        std::filesystem::remove(file);
+        if (c.json == "(a FIFO)")
+            ::mkfifo(file.c_str(), 0600);  // read blocking, it would wait for a writer
+        else
+            std::ofstream(file) << c.json;
         rt::RuntimeOptions o;
         o.dataDir = data.string();
         o.settingsPath = file.string();
@@ -454,6 +464,7 @@ TEST_F(URLLoaderTest, LimitsComeFromTheSettingsFile) {
     }
     // A runtime started on a file with a small limit applies it.
     rt.reset();
+    std::filesystem::remove(data / "settings.json");
     std::ofstream(data / "settings.json") << R"({"httpMaxBytes": 5})";
     rt::RuntimeOptions o;
     o.dataDir = data.string();

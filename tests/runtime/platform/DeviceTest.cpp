@@ -1,5 +1,7 @@
 // Device facts and settings from their files: defaults, platform-dependent defaults, and every
 // kind of bad file or field answered by a traced error and the default.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "runtime/platform/Device.h"
@@ -125,6 +127,7 @@ TEST_F(DeviceTest, BadFieldsKeepTheirDefaultsWithATracedError) {
 TEST_F(DeviceTest, BadFilesGiveTheDefaults) {
     fs::path dir = data / "cfg";
     fs::create_directories(dir / "folder.json");
+    ::mkfifo((dir / "fifo.json").c_str(), 0600);  // opening it blocking would wait for a writer
     struct Case {
         const char* name;
         std::string text;  // "" with no file written
@@ -132,6 +135,9 @@ TEST_F(DeviceTest, BadFilesGiveTheDefaults) {
     } cases[] = {
         {"missing.json", "", "no such file"},
         {"folder.json", "", "not a regular file"},
+        {"fifo.json", "", "not a regular file"},
+        {"deep.json", "{\"a\": " + std::string(520000, '[') + std::string(520000, ']') + "}",
+         "JSON nested deeper than 512 levels"},
         {"broken.json", R"({"platform": "IOS")", "not valid JSON"},
         {"list.json", R"(["IOS"])", "expected a JSON object"},
         {"big.json", "{\"language\": \"" + std::string(2u << 20, 'a') + "\"}", "too large"},

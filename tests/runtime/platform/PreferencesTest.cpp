@@ -55,17 +55,20 @@ TEST_F(PreferencesTest, TheDevicesPreferencesExistBeforeTheFirstStartOnly) {
 }
 
 TEST_F(PreferencesTest, DamagedFilesOpenEmptyAndAreKeptAside) {
+    // Nested this deep, the file would parse but overflow the stack when written back.
+    std::string deep = "{\"app\": {\"d\": " + std::string(1u << 20, '[') + std::string(1u << 20, ']') + "}}";
     struct Case {
-        const char* text;
-    } cases[] = {{"{\"app\": {\"k\": "}, {"[1, 2]"}, {"\"text\""}, {"{\"app\": [1], \"shared\": 5}"}, {""}};
+        std::string text;
+    } cases[] = {{"{\"app\": {\"k\": "}, {"[1, 2]"}, {"\"text\""}, {"{\"app\": [1], \"shared\": 5}"}, {deep}, {""}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         fs::remove_all(data / "platform");
         platformtest::spit(data / "platform" / "preferences.json", c.text);
         start("{}");
-        EXPECT_EQ(application().getString("k", "none"), "none") << c.text;
+        EXPECT_EQ(application().getString("k", "none"), "none");
         application().setString("k", "v");
         start("{}");
-        EXPECT_EQ(application().getString("k"), "v") << c.text;
+        EXPECT_EQ(application().getString("k"), "v");
     }
     // The last damaged file (the empty one) is kept for inspection.
     EXPECT_TRUE(fs::exists(data / "platform" / "preferences.json.bad"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "runtime/core/Error.h"
 #include "runtime/storage/File.h"
@@ -209,6 +210,11 @@ TEST(FileStream, ModesWriteAppendUpdateRead) {
     EXPECT_THROW(bad.open(*f->parent()->resolvePath("missing.svf"), FileMode::READ), rt::IOError);
     EXPECT_THROW(bad.open(*f->parent(), FileMode::READ), rt::IOError);
     EXPECT_THROW(bad.open(*f, "sideways"), rt::ArgumentError);
+    // A FIFO is refused at once in every mode, never waited on.
+    auto fifo = f->parent()->resolvePath("pipe.svf");
+    ASSERT_EQ(::mkfifo(fifo->nativePath().c_str(), 0600), 0);
+    for (const std::string& mode : {FileMode::READ, FileMode::WRITE, FileMode::APPEND, FileMode::UPDATE})
+        EXPECT_THROW(bad.open(*fifo, mode), rt::IOError) << mode;
 }
 
 TEST(File, DesktopSaveWritesIntoTheSavedFolder) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "runtime/core/Error.h"
 #include "runtime/storage/SharedObject.h"
@@ -117,6 +118,20 @@ TEST(SharedObject, DamagedFilesOpenEmptyAndAreKeptAside) {
     second += ".corrupt-2";
     EXPECT_EQ(slurp(first), "first{");
     EXPECT_EQ(slurp(second), "second{");
+}
+
+TEST(SharedObject, AFifoInTheStoresPlaceOpensEmptyAtOnce) {
+    fs::path data = freshDir("so-fifo");
+    fs::path file = data / "stores" / "PALFRY.json";
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("PALFRY");  // blocking, this open would wait for a writer
+    EXPECT_TRUE(so->data().obj().empty());
+    EXPECT_TRUE(traced(*rt, "is not a file"));
+    so->data()["SCROE"] = 3;
+    EXPECT_EQ(so->flush(), "flushed");
+    EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST(SharedObject, HugeNumbersInsideAnObjectStayNumbers) {

@@ -67,6 +67,11 @@ TEST_F(TimelineTest, MalformedLibrariesNameFileSymbolAndField) {
         {foo(R"({"kind": "sound", "sound": {"notes": [[440, 100]], "wave": "organ"}})"), R"(sound.wave: unknown wave "organ")"},
         {foo(R"({"kind": "text", "text": {"size": -1}})"), "text.size: expected a positive size"},
         {foo(R"({"kind": "text", "text": {"color": "#12345"}})"), "text.color: expected a colour"},
+        // Nesting that would exhaust the stack while the file is read, wherever it sits.
+        {foo(R"({"extra": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         "test.json: JSON nested deeper than 512 levels"},
+        {foo(R"({"actions": {"1": [{"call": "f", "args": [)" + std::string(100000, '{') + "}]}]}}"),
+         "test.json: JSON nested deeper than 512 levels"},
     };
     for (auto& c : cases) {
         std::string message = errorOf([&] {
@@ -107,6 +112,53 @@ TEST_F(TimelineTest, ValidateNamesEveryUnknownChildSymbol) {
     runtime.classes().registerClass<Scripted>("Phantom");
     message = errorOf([&] { runtime.library().validate(); });
     EXPECT_EQ(message.find("Ghost"), std::string::npos);
+}
+
+TEST_F(TimelineTest, ValidateRefusesSymbolsThatContainThemselves) {
+    struct Case {
+        std::string json, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"symbols": {"A": {"children": [{"symbol": "A"}]}}})",
+         R"(test.json: symbol "A": children[0].symbol: symbol cycle A -> A)"},
+        {R"({"symbols": {"A": {"children": [{"symbol": "Kid"}, {"symbol": "B", "first": 1}]},
+                         "B": {"kind": "button", "children": [{"symbol": "A"}]}, "Kid": {}}})",
+         R"(test.json: symbol "B": children[0].symbol: symbol cycle A -> B -> A)"},
+        {R"({"symbols": {"S": {"kind": "sprite", "children": [{"symbol": "T"}]},
+                         "T": {"kind": "bitmap", "children": [{"symbol": "U"}]},
+                         "U": {"kind": "sprite", "children": [{"symbol": "S"}]}}})",
+         R"(test.json: symbol "U": children[0].symbol: symbol cycle S -> T -> U -> S)"},
+        // A text symbol makes no children, so its own name among them is harmless.
+        {R"({"symbols": {"L": {"kind": "text", "children": [{"symbol": "L"}]}}})", "(no error)"},
+    };
+    for (auto& c : cases) {
+        rt::Runtime local{testsupport::quiet()};
+        local.library().loadJson(c.json, "test.json");
+        EXPECT_EQ(errorOf([&] { local.library().validate(); }), c.message) << c.json;
+    }
+
+    // A chain of distinct symbols is refused past the nesting limit, and allowed up to it.
+    auto chain = [](size_t n) {
+        std::string j = R"({"symbols": {)";
+        for (size_t i = 0; i < n; ++i)
+            j += "\"S" + std::to_string(i) + R"(": {"children": [{"symbol": "S)" + std::to_string(i + 1) + "\"}]}, ";
+        return j + "\"S" + std::to_string(n) + "\": {}}}";
+    };
+    load(chain(rt::Library::kMaxNesting));
+    EXPECT_EQ(errorOf([&] { runtime.library().validate(); }), "(no error)");
+    rt::Runtime local{testsupport::quiet()};
+    local.library().loadJson(chain(rt::Library::kMaxNesting + 1), "test.json");
+    EXPECT_EQ(errorOf([&] { local.library().validate(); }),
+              R"(test.json: symbol "S0": children nest deeper than 100 symbols)");
+
+    // Made without the check, a cycle stops at the making limit with one traced error.
+    local.library().loadJson(R"({"symbols": {"Loop": {"children": [{"name": "again", "symbol": "Loop"}]}}})",
+                             "loop.json");
+    auto loop = local.library().create("Loop");
+    ASSERT_TRUE(loop);
+    int errors = 0;
+    for (auto& l : local.traceLines()) errors += l.find("@error RangeError: objects made inside one another") == 0;
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(TimelineTest, CreateMakesTheKindOrTheRegisteredClass) {

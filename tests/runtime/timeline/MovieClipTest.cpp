@@ -312,6 +312,34 @@ TEST_F(MovieClipTest, ArrivalHookAndAbsorbedScriptFailures) {
     EXPECT_EQ(takeLog(), Lines({"two 2"}));
 }
 
+TEST_F(TimelineTest, FramesThatGoToEachOtherStopWithOneError) {
+    load(R"({"symbols": {
+      "Numbers": {"totalFrames": 2, "actions": {"1": [{"gotoAndStop": 2}], "2": [{"gotoAndStop": 1}]}},
+      "Labels": {"totalFrames": 3, "labels": {"a": 1, "b": 3},
+                 "actions": {"1": [{"gotoAndPlay": "b"}, {"gotoAndPlay": "b"}], "3": [{"gotoAndPlay": "a"}]}},
+      "Coded": {"totalFrames": 2}
+    }})");
+    auto errors = [&] {
+        int n = 0;
+        for (auto& l : runtime.traceLines()) n += l.find("@error RangeError: go-tos nested deeper than") == 0;
+        return n;
+    };
+    for (const char* symbol : {"Numbers", "Labels", "Coded"}) {
+        SCOPED_TRACE(symbol);
+        int before = errors();
+        auto clip = create(symbol);
+        MovieClip* c = clip.get();
+        if (std::string(symbol) == "Coded") {
+            clip->addFrameScript(1, [c] { c->gotoAndStop(2); });
+            clip->addFrameScript(2, [c] { c->gotoAndStop(1); });
+        }
+        runtime.stage().addChild(clip);
+        runtime.tick();  // the pending frame-1 script starts the chain
+        EXPECT_EQ(errors(), before + 1);
+        runtime.stage().removeChild(clip);
+    }
+}
+
 // --- construction order: placed, then frame 1, then added
 
 using Where = std::pair<double, double>;

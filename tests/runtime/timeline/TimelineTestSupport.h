@@ -12,6 +12,7 @@
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
+#include "tests/support/TestSupport.h"
 
 namespace timeline_test {
 
@@ -32,11 +33,7 @@ public:
 
 class TimelineTest : public ::testing::Test {
 protected:
-    rt::Runtime runtime{[] {
-        rt::RuntimeOptions o;
-        o.traceSink = [](std::string_view) {};
-        return o;
-    }()};
+    rt::Runtime runtime{testsupport::quiet()};
 
     void load(const std::string& json) { runtime.library().loadJson(json, "test.json"); }
     template <class T = rt::MovieClip>
