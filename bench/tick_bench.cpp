@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"

@@ -41,10 +41,4 @@ bool Sprite::setProperty(const std::string& p, const Value& v) {
     return true;
 }
 
-Rectangle Shape::contentBounds(bool withLines) const {
-    return withLines ? graphics_.bounds() : graphics_.outlineBounds();
-}
-
-bool Shape::hitContent(double x, double y) const { return graphics_.hitTest(x, y); }
-
 }  // namespace rt

@@ -1,4 +1,6 @@
 #pragma once
+// Sprite: a container with vector art of its own; it can drag, show the hand cursor and take
+// its hit shape from another sprite (hitArea). Shape (Shape.h) is the art without children.
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
 
@@ -38,23 +40,6 @@ private:
     friend class Stage;
     Graphics graphics_;
     WeakRef<DisplayObject> dropTarget_;
-};
-
-class Shape : public DisplayObject {
-public:
-    Shape() { graphics_.setOwner(this); }
-    Graphics& graphics() {
-        invalidate();
-        return graphics_;
-    }
-    const Graphics& graphics() const { return graphics_; }
-    Graphics* graphicsOrNull() override { return &graphics_; }
-    const Graphics* graphicsOrNull() const override { return &graphics_; }
-    Rectangle contentBounds(bool withLines = true) const override;
-    bool hitContent(double x, double y) const override;
-
-private:
-    Graphics graphics_;
 };
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/storage/FileIO.h"
 #include "runtime/text/TextField.h"

@@ -1,7 +1,7 @@
 #include "services/drag/FadeScreenHelp.h"
 
 #include "runtime/core/Runtime.h"
-#include "runtime/display/Sprite.h"
+#include "runtime/display/Shape.h"
 #include "runtime/tween/Tween.h"
 
 namespace game {

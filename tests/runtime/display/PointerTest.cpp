@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "DisplaySupport.h"
+#include "runtime/display/Shape.h"
 #include "runtime/events/Event.h"
 #include "runtime/platform/NativeApplication.h"
 

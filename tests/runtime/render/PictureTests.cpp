@@ -8,7 +8,7 @@
 #include "runtime/app/ScriptDriver.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Sprite.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/net/Loader.h"

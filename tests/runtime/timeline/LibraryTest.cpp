@@ -4,6 +4,7 @@
 
 #include "TimelineTestSupport.h"
 #include "runtime/core/Error.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 
