@@ -568,21 +568,4 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes
     throw Error(bytes.empty() ? "picture decoding failed: no data" : "picture decoding failed: not a PNG or JPEG");
 }
 
-// --- Bitmap
-
-Bitmap::Bitmap(std::shared_ptr<BitmapData> data, std::string snapping, bool smooth)
-    : smoothing(smooth), pixelSnapping(std::move(snapping)), data_(std::move(data)) {}
-
-void Bitmap::setBitmapData(std::shared_ptr<BitmapData> d) {
-    data_ = std::move(d);
-    invalidate();
-}
-
-Rectangle Bitmap::contentBounds(bool) const {
-    if (!data_) return {};
-    return data_->rect();
-}
-
-bool Bitmap::hitContent(double x, double y) const { return data_ && data_->rect().contains(x, y); }
-
 }  // namespace rt

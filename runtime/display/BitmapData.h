@@ -1,6 +1,6 @@
 #pragma once
-// BitmapData: a picture of 32-bit ARGB pixels (premultiplied in storage, straight at the API);
-// Bitmap shows one.
+// BitmapData: a picture of 32-bit ARGB pixels (premultiplied in storage, straight at the API).
+// Bitmap (Bitmap.h) shows one on the display tree.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,21 +60,6 @@ private:
     bool transparent_;
     std::vector<uint32_t> pixels_;
     uint64_t version_ = 0;
-};
-
-class Bitmap : public DisplayObject {
-public:
-    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, std::string pixelSnapping = "auto",
-                    bool smoothing = false);
-    const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-    void setBitmapData(std::shared_ptr<BitmapData> d);
-    bool smoothing;
-    std::string pixelSnapping;
-    Rectangle contentBounds(bool withLines = true) const override;
-    bool hitContent(double x, double y) const override;
-
-private:
-    std::shared_ptr<BitmapData> data_;
 };
 
 }  // namespace rt

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/BitmapData.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/net/URLRequest.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"

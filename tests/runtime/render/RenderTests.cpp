@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
