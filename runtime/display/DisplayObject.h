@@ -208,5 +208,5 @@ Ref<T> child(const Ref<DisplayObject>& parent, const std::string& name) {
 
 }  // namespace rt
 
-// The container and the definitions of need/child.
-#include "runtime/display/DisplayObjectContainer.h"
+// The container and the definitions of need/child (InteractiveObject.h brings the container).
+#include "runtime/display/InteractiveObject.h"

@@ -26,22 +26,6 @@ void sendToSubtree(const Ref<DisplayObject>& root, const std::string& type) {
 [[noreturn]] void notAChild() { throw ArgumentError("The supplied DisplayObject must be a child of the caller."); }
 }  // namespace
 
-bool InteractiveObject::getProperty(const std::string& p, Value& out) const {
-    if (p == "mouseEnabled") out = mouseEnabled_;
-    else if (p == "doubleClickEnabled") out = doubleClickEnabled;
-    else if (p == "tabEnabled") out = tabEnabled;
-    else return DisplayObject::getProperty(p, out);
-    return true;
-}
-
-bool InteractiveObject::setProperty(const std::string& p, const Value& v) {
-    if (p == "mouseEnabled") mouseEnabled_ = v.toBool();
-    else if (p == "doubleClickEnabled") doubleClickEnabled = v.toBool();
-    else if (p == "tabEnabled") tabEnabled = v.toBool();
-    else return DisplayObject::setProperty(p, v);
-    return true;
-}
-
 DisplayObjectContainer::~DisplayObjectContainer() {
     // Children that code still holds outlive their parent.
     for (auto& c : children_)

@@ -1,24 +1,11 @@
 #pragma once
+// DisplayObjectContainer: an interactive object with children in display order, the last on top.
+// need<T>() and child<T>() find a child by instance name.
 #include <vector>
 
-#include "runtime/display/DisplayObject.h"
+#include "runtime/display/InteractiveObject.h"
 
 namespace rt {
-
-// An object that takes pointer input.
-class InteractiveObject : public DisplayObject {
-public:
-    InteractiveObject() { kind_ |= kInteractive; }
-    bool mouseEnabled() const { return mouseEnabled_; }
-    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
-    bool doubleClickEnabled = false;
-    bool tabEnabled = false;
-    bool getProperty(const std::string& prop, Value& out) const override;
-    bool setProperty(const std::string& prop, const Value& v) override;
-
-private:
-    bool mouseEnabled_ = true;
-};
 
 class DisplayObjectContainer : public InteractiveObject {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/InteractiveObject.h"
 
 namespace rt {
 
