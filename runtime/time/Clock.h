@@ -1,5 +1,5 @@
 #pragma once
-// The clock and its timers: one-shot delays, intervals and Timer objects.
+// The clock and its timers: one-shot delays and intervals (Timer objects, Timer.h, run on them).
 // A timer fires at most once per tick and never before its due time; ties keep
 // creation order.
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/events/EventDispatcher.h"
+#include "runtime/core/Object.h"
 
 namespace rt {
 
@@ -63,31 +63,5 @@ unsigned setTimeout(std::function<void()> fn, double delayMs);
 unsigned setInterval(std::function<void()> fn, double delayMs);
 void clearTimeout(unsigned id);
 void clearInterval(unsigned id);
-
-// Timer(delay, repeatCount): TIMER each delay, TIMER_COMPLETE after repeatCount (0: endless).
-// A running Timer is held by the clock, so it keeps firing after the game drops it.
-class Timer : public EventDispatcher {
-public:
-    Timer(double delayMs, int repeatCount = 0);  // RangeError for a negative or non-finite delay
-    ~Timer() override;
-    void start();
-    void stop();
-    void reset();  // stops and sets currentCount to 0
-    bool running() const { return id_ != 0; }
-    int currentCount() const { return count_; }
-    double delay() const { return delay_; }
-    void setDelay(double ms);  // RangeError for a negative or non-finite delay
-    int repeatCount() const { return repeat_; }
-    void setRepeatCount(int n) { repeat_ = n; }
-
-private:
-    void fire();
-    double delay_;
-    int repeat_;
-    int count_ = 0;
-    unsigned id_ = 0;
-    Clock* clock_ = nullptr;  // the clock the timer runs on while running
-    std::weak_ptr<const void> clockLife_;
-};
 
 }  // namespace rt

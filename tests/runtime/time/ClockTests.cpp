@@ -8,6 +8,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "runtime/time/Timer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
