@@ -89,6 +89,8 @@ const std::string& Runtime::dataDir() {
 std::string Runtime::assetPath(const std::string& relative) const { return options_.assetsDir + "/" + relative; }
 std::string Runtime::configPath(const std::string& relative) const { return options_.configDir + "/" + relative; }
 
+SoundSource& Runtime::sounds() { return *library_; }
+
 double Runtime::randomNumber() {
     // 53 random bits: uniform in [0, 1).
     return double(random_() >> 11) * (1.0 / 9007199254740992.0);

@@ -22,6 +22,7 @@ class Clock;
 class Library;
 class ClassRegistry;
 class TweenEngine;
+class SoundSource;
 class EventDispatcher;
 class DisplayObject;
 class MovieClip;
@@ -60,6 +61,7 @@ public:
     Library& library() { return *library_; }
     ClassRegistry& classes() { return *classes_; }
     TweenEngine& tweens() { return *tweens_; }
+    SoundSource& sounds();  // where Sound::fromLibrary finds sounds: the library
     std::mt19937_64& random() { return random_; }
     double randomNumber();  // Math.random(): [0, 1)
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/timeline/Library.h"
+#include "runtime/media/SoundDef.h"
 
 namespace rt::media {
 

@@ -6,8 +6,8 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/media/Mixer.h"
+#include "runtime/media/SoundDef.h"
 #include "runtime/time/Clock.h"
-#include "runtime/timeline/Library.h"
 
 namespace rt {
 
@@ -82,9 +82,9 @@ void SoundChannel::finished() {
 // --- Sound
 
 Ref<Sound> Sound::fromLibrary(const std::string& className) {
-    const SymbolDef* sym = Runtime::current().library().find(className);
-    if (!sym || sym->kind != "sound") return nullptr;
-    return std::make_shared<Sound>(sym->sound ? &*sym->sound : nullptr, className);
+    const SoundDef* def = Runtime::current().sounds().findSound(className);
+    if (!def) return nullptr;
+    return std::make_shared<Sound>(def, className);
 }
 
 Sound::Sound(const SoundDef* def, std::string name) : def_(def), name_(std::move(name)) {}

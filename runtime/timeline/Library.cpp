@@ -436,6 +436,11 @@ const SymbolDef* Library::find(const std::string& name) const {
     return it == symbols_.end() ? nullptr : it->second.get();
 }
 
+const SoundDef* Library::findSound(const std::string& className) const {
+    const SymbolDef* sym = find(className);
+    return sym && sym->kind == "sound" && sym->sound ? &*sym->sound : nullptr;
+}
+
 std::vector<std::string> Library::names() const {
     std::vector<std::string> out;
     out.reserve(symbols_.size());

@@ -11,6 +11,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/media/SoundDef.h"
 
 namespace rt {
 
@@ -64,13 +65,6 @@ struct TextDef {
     std::string align = "left";
 };
 
-struct SoundDef {
-    // A synthesised tone: notes as frequency (Hz) and length (ms).
-    std::vector<std::pair<double, double>> notes;
-    std::string wave = "sine";
-    double volume = 0.5;
-};
-
 struct SymbolDef {
     std::string name;
     std::string kind = "clip";  // clip, sprite, button, text, sound, bitmap
@@ -95,7 +89,8 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
 class TextField;
 void applyTextDef(TextField& field, const TextDef& def);
 
-class Library {
+// The library is also where sounds are found by class name (SoundSource).
+class Library : public SoundSource {
 public:
     // A library file larger than this is refused before it is read.
     static constexpr uint64_t kMaxFileBytes = 16ull << 20;
@@ -114,6 +109,8 @@ public:
     const SymbolDef* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
     std::vector<std::string> names() const;
+    // The sound definition of a symbol of kind "sound"; null for any other name.
+    const SoundDef* findSound(const std::string& className) const override;
 
     // Makes an object of the symbol: the registered class, else a plain clip, sprite or text field.
     // A timeline child passes its first key as `at`: the object has that transform before its

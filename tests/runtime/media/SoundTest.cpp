@@ -13,6 +13,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/media/Mixer.h"
 #include "runtime/media/Sound.h"
+#include "runtime/media/SoundDef.h"
 #include "runtime/time/Clock.h"
 #include "runtime/timeline/Library.h"
 
