@@ -89,7 +89,9 @@ TextField::~TextField() = default;
 
 // --- content
 
-const std::string& TextField::text() const { return impl_->text; }
+const std::string& TextField::text() const {
+    return impl_->text;
+}
 
 void TextField::setText(const std::string& t) {
     auto& m = *impl_;
@@ -129,11 +131,15 @@ void TextField::setHtmlText(const std::string& html) {
     contentChanged();
 }
 
-int TextField::length() const { return impl_->length; }
+int TextField::length() const {
+    return impl_->length;
+}
 
 // --- formats
 
-TextFormat TextField::defaultTextFormat() const { return impl_->deflt; }
+TextFormat TextField::defaultTextFormat() const {
+    return impl_->deflt;
+}
 
 void TextField::setDefaultTextFormat(const TextFormat& f) {
     impl_->deflt = f.mergedOver(impl_->deflt);
@@ -187,8 +193,10 @@ TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const {
     std::optional<TextFormat> res;
     for (auto& r : m.runs) {
         if (r.end <= b || r.begin >= e) continue;
-        if (!res) res = r.format;
-        else intersect(*res, r.format);
+        if (!res)
+            res = r.format;
+        else
+            intersect(*res, r.format);
     }
     return res.value_or(m.deflt);
 }
@@ -207,7 +215,9 @@ void TextField::setTextColor(uint32_t c) {
     contentChanged();
 }
 
-std::shared_ptr<StyleSheet> TextField::styleSheet() const { return impl_->sheet; }
+std::shared_ptr<StyleSheet> TextField::styleSheet() const {
+    return impl_->sheet;
+}
 
 void TextField::setStyleSheet(std::shared_ptr<StyleSheet> s) {
     impl_->sheet = std::move(s);
@@ -219,7 +229,9 @@ void TextField::setStyleSheet(std::shared_ptr<StyleSheet> s) {
 
 // --- box and layout
 
-bool TextField::wordWrap() const { return impl_->wordWrap; }
+bool TextField::wordWrap() const {
+    return impl_->wordWrap;
+}
 
 void TextField::setWordWrap(bool v) {
     if (impl_->wordWrap == v) return;
@@ -227,25 +239,35 @@ void TextField::setWordWrap(bool v) {
     contentChanged();
 }
 
-std::string TextField::autoSize() const { return impl_->autoSize; }
+std::string TextField::autoSize() const {
+    return impl_->autoSize;
+}
 
 void TextField::setAutoSize(const std::string& mode) {
-    if (mode != TextFieldAutoSize::NONE && mode != TextFieldAutoSize::LEFT && mode != TextFieldAutoSize::RIGHT &&
-        mode != TextFieldAutoSize::CENTER)
+    if (mode != TextFieldAutoSize::NONE && mode != TextFieldAutoSize::LEFT &&
+        mode != TextFieldAutoSize::RIGHT && mode != TextFieldAutoSize::CENTER)
         throw ArgumentError("Parameter autoSize must be one of the accepted values.");
     impl_->autoSize = mode;
     applyAutoSize();
 }
 
-double TextField::fieldWidth() const { return impl_->boxW; }
-double TextField::fieldHeight() const { return impl_->boxH; }
+double TextField::fieldWidth() const {
+    return impl_->boxW;
+}
+double TextField::fieldHeight() const {
+    return impl_->boxH;
+}
 
 void TextField::setFieldSize(double w, double h) {
     auto& m = *impl_;
-    if (std::isfinite(w)) w = std::max(0.0, w);
-    else w = m.boxW;
-    if (std::isfinite(h)) h = std::max(0.0, h);
-    else h = m.boxH;
+    if (std::isfinite(w))
+        w = std::max(0.0, w);
+    else
+        w = m.boxW;
+    if (std::isfinite(h))
+        h = std::max(0.0, h);
+    else
+        h = m.boxH;
     if (w == m.boxW && h == m.boxH) return;
     if (w != m.boxW && m.wordWrap) m.dirty = true;
     m.boxW = w;
@@ -285,8 +307,10 @@ void TextField::applyAutoSize() {
     if (!m.wordWrap) {
         w = lay.textWidth + 2 * text::kGutter;
         double dx = 0;
-        if (m.autoSize == TextFieldAutoSize::CENTER) dx = (m.boxW - w) / 2;
-        else if (m.autoSize == TextFieldAutoSize::RIGHT) dx = m.boxW - w;
+        if (m.autoSize == TextFieldAutoSize::CENTER)
+            dx = (m.boxW - w) / 2;
+        else if (m.autoSize == TextFieldAutoSize::RIGHT)
+            dx = m.boxW - w;
         if (dx != 0) {
             Point d = matrix().deltaTransform({dx, 0});
             setX(x() + d.x);
@@ -323,9 +347,15 @@ void TextField::updateLinkListener() {
     });
 }
 
-double TextField::textWidth() const { return layout().textWidth; }
-double TextField::textHeight() const { return layout().textHeight; }
-int TextField::numLines() const { return std::max(1, int(layout().lines.size())); }
+double TextField::textWidth() const {
+    return layout().textWidth;
+}
+double TextField::textHeight() const {
+    return layout().textHeight;
+}
+int TextField::numLines() const {
+    return std::max(1, int(layout().lines.size()));
+}
 
 Rectangle TextField::getCharBoundaries(int charIndex) const {
     const Layout& lay = layout();
@@ -358,7 +388,8 @@ std::string TextField::linkAt(double x, double y) const {
     int index = 0, trailing = 0;
     if (!pango_layout_xy_to_index(lay.pango, int(lx * PANGO_SCALE), int(ly * PANGO_SCALE), &index, &trailing))
         return {};
-    int ch = int(std::lower_bound(lay.charToByte.begin(), lay.charToByte.end(), index) - lay.charToByte.begin());
+    int ch =
+        int(std::lower_bound(lay.charToByte.begin(), lay.charToByte.end(), index) - lay.charToByte.begin());
     for (auto& r : impl_->runs) {
         if (ch >= r.begin && ch < r.end) {
             const std::string& url = r.format.url.value_or("");
@@ -370,27 +401,47 @@ std::string TextField::linkAt(double x, double y) const {
 
 // --- display object
 
-Rectangle TextField::contentBounds(bool) const { return {0, 0, impl_->boxW, impl_->boxH}; }
+Rectangle TextField::contentBounds(bool) const {
+    return {0, 0, impl_->boxW, impl_->boxH};
+}
 
-bool TextField::hitContent(double x, double y) const { return Rectangle{0, 0, impl_->boxW, impl_->boxH}.contains(x, y); }
+bool TextField::hitContent(double x, double y) const {
+    return Rectangle{0, 0, impl_->boxW, impl_->boxH}.contains(x, y);
+}
 
 bool TextField::getProperty(const std::string& prop, Value& out) const {
-    if (prop == "text") out = text();
-    else if (prop == "htmlText") out = htmlText();
-    else if (prop == "textWidth") out = textWidth();
-    else if (prop == "textHeight") out = textHeight();
-    else if (prop == "numLines") out = numLines();
-    else if (prop == "length") out = length();
-    else if (prop == "textColor") out = textColor();
-    else if (prop == "multiline") out = multiline;
-    else if (prop == "wordWrap") out = wordWrap();
-    else if (prop == "autoSize") out = autoSize();
-    else if (prop == "selectable") out = selectable;
-    else if (prop == "border") out = border;
-    else if (prop == "background") out = background;
-    else if (prop == "borderColor") out = borderColor;
-    else if (prop == "backgroundColor") out = backgroundColor;
-    else return InteractiveObject::getProperty(prop, out);
+    if (prop == "text")
+        out = text();
+    else if (prop == "htmlText")
+        out = htmlText();
+    else if (prop == "textWidth")
+        out = textWidth();
+    else if (prop == "textHeight")
+        out = textHeight();
+    else if (prop == "numLines")
+        out = numLines();
+    else if (prop == "length")
+        out = length();
+    else if (prop == "textColor")
+        out = textColor();
+    else if (prop == "multiline")
+        out = multiline;
+    else if (prop == "wordWrap")
+        out = wordWrap();
+    else if (prop == "autoSize")
+        out = autoSize();
+    else if (prop == "selectable")
+        out = selectable;
+    else if (prop == "border")
+        out = border;
+    else if (prop == "background")
+        out = background;
+    else if (prop == "borderColor")
+        out = borderColor;
+    else if (prop == "backgroundColor")
+        out = backgroundColor;
+    else
+        return InteractiveObject::getProperty(prop, out);
     return true;
 }
 
@@ -402,18 +453,26 @@ bool TextField::setProperty(const std::string& prop, const Value& v) {
         bool isW = prop == "width";
         double s = std::abs(isW ? scaleX() : scaleY());
         double box = s > 0 ? d / s : d;
-        if (isW) setFieldSize(box, impl_->boxH);
-        else setFieldSize(impl_->boxW, box);
-    } else if (prop == "text") setText(v.toString());
-    else if (prop == "htmlText") setHtmlText(v.toString());
+        if (isW)
+            setFieldSize(box, impl_->boxH);
+        else
+            setFieldSize(impl_->boxW, box);
+    } else if (prop == "text")
+        setText(v.toString());
+    else if (prop == "htmlText")
+        setHtmlText(v.toString());
     else if (prop == "textColor") {
         double d = v.toNumber();
         if (std::isfinite(d)) setTextColor(toUint(d));
-    } else if (prop == "multiline") multiline = v.toBool();
-    else if (prop == "wordWrap") setWordWrap(v.toBool());
-    else if (prop == "autoSize") setAutoSize(v.isBool() ? (v.toBool() ? TextFieldAutoSize::LEFT : TextFieldAutoSize::NONE)
-                                                         : v.toString());
-    else if (prop == "selectable") selectable = v.toBool();
+    } else if (prop == "multiline")
+        multiline = v.toBool();
+    else if (prop == "wordWrap")
+        setWordWrap(v.toBool());
+    else if (prop == "autoSize")
+        setAutoSize(v.isBool() ? (v.toBool() ? TextFieldAutoSize::LEFT : TextFieldAutoSize::NONE)
+                               : v.toString());
+    else if (prop == "selectable")
+        selectable = v.toBool();
     else if (prop == "border") {
         border = v.toBool();
         invalidate();
@@ -426,7 +485,8 @@ bool TextField::setProperty(const std::string& prop, const Value& v) {
         invalidate();
     } else if (prop == "textWidth" || prop == "textHeight" || prop == "numLines" || prop == "length") {
         // read-only
-    } else return InteractiveObject::setProperty(prop, v);
+    } else
+        return InteractiveObject::setProperty(prop, v);
     return true;
 }
 

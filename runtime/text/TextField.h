@@ -42,7 +42,7 @@ struct StyleSheet {
 };
 
 class TextField : public InteractiveObject {
-public:
+  public:
     TextField();
     ~TextField() override;
 
@@ -98,7 +98,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     void contentChanged();  // relayout, redraw, resize an autoSized box
     void applyAutoSize();
     void updateLinkListener();

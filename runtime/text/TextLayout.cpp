@@ -16,15 +16,18 @@ TextField::Layout::~Layout() {
 
 int TextField::Layout::lineOfChar(int ch) const {
     if (lines.empty()) return -1;
-    auto it = std::upper_bound(lines.begin(), lines.end(), ch, [](int c, const Line& l) { return c < l.firstChar; });
+    auto it = std::upper_bound(lines.begin(), lines.end(), ch,
+                               [](int c, const Line& l) { return c < l.firstChar; });
     return std::max(0, int(it - lines.begin()) - 1);
 }
 
 double TextField::Layout::lineX(const Line& l, double boxWidth) const {
     double inner = boxWidth - 2 * text::kGutter - leftMargin - rightMargin;
     double off = 0;
-    if (l.align == TextFormatAlign::CENTER) off = (inner - l.width) / 2;
-    else if (l.align == TextFormatAlign::RIGHT) off = inner - l.width;
+    if (l.align == TextFormatAlign::CENTER)
+        off = (inner - l.width) / 2;
+    else if (l.align == TextFormatAlign::RIGHT)
+        off = inner - l.width;
     return text::kGutter + leftMargin + std::max(0.0, off);
 }
 
@@ -80,11 +83,14 @@ Engine::Engine() {
     g_free(fams);
     std::sort(installed_.begin(), installed_.end());
 
-    auto has = [&](const char* f) { return std::binary_search(installed_.begin(), installed_.end(), lowerCase(f)); };
-    if (!has("Noto Sans")) trace("@error font \"Noto Sans\" is not installed; text falls back to the system sans-serif");
+    auto has = [&](const char* f) {
+        return std::binary_search(installed_.begin(), installed_.end(), lowerCase(f));
+    };
+    if (!has("Noto Sans"))
+        trace("@error font \"Noto Sans\" is not installed; text falls back to the system sans-serif");
     // The base face and its script companions, so every language the game ships lays out.
-    static const char* const chain[] = {"Noto Sans",      "Noto Sans Arabic",   "Noto Sans Hebrew",
-                                        "Noto Sans Thai", "Noto Sans Devanagari", "Noto Sans CJK SC",
+    static const char* const chain[] = {"Noto Sans",        "Noto Sans Arabic",     "Noto Sans Hebrew",
+                                        "Noto Sans Thai",   "Noto Sans Devanagari", "Noto Sans CJK SC",
                                         "Noto Sans CJK JP", "Noto Sans CJK KR"};
     for (const char* f : chain) {
         if (!has(f)) continue;
@@ -101,7 +107,9 @@ Engine::~Engine() {
     if (fontMap_) g_object_unref(fontMap_);
 }
 
-Engine& Engine::current() { return Runtime::current().state<Engine>(); }
+Engine& Engine::current() {
+    return Runtime::current().state<Engine>();
+}
 
 void Engine::clearCache() {
     index_.clear();
@@ -116,8 +124,10 @@ const std::string& Engine::families(const std::optional<std::string>& face) {
     for (char c : f)
         if (c != ',' && c != ';') clean += c;
     std::string lc = lowerCase(clean);
-    if (lc == "_serif") lc = "noto serif", clean = "Noto Serif";
-    else if (lc == "_typewriter") lc = "noto sans mono", clean = "Noto Sans Mono";
+    if (lc == "_serif")
+        lc = "noto serif", clean = "Noto Serif";
+    else if (lc == "_typewriter")
+        lc = "noto sans mono", clean = "Noto Sans Mono";
     // Device and design faces that are not installed measure with the base face, silently:
     // every field of the game names one.
     std::string list = fallbackTail_;
@@ -238,7 +248,8 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     return L;
 }
 
-std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, std::vector<int> off, int chars) {
+std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, std::vector<int> off,
+                                                       int chars) {
     auto L = std::make_shared<TextField::Layout>();
     const std::string& full = *p.text;
     off.resize(size_t(chars) + 1);
@@ -273,8 +284,10 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         double size = f.size.value_or(12);
         if (!(size > 0) || !std::isfinite(size)) size = 12;
         pango_font_description_set_absolute_size(d, std::min(size, 2000.0) * PANGO_SCALE);
-        pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_weight(d,
+                                          f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(d,
+                                         f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         return d;
     };
 
@@ -303,12 +316,15 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
                                       guint16((c & 0xFF) * 257)));
         if (r.format.underline.value_or(false)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         double ls = r.format.letterSpacing.value_or(0);
-        if (ls != 0 && std::isfinite(ls)) add(pango_attr_letter_spacing_new(int(std::clamp(ls, -1000.0, 1000.0) * PANGO_SCALE)));
+        if (ls != 0 && std::isfinite(ls))
+            add(pango_attr_letter_spacing_new(int(std::clamp(ls, -1000.0, 1000.0) * PANGO_SCALE)));
     }
     pango_layout_set_attributes(pl, attrs);
     pango_attr_list_unref(attrs);
 
-    auto finite = [](std::optional<double> v) { return v && std::isfinite(*v) ? std::clamp(*v, -10000.0, 10000.0) : 0.0; };
+    auto finite = [](std::optional<double> v) {
+        return v && std::isfinite(*v) ? std::clamp(*v, -10000.0, 10000.0) : 0.0;
+    };
     double leading = finite(base.leading);
     if (leading != 0) pango_layout_set_spacing(pl, int(leading * PANGO_SCALE));
     double indent = finite(base.indent);
@@ -325,7 +341,8 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         return int(std::lower_bound(off.begin(), off.end(), byte) - off.begin());
     };
     auto alignAt = [&](int ch) {
-        auto it = std::upper_bound(p.runs->begin(), p.runs->end(), ch, [](int c, const Run& r) { return c < r.end; });
+        auto it = std::upper_bound(p.runs->begin(), p.runs->end(), ch,
+                                   [](int c, const Run& r) { return c < r.end; });
         const TextFormat& f = it != p.runs->end() ? it->format : base;
         return f.align.value_or(TextFormatAlign::LEFT);
     };

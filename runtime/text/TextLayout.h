@@ -67,7 +67,7 @@ struct LayoutParams {
 
 // The runtime's text engine (kept in Runtime::state).
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -83,10 +83,11 @@ public:
     size_t cacheSize() const { return lru_.size(); }
     void clearCache();
 
-private:
+  private:
     std::shared_ptr<const TextField::Layout> build(const LayoutParams& p);
     // The first `chars` characters (offsets: the byte offset of every character of the text).
-    std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, std::vector<int> offsets, int chars);
+    std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, std::vector<int> offsets,
+                                                   int chars);
     static std::string key(const LayoutParams& p);
 
     PangoFontMap* fontMap_ = nullptr;

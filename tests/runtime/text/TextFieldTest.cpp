@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -179,7 +178,8 @@ TEST_F(TextTest, MissingGlyphsAndUnknownFacesNeverFail) {
 TEST(TextFonts, MissingBaseFontIsTracedOnceAndTextStillLaysOut) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* tmp = std::getenv("GLIM_TEST_TMP");
-    std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("fonts-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(tmp ? tmp : "/tmp") / ("fonts-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "files");
     std::filesystem::create_directories(dir / "cache");
@@ -192,8 +192,9 @@ TEST(TextFonts, MissingBaseFontIsTracedOnceAndTextStillLaysOut) {
             haveFace = true;
             break;
         }
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "files").string()
-                                       << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "files").string() << "</dir><cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>\n";
     const std::string conf = (dir / "fonts.conf").string();
     EXPECT_EXIT(
         {
@@ -290,7 +291,8 @@ TEST_F(TextTest, HtmlSubset) {
     tf->multiline = true;
     tf->setHtmlText(
         "<p align=\"center\">Hello <b>brave</b> <i>little</i> <u>pony</u></p>"
-        "<p><font color=\"#ff9715\" size=\"30\" face=\"Noto Serif\">big</font>&amp;&lt;&#233;&#x4E2D;&nbsp;</p>"
+        "<p><font color=\"#ff9715\" size=\"30\" face=\"Noto "
+        "Serif\">big</font>&amp;&lt;&#233;&#x4E2D;&nbsp;</p>"
         "line<br/>break<BR>x");
     EXPECT_EQ(tf->text(), "Hello brave little pony\rbig&<\xC3\xA9\xE4\xB8\xAD\xC2\xA0\rline\rbreak\rx");
     EXPECT_EQ(tf->getTextFormat(6).bold, true);
@@ -339,7 +341,8 @@ TEST_F(TextTest, MalformedHtmlNeverBreaks) {
         {"<a href='event:x'", "<a href='event:x'"},
         {"&#99999999; &#0; &bogus; & &#;", "\xEF\xBF\xBD \xEF\xBF\xBD &bogus; & &#;"},
         {"bad \xFF\xFE bytes", "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
-        {"<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head><body>Hi<!-- no --></body></html>",
+        {"<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head><body>Hi<!-- no "
+         "--></body></html>",
          "Hi"},
         {"<head>no close of head, <b>kept</b>", "no close of head, kept"},
         {"<!-- unterminated comment", ""},
@@ -396,8 +399,8 @@ TEST_F(TextTest, LinkClicksDispatchLinkEvents) {
     auto [tx, ty] = centre(1);
     clickAt(tx, ty);  // plain text
     auto [wx, wy] = centre(13);
-    clickAt(wx, wy);  // not an event link
-    clickAt(sx, 45);  // below the text
+    clickAt(wx, wy);   // not an event link
+    clickAt(sx, 45);   // below the text
     clickAt(390, sy);  // past the end of the line
     EXPECT_EQ(links, std::vector<std::string>{"openShop"});
     tf->setText("no links now");
@@ -468,7 +471,8 @@ TEST_F(TextTest, LongUnbrokenWordsWrapAtAnyCharacter) {
         EXPECT_GE(tf->numLines(), full) << n;
         EXPECT_LE(tf->numLines(), full * 1.2 + 1) << n;
         if (n <= text::kLongRun) {  // short enough: every line but the last is full
-            for (size_t k = 0; k + 1 < lay.lines.size(); ++k) EXPECT_GT(lay.lines[k].width, inner - letter) << k;
+            for (size_t k = 0; k + 1 < lay.lines.size(); ++k)
+                EXPECT_GT(lay.lines[k].width, inner - letter) << k;
         }
         Rectangle last = tf->getCharBoundaries(n - 1);
         EXPECT_EQ(tf->getLineIndexOfChar(n - 1), tf->numLines() - 1);
@@ -535,7 +539,8 @@ TEST_F(TextTest, DrawsInsideItsBox) {
     drawTextField(cr, *tf);
     cairo_surface_flush(s);
     auto px = [&](int x, int y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                                y * cairo_image_surface_get_stride(s));
         return row[x] & 0xFFFFFF;
     };
     int red_ = 0;
