@@ -79,6 +79,8 @@ struct TextField::Impl {
     std::string autoSize = TextFieldAutoSize::NONE;
     std::shared_ptr<StyleSheet> sheet;
     std::optional<std::string> htmlSource;  // the last htmlText set, while the content comes from it
+    std::string ownLanguage;                // empty: the runtime's text language
+    std::string language;                   // what the layout is made with; empty until taken
     bool linkListener = false;
     mutable std::shared_ptr<const Layout> layout;
     mutable bool dirty = true;
@@ -215,6 +217,23 @@ void TextField::setTextColor(uint32_t c) {
     contentChanged();
 }
 
+const std::string& TextField::language() const {
+    return impl_->ownLanguage;
+}
+
+void TextField::setLanguage(const std::string& lang) {
+    impl_->ownLanguage = text::normalizeLanguage(lang);
+    contentChanged();
+}
+
+std::string TextField::defaultLanguage() {
+    return text::Engine::current().language();
+}
+
+void TextField::setDefaultLanguage(const std::string& lang) {
+    text::Engine::current().setLanguage(lang);
+}
+
 std::shared_ptr<StyleSheet> TextField::styleSheet() const {
     return impl_->sheet;
 }
@@ -269,7 +288,10 @@ void TextField::setFieldSize(double w, double h) {
     else
         h = m.boxH;
     if (w == m.boxW && h == m.boxH) return;
-    if (w != m.boxW && m.wordWrap) m.dirty = true;
+    if (w != m.boxW && m.wordWrap) {
+        m.dirty = true;
+        m.language.clear();
+    }
     m.boxW = w;
     m.boxH = h;
     invalidate();
@@ -279,20 +301,25 @@ void TextField::setFieldSize(double w, double h) {
 const TextField::Layout& TextField::layout() const {
     auto& m = *impl_;
     if (m.dirty || !m.layout) {
+        auto& engine = text::Engine::current();
+        if (m.language.empty()) m.language = m.ownLanguage.empty() ? engine.language() : m.ownLanguage;
         text::LayoutParams p;
         p.text = &m.text;
         p.runs = &m.runs;
         p.base = &m.deflt;
         p.wrap = m.wordWrap;
         p.wrapWidth = m.boxW - 2 * text::kGutter;
-        m.layout = text::Engine::current().layout(p);
+        p.language = &m.language;
+        m.layout = engine.layout(p);
         m.dirty = false;
     }
     return *m.layout;
 }
 
 void TextField::contentChanged() {
-    impl_->dirty = true;
+    auto& m = *impl_;
+    m.language.clear();  // taken at the next layout
+    m.dirty = true;
     invalidate();
     applyAutoSize();
     updateLinkListener();

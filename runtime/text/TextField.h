@@ -85,6 +85,16 @@ class TextField : public InteractiveObject {
     std::shared_ptr<StyleSheet> styleSheet() const;
     void setStyleSheet(std::shared_ptr<StyleSheet> s);
 
+    // The language of the text (a BCP 47 tag such as "ja", "zh-cn" or "tr"): it picks the glyph
+    // forms of characters written differently per region (Japanese, Chinese and Korean Han) and the
+    // line-break rules. Empty (the default): the field takes the runtime's text language whenever
+    // its text, formats or box are set.
+    const std::string& language() const;
+    void setLanguage(const std::string& lang);
+    // The runtime's text language ("en" until set); the localization sets it at every language change.
+    static std::string defaultLanguage();
+    static void setDefaultLanguage(const std::string& lang);
+
     Rectangle contentBounds(bool withLines = true) const override;
     bool hitContent(double x, double y) const override;
     bool getProperty(const std::string& prop, Value& out) const override;

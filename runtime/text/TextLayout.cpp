@@ -74,6 +74,8 @@ Engine::Engine() {
     pango_cairo_context_set_font_options(context_, fo);
     cairo_font_options_destroy(fo);
     pango_context_set_round_glyph_positions(context_, FALSE);
+    // Each layout carries its own language (an attribute), so the context's never changes
+    // under a finished layout.
     pango_context_set_language(context_, pango_language_from_string("en"));
 
     PangoFontFamily** fams = nullptr;
@@ -83,22 +85,22 @@ Engine::Engine() {
     g_free(fams);
     std::sort(installed_.begin(), installed_.end());
 
-    auto has = [&](const char* f) {
+    auto has = [&](const std::string& f) {
         return std::binary_search(installed_.begin(), installed_.end(), lowerCase(f));
     };
     if (!has("Noto Sans"))
         trace("@error font \"Noto Sans\" is not installed; text falls back to the system sans-serif");
     // The base face and its script companions, so every language the game ships lays out.
-    static const char* const chain[] = {"Noto Sans",        "Noto Sans Arabic",     "Noto Sans Hebrew",
-                                        "Noto Sans Thai",   "Noto Sans Devanagari", "Noto Sans CJK SC",
-                                        "Noto Sans CJK JP", "Noto Sans CJK KR"};
-    for (const char* f : chain) {
+    for (const char* f :
+         {"Noto Sans", "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari"}) {
         if (!has(f)) continue;
-        if (!fallbackTail_.empty()) fallbackTail_ += ",";
-        fallbackTail_ += f;
+        if (!scriptTail_.empty()) scriptTail_ += ",";
+        scriptTail_ += f;
     }
-    if (!fallbackTail_.empty()) fallbackTail_ += ",";
-    fallbackTail_ += "sans-serif";
+    for (const char* region : {"SC", "JP", "KR", "TC", "HK"}) {
+        std::string f = std::string("Noto Sans CJK ") + region;
+        if (has(f)) cjkFaces_.push_back(f);
+    }
 }
 
 Engine::~Engine() {
@@ -116,9 +118,50 @@ void Engine::clearCache() {
     lru_.clear();
 }
 
-const std::string& Engine::families(const std::optional<std::string>& face) {
+namespace {
+
+// The Noto CJK region faces a language wants first ("SC", "JP", ...); the rest follow in the
+// default order. Han characters are drawn in the forms of the first face that has them.
+std::vector<std::string_view> cjkRegions(std::string_view lang) {
+    auto is = [&](std::string_view code) {
+        return lang == code ||
+               (lang.size() > code.size() && lang.substr(0, code.size()) == code && lang[code.size()] == '-');
+    };
+    auto has = [&](std::string_view part) { return lang.find(part) != std::string_view::npos; };
+    if (is("ja")) return {"JP"};
+    if (is("ko")) return {"KR"};
+    if (is("zh") || is("yue")) {
+        if (has("-hk") || has("-mo")) return {"HK", "TC"};
+        if (has("-tw") || has("-hant")) return {"TC", "HK"};
+        return {"SC"};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string normalizeLanguage(std::string_view lang) {
+    std::string out;
+    for (char c : lang) {
+        if (c == '_') c = '-';
+        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        if (ok) out += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+void Engine::setLanguage(std::string_view lang) {
+    std::string l = normalizeLanguage(lang);
+    language_ = l.empty() ? "en" : l;
+}
+
+const std::string& Engine::families(const std::optional<std::string>& face, const std::string& lang) {
+    std::vector<std::string_view> first = cjkRegions(lang);
     std::string f = face.value_or("");
-    auto hit = familyCache_.find(f);
+    std::string cacheKey = f;
+    cacheKey += '\0';
+    for (auto r : first) cacheKey.append(r);
+    auto hit = familyCache_.find(cacheKey);
     if (hit != familyCache_.end()) return hit->second;
     std::string clean;
     for (char c : f)
@@ -128,12 +171,27 @@ const std::string& Engine::families(const std::optional<std::string>& face) {
         lc = "noto serif", clean = "Noto Serif";
     else if (lc == "_typewriter")
         lc = "noto sans mono", clean = "Noto Sans Mono";
+    std::string list = scriptTail_;
+    std::vector<std::string_view> added;
+    auto add = [&](std::string_view name) {
+        if (std::find(added.begin(), added.end(), name) != added.end()) return;
+        added.push_back(name);
+        if (!list.empty()) list += ",";
+        list += name;
+    };
+    auto region = [](std::string_view face) { return face.substr(face.size() - 2); };
+    for (auto r : first)
+        for (auto& cjk : cjkFaces_)
+            if (region(cjk) == r) add(cjk);
+    // Without a regional language the Traditional faces add nothing the others lack.
+    for (auto& cjk : cjkFaces_)
+        if (region(cjk) != "TC" && region(cjk) != "HK") add(cjk);
+    add("sans-serif");
     // Device and design faces that are not installed measure with the base face, silently:
     // every field of the game names one.
-    std::string list = fallbackTail_;
     if (!lc.empty() && lc != "noto sans" && std::binary_search(installed_.begin(), installed_.end(), lc))
-        list = clean + "," + fallbackTail_;
-    return familyCache_.emplace(f, std::move(list)).first->second;
+        list = clean + "," + list;
+    return familyCache_.emplace(std::move(cacheKey), std::move(list)).first->second;
 }
 
 std::string Engine::key(const LayoutParams& p) {
@@ -157,6 +215,7 @@ std::string Engine::key(const LayoutParams& p) {
     }
     w.i(p.wrap);
     w.d(p.wrap ? p.wrapWidth : 0);
+    w.str(p.language ? *p.language : std::string());
     return k;
 }
 
@@ -185,9 +244,9 @@ namespace {
 // every kLongRunStep characters of a stretch longer than kLongRun that has none of its own.
 // Pango breaks such a stretch at any character but spends time on the whole rest of it for
 // every line, so one long unbroken string in a narrow field would take minutes.
-std::vector<int> longRunBreaks(const char* text, int bytes, int chars) {
+std::vector<int> longRunBreaks(const char* text, int bytes, int chars, PangoLanguage* lang) {
     std::vector<PangoLogAttr> la(size_t(chars) + 1);
-    pango_get_log_attrs(text, bytes, -1, pango_language_from_string("en"), la.data(), chars + 1);
+    pango_get_log_attrs(text, bytes, -1, lang, la.data(), chars + 1);
     std::vector<int> at;
     int start = 0;  // where the current stretch without a break chance began
     auto cut = [&](int end) {
@@ -252,13 +311,15 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
                                                        int chars) {
     auto L = std::make_shared<TextField::Layout>();
     const std::string& full = *p.text;
+    const std::string& lang = p.language && !p.language->empty() ? *p.language : language_;
+    PangoLanguage* plang = pango_language_from_string(lang.c_str());
     off.resize(size_t(chars) + 1);
     const std::vector<int> own = off;  // offsets into the field's text; `off` follows what Pango gets
     std::string spaced;
     const char* laidText = full.data();
     int bytes = off.back();
     if (p.wrap && chars > kLongRun) {
-        std::vector<int> at = longRunBreaks(full.data(), bytes, chars);
+        std::vector<int> at = longRunBreaks(full.data(), bytes, chars, plang);
         if (!at.empty()) {
             spaced.reserve(size_t(bytes) + 3 * at.size());
             size_t k = 0;
@@ -280,7 +341,7 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
 
     auto fontDesc = [&](const TextFormat& f) {
         PangoFontDescription* d = pango_font_description_new();
-        pango_font_description_set_family(d, families(f.font).c_str());
+        pango_font_description_set_family(d, families(f.font, lang).c_str());
         double size = f.size.value_or(12);
         if (!(size > 0) || !std::isfinite(size)) size = 12;
         pango_font_description_set_absolute_size(d, std::min(size, 2000.0) * PANGO_SCALE);
@@ -299,6 +360,10 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
     pango_layout_set_text(pl, laidText, bytes);
 
     PangoAttrList* attrs = pango_attr_list_new();
+    PangoAttribute* language = pango_attr_language_new(plang);
+    language->start_index = 0;
+    language->end_index = guint(bytes);
+    pango_attr_list_insert(attrs, language);
     for (auto& r : *p.runs) {
         int b = std::clamp(r.begin, 0, chars), e = std::clamp(r.end, 0, chars);
         if (e <= b) continue;

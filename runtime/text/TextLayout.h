@@ -62,8 +62,12 @@ struct LayoutParams {
     const std::vector<Run>* runs = nullptr;
     const TextFormat* base = nullptr;  // the format of an empty text
     bool wrap = false;
-    double wrapWidth = 0;  // inner width (box minus gutters) when wrapping
+    double wrapWidth = 0;                   // inner width (box minus gutters) when wrapping
+    const std::string* language = nullptr;  // normalized (normalizeLanguage); none: "en"
 };
+
+// A language tag as the engine keys it: lower case, "-" between parts ("zh_CN" -> "zh-cn").
+std::string normalizeLanguage(std::string_view lang);
 
 // The runtime's text engine (kept in Runtime::state).
 class Engine {
@@ -76,8 +80,14 @@ class Engine {
     static Engine& current();
 
     std::shared_ptr<const TextField::Layout> layout(const LayoutParams& p);
-    // The family list Pango gets for a requested face.
-    const std::string& families(const std::optional<std::string>& face);
+    // The family list Pango gets for a requested face in a language: the face, then the base
+    // face and its script companions, the Japanese, Chinese or Korean face first as the
+    // language asks.
+    const std::string& families(const std::optional<std::string>& face, const std::string& lang = "en");
+
+    // The text language of fields that have none of their own.
+    const std::string& language() const { return language_; }
+    void setLanguage(std::string_view lang);
 
     PangoContext* context() const { return context_; }
     size_t cacheSize() const { return lru_.size(); }
@@ -93,8 +103,10 @@ class Engine {
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
     std::vector<std::string> installed_;  // lower-case family names
-    std::string fallbackTail_;            // ", Noto Sans, companions"
-    std::unordered_map<std::string, std::string> familyCache_;
+    std::string language_ = "en";
+    std::string scriptTail_;             // "Noto Sans,<companions>" without the CJK faces
+    std::vector<std::string> cjkFaces_;  // installed CJK faces, in the default order
+    std::unordered_map<std::string, std::string> familyCache_;  // keyed by face and CJK order
     bool tracedGlyphs_ = false;
     bool tracedCut_ = false;
 

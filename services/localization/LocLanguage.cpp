@@ -1,5 +1,6 @@
 #include "services/localization/LocLanguage.h"
 
+#include <cctype>
 #include <exception>
 
 #include "runtime/core/Trace.h"
@@ -26,6 +27,19 @@ const std::vector<LanguageRow>& languageTable() {
         {"cs", "CS", "čeština", "CS"},
     };
     return rows;
+}
+
+std::string textLanguageOf(std::string_view iconLabel) {
+    std::string tag;
+    for (char c : iconLabel) {
+        if (c == '_') c = '-';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-')
+            tag += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (tag == "br") return "pt-br";
+    if (tag == "en-uk") return "en-gb";
+    if (tag == "zh") return "zh-cn";
+    return tag;
 }
 
 std::string readLanguageFile(const std::string& name) {

@@ -12,7 +12,12 @@ struct LocLanguage {
     std::string iconLabel;  // locale label, also the frame label of its flag picture
     std::string short_;     // two-letter code: what is stored and what keys the size corrections
     std::string long_;      // native name shown in the menu
+    std::string language;   // the text language (a BCP 47 tag) for fields and case rules
 };
+
+// The text language of a row's locale label: "es_ar" -> "es-ar", "br" (Brazil) -> "pt-br",
+// "en_uk" -> "en-gb", "zh" -> "zh-cn" (the game's Chinese is simplified).
+std::string textLanguageOf(std::string_view iconLabel);
 
 // The 27 rows both key classes add, in this order.
 struct LanguageRow {

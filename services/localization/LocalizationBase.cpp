@@ -94,6 +94,7 @@ void LocalizationBase::addLanguage(std::string_view file, const std::string& ico
     row->iconLabel = iconLabel;
     row->short_ = shortCode;
     row->long_ = longName;
+    row->language = textLanguageOf(iconLabel);
     _arrLang.push_back(row);
     languageAdded(row);
 }
@@ -134,15 +135,18 @@ void LocalizationBase::changeLang(const std::shared_ptr<LocLanguage>& row) {
         so->flush();
     });
     parseAndFillDic(row->strFile);
+    // Fields laid out from now on (the rewrite below first) take the language's glyph forms.
+    rt::TextField::setDefaultLanguage(row->language);
     redrawTextFieldsText();
     languageChanged(*row);
 }
 
-std::string LocalizationBase::applyCase(const std::string& text, const std::string& toCase) {
-    if (toCase == CASE_UP) return utf8::toUpper(text);
-    if (toCase == CASE_LOW) return utf8::toLower(text);
-    if (toCase == CASE_UP_FIRST) return utf8::upFirstCase(text, true);
-    if (toCase == CASE_UP_FIRST_ALL) return utf8::upFirstCase(text, false);
+std::string LocalizationBase::applyCase(const std::string& text, const std::string& toCase,
+                                        const std::string& lang) {
+    if (toCase == CASE_UP) return utf8::toUpper(text, lang);
+    if (toCase == CASE_LOW) return utf8::toLower(text, lang);
+    if (toCase == CASE_UP_FIRST) return utf8::upFirstCase(text, true, lang);
+    if (toCase == CASE_UP_FIRST_ALL) return utf8::upFirstCase(text, false, lang);
     return text;
 }
 
@@ -176,7 +180,7 @@ void LocalizationBase::locText(const rt::Ref<rt::TextField>& tf, const std::stri
     const Binding& b = *entry->rec;
     std::string text = getTxt(b.key);
     if (text.empty()) text = "!!!" + b.key + "!!!";
-    text = applyCase(text, b.toCase);
+    text = applyCase(text, b.toCase, _langNow->language);
     writeInArea(tf, text, b.maxLine, b.startSize, false, false, true);
     if (b.toCenter) tf->setY(-2 + b.middle - tf->textHeight() * stageRatio(*tf) / 2);
 }

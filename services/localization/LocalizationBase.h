@@ -66,7 +66,9 @@ class LocalizationBase : public LocalizationDictionary {
     int sizeCorrection(const std::string& code) const;
     size_t boundFieldCount() const { return _redrawList.order.size(); }
     size_t areaFieldCount() const { return _redrawListAreas.order.size(); }
-    static std::string applyCase(const std::string& text, const std::string& toCase);
+    // The case mode in the rules of a language (a tag: "tr", "en-us"; empty: the default rules).
+    static std::string applyCase(const std::string& text, const std::string& toCase,
+                                 const std::string& lang = "");
 
   protected:
     LocalizationBase();

@@ -86,8 +86,11 @@ void McComboBox::addLang(const std::shared_ptr<LocLanguage>& row) {
     auto btn = makeButton();
     btn->setName(row->iconLabel);  // scripts reach a button by its flag label
     btn->row = row;
-    if (auto txt = rt::child<rt::TextField>(btn.get(), "txt"); txt && _loc)
+    if (auto txt = rt::child<rt::TextField>(btn.get(), "txt"); txt && _loc) {
+        // Each name is in its own language ("日本語" in Japanese forms), whatever the game's is.
+        txt->setLanguage(row->language);
         _loc->writeInArea(txt, row->long_, 1, 12);
+    }
 
     rt::Ref<rt::DisplayObject> msk = rt::child(btn.get(), "msk");
     rt::DisplayObject& target = msk ? *msk : *btn;
@@ -152,7 +155,8 @@ void McComboBox::redrawChosenLang(const LocLanguage& row) {
         flag->gotoAndStop(row.iconLabel);
     if (auto txt = rt::child<rt::TextField>(this, "txt"); txt && _loc) {
         txt->setY(0);
-        _loc->writeInArea(txt, utf8::toUpper(row.long_), 1, 20);
+        txt->setLanguage(row.language);
+        _loc->writeInArea(txt, utf8::toUpper(row.long_, row.language), 1, 20);
     }
 }
 

@@ -120,6 +120,62 @@ TEST_F(LocalizationDictionaryTest, CaseModes) {
         EXPECT_EQ(game::LocalizationBase::applyCase(c.in, c.mode), c.out) << c.mode << " " << c.in;
 }
 
+// Turkish and Azeri keep dotted and dotless i apart in every case mode; other languages keep
+// the default rules.
+TEST_F(LocalizationDictionaryTest, CaseModesFollowTheLanguage) {
+    struct Case {
+        std::string mode, lang, in, out;
+    };
+    const std::vector<Case> cases = {
+        {"caseUp", "tr", "İleri", "İLERİ"},
+        {"caseUp", "tr", "Sıfırla, ışık", "SIFIRLA, IŞIK"},
+        {"caseUp", "tr-TR", "bilgi için", "BİLGİ İÇİN"},
+        {"caseUp", "az", "şirin", "ŞİRİN"},
+        {"caseLow", "tr", "İLERİ KIRMIZI", "ileri kırmızı"},
+        {"caseLow", "az_AZ", "IŞIQ İL", "ışıq il"},
+        {"caseUpFirst", "tr", "ileri git", "İleri git"},
+        {"caseUpFirst", "tr", "ılık su", "Ilık su"},
+        {"caseUpFirstAll", "tr", "iyi ılık incir", "İyi Ilık İncir"},
+        {"caseUp", "en", "finish it", "FINISH IT"},
+        {"caseLow", "de", "KIRMIZI", "kirmizi"},
+        {"caseUpFirst", "tra", "ink", "Ink"},  // not Turkish
+        {"caseUpFirstAll", "", "ink idea", "Ink Idea"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::LocalizationBase::applyCase(c.in, c.mode, c.lang), c.out)
+            << c.mode << " " << c.lang << " " << c.in;
+}
+
+// A language change gives the runtime's text the row's language: Turkish labels keep their
+// dotted capitals, and Japanese, Chinese and Korean labels their own Han forms.
+TEST_F(LocalizationDictionaryTest, LanguageChangeSetsTheTextLanguageAndItsCaseRules) {
+    TestEngine loc;
+    loc.add("TR", langFile({"NEXT=İleri", "HAN=直述"}), "tr");
+    loc.add("JA", langFile({"NEXT=次へ", "HAN=直述"}), "ja");
+    loc.add("ZH", langFile({"NEXT=下一步", "HAN=直述"}), "zh");
+    loc.add("BR", langFile({"NEXT=Próximo", "HAN=直述"}), "br");
+    auto next = field(300, 40, 20);
+    auto han = field(120, 80, 40);
+    loc.choose(0);
+    EXPECT_EQ(rt::TextField::defaultLanguage(), "tr");
+    loc.locText(next, "NEXT", 1, true, "caseUp");
+    loc.locText(han, "HAN");
+    EXPECT_EQ(next->text(), "İLERİ");
+    const std::vector<std::string> expected = {"tr", "ja", "zh-cn", "pt-br"};
+    std::vector<const void*> layouts;
+    for (size_t row = 0; row < expected.size(); ++row) {
+        loc.choose(row);
+        EXPECT_EQ(loc.langNow()->language, expected[row]);
+        EXPECT_EQ(rt::TextField::defaultLanguage(), expected[row]);
+        layouts.push_back(&han->layout());
+    }
+    EXPECT_EQ(next->text(), "PRÓXIMO");
+    // The same text is laid out anew for each language.
+    EXPECT_NE(layouts[1], layouts[2]);
+    EXPECT_EQ(game::textLanguageOf("en_uk"), "en-gb");
+    EXPECT_EQ(game::textLanguageOf("es_ar"), "es-ar");
+}
+
 TEST_F(LocalizationDictionaryTest, EngineWritesNothingBeforeTheFirstChoiceAndMarksMissingKeys) {
     TestEngine loc;
     loc.add("EN", langFile({"K1=hello"}));

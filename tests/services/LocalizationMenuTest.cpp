@@ -46,6 +46,8 @@ TEST_F(LocalizationMenuTest, GridOfFlagButtonsGrowsUpwardFromTheBox) {
         EXPECT_EQ(b->y(), -26.0 - 23.0 * double(i / 2));
         EXPECT_EQ(flagOf(b.get())->currentFrameLabel(), loc->languages()[i]->iconLabel);
         EXPECT_EQ(txtOf(b.get())->text(), loc->languages()[i]->long_);
+        // Each native name in its own language ("日本語" in Japanese forms), whatever the game's is.
+        EXPECT_EQ(txtOf(b.get())->language(), loc->languages()[i]->language);
         EXPECT_LE(sizeOf(*txtOf(b.get())), 12);
     }
     EXPECT_EQ(buttons[26]->x(), 0);  // "čeština" alone at the left of the top grid row
@@ -56,6 +58,8 @@ TEST_F(LocalizationMenuTest, GridOfFlagButtonsGrowsUpwardFromTheBox) {
     // The box shows the chosen row (device "en": en_uk).
     EXPECT_EQ(flagOf(box.get())->currentFrameLabel(), "en_uk");
     EXPECT_EQ(txtOf(box.get())->text(), "ENGLISH");
+    EXPECT_EQ(txtOf(box.get())->language(), "en-gb");
+    EXPECT_EQ(txtOf(buttons[13].get())->language(), "ja");
 }
 
 TEST_F(LocalizationMenuTest, PopUpFadesInWhileThePointerIsOverAnyPartAndOutAfter) {

@@ -442,6 +442,82 @@ TEST_F(TextTest, LayoutsAreSharedAndInvalidated) {
     EXPECT_LT(a->textWidth(), w);
 }
 
+// The face Pango chose for the first character of a field.
+std::string firstFace(const TextField& tf) {
+    const auto& lay = tf.layout();
+    if (lay.lines.empty() || !lay.lines[0].line->runs) return "";
+    auto* run = static_cast<PangoGlyphItem*>(lay.lines[0].line->runs->data);
+    PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+    std::string family = pango_font_description_get_family(d);
+    pango_font_description_free(d);
+    return family;
+}
+
+// The field drawn black on white, as grey levels.
+std::vector<uint8_t> pixels(const TextField& tf, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    drawTextField(cr, tf);
+    cairo_surface_flush(s);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.push_back(uint8_t(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                                              y * cairo_image_surface_get_stride(s))[x] &
+                                  0xFF));
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return out;
+}
+
+// Han characters take the forms of the text's language: 直 and 述 are drawn differently in
+// Japanese, Simplified and Traditional Chinese and Korean. A field follows the runtime's language unless it
+// has its own.
+TEST_F(TextTest, HanCharactersTakeTheFormsOfTheTextLanguage) {
+    EXPECT_EQ(TextField::defaultLanguage(), "en");
+    struct Case {
+        const char* lang;
+        const char* face;
+    };
+    const std::vector<Case> cases = {{"ja", "Noto Sans CJK JP"},
+                                     {"zh_CN", "Noto Sans CJK SC"},
+                                     {"ko", "Noto Sans CJK KR"},
+                                     {"zh-TW", "Noto Sans CJK TC"}};
+    std::vector<std::vector<uint8_t>> drawn;
+    for (auto& c : cases) {
+        TextField::setDefaultLanguage(c.lang);
+        auto tf = field("\u76F4\u8FF0", 48);
+        tf->setFieldSize(120, 70);
+        EXPECT_EQ(tf->language(), "");
+        EXPECT_EQ(firstFace(*tf), c.face) << c.lang;
+        drawn.push_back(pixels(*tf, 120, 70));
+        EXPECT_EQ(tf->layout().unknownGlyphs, 0);
+    }
+    for (size_t a = 0; a < drawn.size(); ++a)
+        for (size_t b = a + 1; b < drawn.size(); ++b)
+            EXPECT_NE(drawn[a], drawn[b]) << cases[a].lang << " " << cases[b].lang;
+
+    // A field keeps the language it was laid out with until it changes, and one of its own wins.
+    TextField::setDefaultLanguage("ja");
+    auto own = field("\u76F4", 48);
+    auto follows = field("\u76F4", 48);
+    own->setLanguage("ko");
+    EXPECT_EQ(own->language(), "ko");
+    EXPECT_EQ(firstFace(*own), "Noto Sans CJK KR");
+    EXPECT_EQ(firstFace(*follows), "Noto Sans CJK JP");
+    TextField::setDefaultLanguage("zh-cn");
+    EXPECT_EQ(firstFace(*follows), "Noto Sans CJK JP");
+    follows->setText("\u76F4");
+    EXPECT_EQ(firstFace(*follows), "Noto Sans CJK SC");
+    EXPECT_EQ(firstFace(*own), "Noto Sans CJK KR");
+    // Latin text in a CJK language still takes the base face.
+    EXPECT_EQ(firstFace(*field("Pony", 20)), "Noto Sans");
+    TextField::setDefaultLanguage("");
+    EXPECT_EQ(TextField::defaultLanguage(), "en");
+}
+
 TEST_F(TextTest, LongTextsAreBounded) {
     std::string big;
     while (text::utf8Length(big) < 150000) big += "Ponies love apples. ";
