@@ -28,42 +28,128 @@ Value numberValue(double d) {
     return Value(d);
 }
 
-json toNlohmann(const Value& v, std::unordered_set<const void*>& open, size_t depth) {
-    if (depth > kMaxDepth) throw TypeError("JSON: structure too deep");
-    switch (v.type()) {
-        case Value::Type::Bool:
-            return v.toBool();
-        case Value::Type::Int:
-            return v.toInt();
-        case Value::Type::Number: {
-            double d = v.toNumber();
-            if (!std::isfinite(d)) return nullptr;  // as JSON.stringify: NaN and infinities are null
-            if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
-                return int64_t(d);  // no "3.0", and -0 prints as 0
-            return d;
+// Writes JSON text straight from the values, so that writing a store never holds a second
+// copy of its data (only the text), and stops as soon as the text passes `limit`.
+class Writer {
+public:
+    explicit Writer(size_t limit) : limit_(limit) {}
+    std::string out;
+
+    void value(const Value& v, size_t depth) {
+        if (depth > kMaxDepth) throw TypeError("JSON: structure too deep");
+        switch (v.type()) {
+            case Value::Type::Bool:
+                out += v.toBool() ? "true" : "false";
+                break;
+            case Value::Type::Int:
+                out += std::to_string(v.toInt());
+                break;
+            case Value::Type::Number: {
+                double d = v.toNumber();
+                if (!std::isfinite(d))
+                    out += "null";  // as JSON.stringify: NaN and infinities are null
+                else if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
+                    out += std::to_string(int64_t(d));  // no "3.0", and -0 prints as 0
+                else
+                    out += json(d).dump();  // the shortest text that reads back the same
+                break;
+            }
+            case Value::Type::String:
+                string(v.str());
+                break;
+            case Value::Type::Array: {
+                const void* id = &v.arr();
+                if (!open_.insert(id).second) throw TypeError("JSON: cyclic structure");
+                out += '[';
+                bool first = true;
+                for (const auto& e : v.arr()) {
+                    if (!first) out += ',';
+                    first = false;
+                    value(e, depth + 1);
+                }
+                out += ']';
+                open_.erase(id);
+                break;
+            }
+            case Value::Type::Object: {
+                const void* id = &v.obj();
+                if (!open_.insert(id).second) throw TypeError("JSON: cyclic structure");
+                out += '{';
+                bool first = true;
+                for (const auto& [k, e] : v.obj()) {  // a std::map: keys come sorted
+                    if (!first) out += ',';
+                    first = false;
+                    string(k);
+                    out += ':';
+                    value(e, depth + 1);
+                }
+                out += '}';
+                open_.erase(id);
+                break;
+            }
+            default:  // undefined, null, refs and functions
+                out += "null";
         }
-        case Value::Type::String:
-            return v.str();
-        case Value::Type::Array: {
-            const void* id = &v.arr();
-            if (!open.insert(id).second) throw TypeError("JSON: cyclic structure");
-            json out = json::array();
-            for (const auto& e : v.arr()) out.push_back(toNlohmann(e, open, depth + 1));
-            open.erase(id);
-            return out;
-        }
-        case Value::Type::Object: {
-            const void* id = &v.obj();
-            if (!open.insert(id).second) throw TypeError("JSON: cyclic structure");
-            json out = json::object();
-            for (const auto& [k, e] : v.obj()) out[k] = toNlohmann(e, open, depth + 1);
-            open.erase(id);
-            return out;
-        }
-        default:  // undefined, null, refs and functions
-            return nullptr;
+        if (out.size() > limit_) throw RangeError("JSON text longer than " + std::to_string(limit_) + " bytes");
     }
-}
+
+private:
+    // Escaped as JSON; invalid UTF-8 becomes U+FFFD rather than failing the whole write.
+    void string(const std::string& s) {
+        static const char* hex = "0123456789abcdef";
+        out += '"';
+        for (size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            if (c < 0x80) {
+                switch (c) {
+                    case '"': out += "\\\""; break;
+                    case '\\': out += "\\\\"; break;
+                    case '\b': out += "\\b"; break;
+                    case '\f': out += "\\f"; break;
+                    case '\n': out += "\\n"; break;
+                    case '\r': out += "\\r"; break;
+                    case '\t': out += "\\t"; break;
+                    default:
+                        if (c < 0x20) {
+                            out += "\\u00";
+                            out += hex[c >> 4];
+                            out += hex[c & 15];
+                        } else {
+                            out += char(c);
+                        }
+                }
+                ++i;
+                continue;
+            }
+            size_t n = utf8Length(s, i);
+            if (n) {
+                out.append(s, i, n);
+                i += n;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+        out += '"';
+    }
+    // Length of the valid UTF-8 sequence at s[i] (not ASCII), or 0.
+    static size_t utf8Length(const std::string& s, size_t i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (!n || i + n > s.size()) return 0;
+        auto c1 = static_cast<unsigned char>(s[i + 1]);
+        // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+        unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (c1 < lo || c1 > hi) return 0;
+        for (size_t k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+        return n;
+    }
+
+    size_t limit_;
+    std::unordered_set<const void*> open_;
+};
 
 // Builds Values straight from the parser's events.
 class Builder : public nlohmann::json_sax<json> {
@@ -142,10 +228,10 @@ bool jsonDepthAtMost(std::string_view text, size_t limit) {
     return true;
 }
 
-std::string Value::toJson() const {
-    std::unordered_set<const void*> open;
-    // Invalid UTF-8 in a string is replaced rather than failing the whole write.
-    return toNlohmann(*this, open, 0).dump(-1, ' ', false, json::error_handler_t::replace);
+std::string Value::toJson(size_t maxBytes) const {
+    Writer w(maxBytes);
+    w.value(*this, 0);
+    return std::move(w.out);
 }
 
 Value Value::fromJson(std::string_view text) {

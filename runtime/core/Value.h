@@ -105,7 +105,9 @@ public:
     bool operator==(const Value& o) const { return strictEquals(o); }
 
     // JSON text of the value (refs and functions are written as null).
-    std::string toJson() const;
+    // Compact JSON, keys sorted; TypeError for cyclic or over-deep data, RangeError once the
+    // text would pass maxBytes.
+    std::string toJson(size_t maxBytes = SIZE_MAX) const;
     static Value fromJson(std::string_view text);  // throws rt::SyntaxError
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -35,35 +36,12 @@ void deliver(double delayMs, std::function<void()> fn, const Object* owner) {
 }
 
 std::optional<fs::path> dataFolder(const fs::path& relative) {
-    std::error_code ec;
-    fs::path root = fs::canonical(Runtime::current().dataDir(), ec);
-    if (ec) {
-        rt::traceError("platform: the data folder " + Runtime::current().dataDir() + " is not available");
+    try {
+        return fileio::realFolder(Runtime::current().dataDir(), relative, true);
+    } catch (const IOError& e) {
+        rt::traceError(std::string("platform: ") + e.what() + "; nothing is written there");
         return std::nullopt;
     }
-    fs::path walk = root;
-    for (const auto& part : relative) {
-        if (part.empty() || part == "." || part == ".." || part.is_absolute() || part == "/") {
-            rt::traceError("platform: refused the folder \"" + relative.string() + "\"");
-            return std::nullopt;
-        }
-        walk /= part;
-        auto st = fs::symlink_status(walk, ec);
-        if (!fs::exists(st)) {
-            if (!fs::create_directory(walk, ec) && ec) {
-                rt::traceError("platform: cannot make the folder " + walk.string() + ": " + ec.message());
-                return std::nullopt;
-            }
-            st = fs::symlink_status(walk, ec);
-        }
-        if (fs::is_symlink(st) || !fs::is_directory(st)) {
-            rt::traceError(
-                "platform: " + walk.string() +
-                " is not a folder of the data folder (a link or a file); nothing is written there");
-            return std::nullopt;
-        }
-    }
-    return walk;
 }
 
 std::string platformDir() {
@@ -107,7 +85,7 @@ JsonFile::JsonFile(std::string name) {
     std::optional<std::string> text;
     std::string problem;
     try {
-        text = fileio::readAll(path_, MAX_BYTES);
+        text = fileio::readAll(path_, MAX_BYTES, fileio::Links::Refuse);
     } catch (const std::exception& e) {
         problem = e.what();
         existed_ = true;

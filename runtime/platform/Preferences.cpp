@@ -153,7 +153,7 @@ std::string ApplicationExtension::deviceUniqueId() {
     fs::path file = fs::path(dir) / "device-id";
     if (!dir.empty()) {
         try {
-            auto text = fileio::readAll(file, 64);
+            auto text = fileio::readAll(file, 64, fileio::Links::Refuse);
             std::string id = text ? text->substr(0, text->find('\n')) : std::string();
             if (isHexId(id)) return s.deviceId = id;
         } catch (const std::exception&) {

@@ -27,12 +27,16 @@ struct Fd {
 
 void writeAtomic(const fs::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
-    fs::path tmp = path;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fs::path tmp;
+    Fd f;
+    // A name that is taken (by a file or a link planted there) is passed over, never opened.
+    for (int tries = 0; f.fd < 0; ++tries) {
+        tmp = path;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (f.fd < 0 && (errno != EEXIST || tries >= 100)) throw IOError(reason(tmp, "cannot create"));
+    }
     {
-        Fd f;
-        f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (f.fd < 0) throw IOError(reason(tmp, "cannot create"));
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
@@ -49,6 +53,8 @@ void writeAtomic(const fs::path& path, std::string_view bytes) {
             ::unlink(tmp.c_str());
             throw IOError(why);
         }
+        ::close(f.fd);
+        f.fd = -1;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         std::string why = reason(path, "cannot replace");
@@ -61,12 +67,14 @@ void writeAtomic(const fs::path& path, std::string_view bytes) {
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
-std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes) {
+std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes, Links links) {
     Fd f;
     // Non-blocking, so that a FIFO or a device in the file's place cannot hold the game at open.
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    f.fd = ::open(path.c_str(), flags);
     if (f.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
+        if (errno == ELOOP && links == Links::Refuse) throw IOError(path.string() + " is a link");
         throw IOError(reason(path, "cannot open"));
     }
     struct stat st {};
@@ -84,6 +92,27 @@ std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes) {
         if (out.size() > maxBytes) throw IOError(path.string() + " is too large");
     }
     return out;
+}
+
+std::optional<fs::path> realFolder(const fs::path& root, const fs::path& relative, bool make) {
+    std::error_code ec;
+    fs::path walk = fs::canonical(root, ec);
+    if (ec) throw IOError("the data folder " + root.string() + " is not available");
+    for (const auto& part : relative) {
+        if (part.empty() || part == "." || part == ".." || part.is_absolute() || part == "/")
+            throw IOError("refused the folder \"" + relative.string() + "\"");
+        walk /= part;
+        auto st = fs::symlink_status(walk, ec);
+        if (!fs::exists(st)) {
+            if (!make) return std::nullopt;
+            if (!fs::create_directory(walk, ec) && ec)
+                throw IOError("cannot make the folder " + walk.string() + ": " + ec.message());
+            st = fs::symlink_status(walk, ec);
+        }
+        if (fs::is_symlink(st) || !fs::is_directory(st))
+            throw IOError(walk.string() + " is not a folder of the data folder (a link or a file)");
+    }
+    return walk;
 }
 
 }  // namespace rt::fileio

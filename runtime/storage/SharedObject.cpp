@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -13,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A store file larger than this is not read (it can only be damage or hostile).
-constexpr uint64_t kMaxStoreBytes = 64ull << 20;
 
 struct OpenStores {
     std::map<std::pair<std::string, std::string>, Ref<SharedObject>> byKey;
@@ -59,9 +58,15 @@ std::string fitName(std::string stem) {
     return stem.substr(0, kMax) + tail;
 }
 
-fs::path storeFile(const std::string& name, const std::string& path) {
+std::string storeFileName(const std::string& name, const std::string& path) {
     std::string stem = path.empty() ? encode(name) : encode(path) + "@" + encode(name);
-    return fs::path(Runtime::current().dataDir()) / "stores" / (fitName(stem) + ".json");
+    return fitName(stem) + ".json";
+}
+
+// The stores folder, a real folder of the data folder (no link or file on the way), made when
+// `make` is set; nothing when it is missing and not made. Throws IOError otherwise.
+std::optional<fs::path> storesFolder(bool make) {
+    return fileio::realFolder(Runtime::current().dataDir(), "stores", make);
 }
 
 void checkName(const std::string& name) {
@@ -75,18 +80,32 @@ void checkName(const std::string& name) {
 
 void writeStore(const SharedObject& so) {
     if (!so.data().isObject()) throw TypeError("store data is not an object");
-    fs::path file = storeFile(so.name(), so.path());
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    fileio::writeAtomic(file, so.data().toJson());
+    std::string text;
+    try {
+        text = so.data().toJson(SharedObject::MAX_BYTES);
+    } catch (const RangeError&) {
+        throw IOError("the store's text would be larger than " + std::to_string(SharedObject::MAX_BYTES) +
+                      " bytes, too large to be read back");
+    }
+    fs::path dir = *storesFolder(true);
+    fileio::writeAtomic(dir / storeFileName(so.name(), so.path()), text);
 }
 
 // Reads the store's file; damage gives an empty store and keeps the bad file aside.
 Value readStore(const std::string& name, const std::string& path) {
-    fs::path file = storeFile(name, path);
+    std::optional<fs::path> dir;
+    try {
+        dir = storesFolder(false);
+    } catch (const Error& e) {
+        // Nothing is read through, moved or written in a folder that is not the data folder's own.
+        traceError("store \"" + name + "\" could not be read (" + e.what() + "); opened empty");
+        return Value::object();
+    }
+    if (!dir) return Value::object();
+    fs::path file = *dir / storeFileName(name, path);
     std::string problem;
     try {
-        auto text = fileio::readAll(file, kMaxStoreBytes);
+        auto text = fileio::readAll(file, SharedObject::MAX_BYTES, fileio::Links::Refuse);
         if (!text) return Value::object();
         Value v = Value::fromJson(*text);
         if (v.isObject()) return v;
@@ -159,8 +178,14 @@ void SharedObject::clear() {
         data_.obj().clear();
     else
         data_ = Value::object();
-    std::error_code ec;
-    fs::remove(storeFile(name_, path_), ec);
+    try {
+        if (auto dir = storesFolder(false)) {
+            std::error_code ec;
+            fs::remove(*dir / storeFileName(name_, path_), ec);
+        }
+    } catch (const Error& e) {
+        traceError("store \"" + name_ + "\" not cleared on the device: " + e.what());
+    }
 }
 
 size_t SharedObject::size() const {

@@ -1,5 +1,8 @@
 #pragma once
-// Named local stores: one JSON file per store under the data folder.
+// Named local stores: one JSON file per store in the data folder's own "stores" folder (never
+// through a link). A store's text is at most MAX_BYTES: a larger file opens empty and is kept
+// aside, a larger write fails, so what is written can always be read back.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,9 @@ namespace rt {
 
 class SharedObject : public EventDispatcher {
 public:
+    // Far above what a game's saves take, and small enough that reading one stays cheap.
+    static constexpr uint64_t MAX_BYTES = 1u << 20;
+
     // The same store object per name and path within a runtime.
     static Ref<SharedObject> getLocal(const std::string& name, const std::string& localPath = "");
     std::string className() const override { return "SharedObject"; }

@@ -92,6 +92,15 @@ TEST_F(PreferencesTest, APlatformFolderThatLeadsOutOfTheDataFolderIsNeverWritten
     EXPECT_EQ(id.size(), 16u);
     EXPECT_TRUE(traced("is not a folder of the data folder"));
     EXPECT_TRUE(fs::is_empty(outside));
+
+    // A file of the platform folder that links outside is not read either.
+    fs::remove(data / "platform");
+    fs::create_directories(data / "platform");
+    platformtest::spit(outside / "prefs.json", R"({"app": {"k": "secret"}})");
+    fs::create_symlink(outside / "prefs.json", data / "platform" / "preferences.json");
+    start("{}");
+    EXPECT_EQ(application().getString("k", "none"), "none");
+    EXPECT_TRUE(traced("is a link"));
 }
 
 TEST_F(PreferencesTest, ExternalFilesFoldersForThisAndTheInstalledApps) {

@@ -43,6 +43,13 @@ TEST(Json, WritesValuesAsTheOriginalDid) {
         {Value("tab\tquote\""), R"("tab\tquote\"")"},
         {Value::array({1, "x", rt::null, rt::undefined, false}), R"([1,"x",null,null,false])"},
         {Value::object({{"b", 2}, {"a", Value::array({})}}), R"({"a":[],"b":2})"},
+        {Value(1e300), "1e+300"},
+        {Value(0.0001), "0.0001"},
+        {Value(1.5e-7), "1.5e-07"},
+        {Value(123456789012345678.0), "1.2345678901234568e+17"},
+        {Value("\x01\x7f\xc3\xa9"), "\"\\u0001\x7f\xc3\xa9\""},
+        // Invalid UTF-8 (a stray byte, an encoded surrogate): one U+FFFD per bad byte.
+        {Value("a\xff" "b\xed\xa0\x80"), "\"a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.value.toJson(), c.json) << c.json;
 }
@@ -80,6 +87,12 @@ TEST(Json, HostileDepthAndCyclesFailCleanly) {
     // The same object twice is no cycle.
     Value shared = Value::object({{"k", 1}});
     EXPECT_EQ(Value::array({shared, shared}).toJson(), R"([{"k":1},{"k":1}])");
+}
+
+TEST(Json, WritingStopsOncePastTheLimit) {
+    Value v = Value::object({{"a", std::string(100, 'x')}});
+    EXPECT_EQ(v.toJson(108).size(), 108u);
+    EXPECT_THROW(v.toJson(107), rt::RangeError);
 }
 
 TEST(Json, InvalidUtf8IsReplacedNotFatal) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/core/Error.h"
 #include "runtime/storage/SharedObject.h"
@@ -132,6 +133,87 @@ TEST(SharedObject, AFifoInTheStoresPlaceOpensEmptyAtOnce) {
     so->data()["SCROE"] = 3;
     EXPECT_EQ(so->flush(), "flushed");
     EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+// Links planted in the stores folder never lead a read or a write outside the data folder.
+TEST(SharedObject, LinksInTheStoreFolderAreNeverFollowed) {
+    fs::path outside = freshDir("so-outside");
+    spit(outside / "victim.json", R"({"secret":1})");
+    auto untouched = [&] {
+        EXPECT_EQ(slurp(outside / "victim.json"), R"({"secret":1})");
+        EXPECT_EQ(filesBelow(outside), std::vector<std::string>{"victim.json"});
+    };
+
+    // At the temporary names of the atomic write (each test runs in a fresh process, so the
+    // counter in the names starts at 0).
+    {
+        fs::path data = freshDir("so-tmp-links");
+        fs::create_directories(data / "stores");
+        for (int n = 0; n < 50; ++n) {
+            fs::path tmp = data / "stores" / ("PALFRY.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+            fs::create_symlink(outside / "victim.json", tmp);
+        }
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        so->data()["SCROE"] = 7;
+        EXPECT_EQ(so->flush(), "flushed");
+        EXPECT_FALSE(fs::is_symlink(data / "stores" / "PALFRY.json"));
+        EXPECT_EQ(slurp(data / "stores" / "PALFRY.json"), R"({"SCROE":7})");
+        untouched();
+    }
+    // A stores folder that is a link: nothing is read, written or removed there.
+    {
+        fs::path data = freshDir("so-dir-link");
+        fs::create_directory_symlink(outside, data / "stores");
+        fs::copy_file(outside / "victim.json", outside / "PALFRY.json");
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        EXPECT_TRUE(so->data().obj().empty());
+        EXPECT_TRUE(traced(*rt, "is not a folder of the data folder"));
+        so->data()["SCROE"] = 7;
+        EXPECT_EQ(so->flush(), "failed");
+        so->clear();
+        rt->shutdown();
+        EXPECT_EQ(slurp(outside / "PALFRY.json"), R"({"secret":1})");
+        fs::remove(outside / "PALFRY.json");
+        untouched();
+    }
+    // A store file that is a link is not read; the link is kept aside and a real file replaces it.
+    {
+        fs::path data = freshDir("so-file-link");
+        fs::create_directories(data / "stores");
+        fs::create_symlink(outside / "victim.json", data / "stores" / "PALFRY.json");
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        EXPECT_TRUE(so->data().obj().empty());
+        EXPECT_TRUE(traced(*rt, "is a link"));
+        EXPECT_TRUE(fs::is_symlink(data / "stores" / "PALFRY.json.corrupt"));
+        so->data()["SCROE"] = 7;
+        EXPECT_EQ(so->flush(), "flushed");
+        EXPECT_FALSE(fs::is_symlink(data / "stores" / "PALFRY.json"));
+        untouched();
+    }
+}
+
+TEST(SharedObject, StoresAreBoundedToWhatCanBeReadBack) {
+    fs::path data = freshDir("so-size");
+    fs::path file = data / "stores" / "PALFRY.json";
+    std::string big = R"({"s":")" + std::string(SharedObject::MAX_BYTES, 'x') + R"("})";
+    spit(file, big);
+    {
+        auto rt = runtimeOn(data);
+        auto so = SharedObject::getLocal("PALFRY");
+        EXPECT_TRUE(so->data().obj().empty());
+        EXPECT_TRUE(traced(*rt, "too large"));
+        // Just under the limit is written; past it the write fails and the last file stays.
+        so->data()["s"] = std::string(SharedObject::MAX_BYTES - 16, 'y');
+        EXPECT_EQ(so->flush(), "flushed");
+        so->data()["t"] = std::string(32, 'z');
+        EXPECT_EQ(so->flush(), "failed");
+        EXPECT_TRUE(traced(*rt, "too large to be read back"));
+    }
+    auto rt = runtimeOn(data);
+    EXPECT_EQ(SharedObject::getLocal("PALFRY")->data().get("s").str().size(), SharedObject::MAX_BYTES - 16);
 }
 
 TEST(SharedObject, HugeNumbersInsideAnObjectStayNumbers) {
