@@ -281,4 +281,36 @@ TEST_F(DressTest, AWornItemPulledOffTheHorseIsTakenOff) {
     }
 }
 
+TEST_F(DressTest, BothDressHelpersSwingTheItemWithTheirOwnConstants) {
+    // c1 = 0.6, c2 = 0.5 from rx = 50 with the item held at x 80, worked out frame by frame:
+    // xs 18, rx 68; xs 7.2 + 9 = 16.2, rx 84.2; xs -2.52 + 8.1 = 5.58.
+    // Tilt = 270 + deg(atan2(35, -xs)), shown in -180..180.
+    const std::vector<double> expected = {27.2161, 24.8374, 9.0584};
+    auto part = create("Item2", "p2");
+    pet->addChild(part);
+    DataVo::data()["p2"] = 3;
+    auto dressItem = rt::make<DressItemHelp>();
+    auto dressIngItem = rt::make<DressIngItemHelp>();
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which == 0 ? "DressItemHelp" : "DressIngItemHelp");
+        stage.pointerMove(50, 60);
+        rt::Ref<rt::MovieClip> item;
+        if (which == 0) {
+            dressItem->setData(container, pet, button, 2);
+            item = dressItem->item();
+        } else {
+            dressIngItem->setData(container, pet, part);
+            item = dressIngItem->item();
+        }
+        ASSERT_TRUE(item);
+        stage.pointerMove(80, 60);
+        ASSERT_EQ(item->x(), 80);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ticks(1);
+            EXPECT_NEAR(item->rotation(), expected[i], 1e-3) << "frame " << i + 1;
+        }
+        stage.pointerUp(80, 60);
+    }
+}
+
 }  // namespace

@@ -60,6 +60,22 @@ TEST_F(MotionTest, TheSwingRunsEveryFrameAndTheClipKeepsItsTiltWhenStopped) {
     shake.dispose();
 }
 
+TEST_F(MotionTest, TheShakeSwingRunsWithItsOwnConstants) {
+    // c1 = 0.8, c2 = 0.4 from rx = 100, worked out frame by frame:
+    // x 100: xs 0, upright; x 130: xs 24, rx 124; x 130: xs 4.8 + 9.6 = 14.4, rx 138.4;
+    // x 100: xs -30.72 + 5.76 = -24.96. Tilt = 270 + deg(atan2(35, -xs)), shown in -180..180.
+    struct Frame {
+        double x, tilt;
+    };
+    shake.setShakeData(tool);
+    for (auto f : {Frame{100, 0}, Frame{130, 34.4390}, Frame{130, 22.3637}, Frame{100, -35.4943}}) {
+        tool->setX(f.x);
+        ticks(1);
+        EXPECT_NEAR(tool->rotation(), f.tilt, 1e-3) << "at x " << f.x;
+    }
+    shake.stop();
+}
+
 TEST_F(MotionTest, OffTheStageFramesAreSkipped) {
     shake.setShakeData(tool);
     tool->setX(60);
@@ -128,6 +144,26 @@ TEST_F(MotionTest, TheFadeScreenFadesOutAndGoes) {
     runFor(800);
     EXPECT_EQ(main->numChildren(), 0);
     fade.dispose();
+}
+
+TEST_F(MotionTest, TheFadeTakesOneAndAHalfSecondsWithAQuadraticEaseOut) {
+    // alpha = 1 - quadOut(t / 1.5 s) = (1 - t / 1.5 s)^2; a tick is 1/30 s, so the end is tick 45.
+    auto main = box("main", 0, 0, 10, 10);
+    FadeScreenHelp::setStage(main);
+    FadeScreenHelp().start();
+    auto white = main->getChildAt(0);
+    struct Step {
+        int ticks;
+        double alpha;
+    };
+    for (auto s : {Step{15, 4.0 / 9}, Step{15, 1.0 / 9}, Step{14, 1.0 / 2025}}) {
+        ticks(s.ticks);
+        ASSERT_EQ(main->numChildren(), 1);
+        EXPECT_NEAR(white->alpha(), s.alpha, 1e-9);
+    }
+    ticks(1);
+    EXPECT_EQ(white->alpha(), 0);
+    EXPECT_EQ(main->numChildren(), 0);
 }
 
 }  // namespace
