@@ -53,7 +53,8 @@ TEST(Eases, PennerValuesAtSamplePoints) {
     };
     const double ts[] = {0, 0.25, 0.5, 0.75, 1};
     for (const Row& row : rows)
-        for (int i = 0; i < 5; ++i) EXPECT_NEAR(row.ease(ts[i]), row.at[i], 1e-9) << row.name << " at " << ts[i];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(row.ease(ts[i]), row.at[i], 1e-9) << row.name << " at " << ts[i];
 }
 
 TEST(Eases, ParametersChangeTheCurve) {
