@@ -1,11 +1,12 @@
 // The Penner easing equations with begin 0, change 1 and duration 1.
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "runtime/tween/Tween.h"
 
-namespace rt::Eases {
+namespace rt {
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -34,181 +35,230 @@ double elasticPhase(double& a, double p) {
 }
 }  // namespace
 
-Ease linear() {
-    return [](double t) { return t; };
+Ease Ease::named(Kind kind, double a, double b) {
+    Ease e;
+    if (kind == Kind::None || kind == Kind::Custom) return e;
+    e.kind_ = kind;
+    e.a_ = a;
+    e.b_ = b;
+    return e;
 }
 
+// One switch instead of a call through a function object: tweens evaluate their ease every frame.
+double Ease::operator()(double t) const {
+    switch (kind_) {
+        case Kind::Linear:
+            return t;
+        case Kind::QuadIn:
+            return t * t;
+        case Kind::QuadOut:
+            return -t * (t - 2);
+        case Kind::QuadInOut:
+            t *= 2;
+            if (t < 1) return 0.5 * t * t;
+            t -= 1;
+            return -0.5 * (t * (t - 2) - 1);
+        case Kind::CubicIn:
+            return t * t * t;
+        case Kind::CubicOut:
+            t -= 1;
+            return t * t * t + 1;
+        case Kind::CubicInOut:
+            t *= 2;
+            if (t < 1) return 0.5 * t * t * t;
+            t -= 2;
+            return 0.5 * (t * t * t + 2);
+        case Kind::QuartIn:
+            return t * t * t * t;
+        case Kind::QuartOut:
+            t -= 1;
+            return -(t * t * t * t - 1);
+        case Kind::QuartInOut:
+            t *= 2;
+            if (t < 1) return 0.5 * t * t * t * t;
+            t -= 2;
+            return -0.5 * (t * t * t * t - 2);
+        case Kind::QuintIn:
+            return t * t * t * t * t;
+        case Kind::QuintOut:
+            t -= 1;
+            return t * t * t * t * t + 1;
+        case Kind::QuintInOut:
+            t *= 2;
+            if (t < 1) return 0.5 * t * t * t * t * t;
+            t -= 2;
+            return 0.5 * (t * t * t * t * t + 2);
+        case Kind::SineIn:
+            return 1 - std::cos(t * kPi / 2);
+        case Kind::SineOut:
+            return std::sin(t * kPi / 2);
+        case Kind::SineInOut:
+            return -0.5 * (std::cos(kPi * t) - 1);
+        case Kind::ExpoIn:
+            return t == 0 ? 0.0 : std::pow(2, 10 * (t - 1));
+        case Kind::ExpoOut:
+            return t == 1 ? 1.0 : 1 - std::pow(2, -10 * t);
+        case Kind::ExpoInOut:
+            if (t == 0) return 0.0;
+            if (t == 1) return 1.0;
+            t *= 2;
+            if (t < 1) return 0.5 * std::pow(2, 10 * (t - 1));
+            return 0.5 * (2 - std::pow(2, -10 * (t - 1)));
+        case Kind::CircIn:
+            return -(std::sqrt(1 - t * t) - 1);
+        case Kind::CircOut:
+            t -= 1;
+            return std::sqrt(1 - t * t);
+        case Kind::CircInOut:
+            t *= 2;
+            if (t < 1) return -0.5 * (std::sqrt(1 - t * t) - 1);
+            t -= 2;
+            return 0.5 * (std::sqrt(1 - t * t) + 1);
+        case Kind::BackIn:
+            return t * t * ((a_ + 1) * t - a_);
+        case Kind::BackOut:
+            t -= 1;
+            return t * t * ((a_ + 1) * t + a_) + 1;
+        case Kind::BackInOut:
+            t *= 2;
+            if (t < 1) return 0.5 * (t * t * ((a_ + 1) * t - a_));
+            t -= 2;
+            return 0.5 * (t * t * ((a_ + 1) * t + a_) + 2);
+        case Kind::ElasticIn: {
+            if (t == 0) return 0.0;
+            if (t == 1) return 1.0;
+            double a = a_, p = b_;
+            double s = elasticPhase(a, p);
+            t -= 1;
+            return -(a * std::pow(2, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
+        }
+        case Kind::ElasticOut: {
+            if (t == 0) return 0.0;
+            if (t == 1) return 1.0;
+            double a = a_, p = b_;
+            double s = elasticPhase(a, p);
+            return a * std::pow(2, -10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
+        }
+        case Kind::ElasticInOut: {
+            if (t == 0) return 0.0;
+            if (t == 1) return 1.0;
+            double a = a_, p = b_;
+            double s = elasticPhase(a, p);
+            t = t * 2 - 1;
+            if (t < 0) return -0.5 * (a * std::pow(2, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
+            return a * std::pow(2, -10 * t) * std::sin((t - s) * (2 * kPi) / p) * 0.5 + 1;
+        }
+        case Kind::BounceIn:
+            return 1 - bounceOutAt(1 - t);
+        case Kind::BounceOut:
+            return bounceOutAt(t);
+        case Kind::BounceInOut:
+            if (t < 0.5) return (1 - bounceOutAt(1 - t * 2)) * 0.5;
+            return bounceOutAt(t * 2 - 1) * 0.5 + 0.5;
+        case Kind::Custom:
+            return (*custom_)(t);
+        case Kind::None:
+            break;
+    }
+    throw std::bad_function_call();
+}
+
+namespace Eases {
+
+using K = Ease::Kind;
+
+Ease linear() {
+    return Ease::named(K::Linear);
+}
 Ease quadIn() {
-    return [](double t) { return t * t; };
+    return Ease::named(K::QuadIn);
 }
 Ease quadOut() {
-    return [](double t) { return -t * (t - 2); };
+    return Ease::named(K::QuadOut);
 }
 Ease quadInOut() {
-    return [](double t) {
-        t *= 2;
-        if (t < 1) return 0.5 * t * t;
-        t -= 1;
-        return -0.5 * (t * (t - 2) - 1);
-    };
+    return Ease::named(K::QuadInOut);
 }
-
 Ease cubicIn() {
-    return [](double t) { return t * t * t; };
+    return Ease::named(K::CubicIn);
 }
 Ease cubicOut() {
-    return [](double t) {
-        t -= 1;
-        return t * t * t + 1;
-    };
+    return Ease::named(K::CubicOut);
 }
 Ease cubicInOut() {
-    return [](double t) {
-        t *= 2;
-        if (t < 1) return 0.5 * t * t * t;
-        t -= 2;
-        return 0.5 * (t * t * t + 2);
-    };
+    return Ease::named(K::CubicInOut);
 }
-
 Ease quartIn() {
-    return [](double t) { return t * t * t * t; };
+    return Ease::named(K::QuartIn);
 }
 Ease quartOut() {
-    return [](double t) {
-        t -= 1;
-        return -(t * t * t * t - 1);
-    };
+    return Ease::named(K::QuartOut);
 }
 Ease quartInOut() {
-    return [](double t) {
-        t *= 2;
-        if (t < 1) return 0.5 * t * t * t * t;
-        t -= 2;
-        return -0.5 * (t * t * t * t - 2);
-    };
+    return Ease::named(K::QuartInOut);
 }
-
 Ease quintIn() {
-    return [](double t) { return t * t * t * t * t; };
+    return Ease::named(K::QuintIn);
 }
 Ease quintOut() {
-    return [](double t) {
-        t -= 1;
-        return t * t * t * t * t + 1;
-    };
+    return Ease::named(K::QuintOut);
 }
 Ease quintInOut() {
-    return [](double t) {
-        t *= 2;
-        if (t < 1) return 0.5 * t * t * t * t * t;
-        t -= 2;
-        return 0.5 * (t * t * t * t * t + 2);
-    };
+    return Ease::named(K::QuintInOut);
 }
-
 Ease sineIn() {
-    return [](double t) { return 1 - std::cos(t * kPi / 2); };
+    return Ease::named(K::SineIn);
 }
 Ease sineOut() {
-    return [](double t) { return std::sin(t * kPi / 2); };
+    return Ease::named(K::SineOut);
 }
 Ease sineInOut() {
-    return [](double t) { return -0.5 * (std::cos(kPi * t) - 1); };
+    return Ease::named(K::SineInOut);
 }
-
 Ease expoIn() {
-    return [](double t) { return t == 0 ? 0.0 : std::pow(2, 10 * (t - 1)); };
+    return Ease::named(K::ExpoIn);
 }
 Ease expoOut() {
-    return [](double t) { return t == 1 ? 1.0 : 1 - std::pow(2, -10 * t); };
+    return Ease::named(K::ExpoOut);
 }
 Ease expoInOut() {
-    return [](double t) {
-        if (t == 0) return 0.0;
-        if (t == 1) return 1.0;
-        t *= 2;
-        if (t < 1) return 0.5 * std::pow(2, 10 * (t - 1));
-        return 0.5 * (2 - std::pow(2, -10 * (t - 1)));
-    };
+    return Ease::named(K::ExpoInOut);
 }
-
 Ease circIn() {
-    return [](double t) { return -(std::sqrt(1 - t * t) - 1); };
+    return Ease::named(K::CircIn);
 }
 Ease circOut() {
-    return [](double t) {
-        t -= 1;
-        return std::sqrt(1 - t * t);
-    };
+    return Ease::named(K::CircOut);
 }
 Ease circInOut() {
-    return [](double t) {
-        t *= 2;
-        if (t < 1) return -0.5 * (std::sqrt(1 - t * t) - 1);
-        t -= 2;
-        return 0.5 * (std::sqrt(1 - t * t) + 1);
-    };
+    return Ease::named(K::CircInOut);
 }
-
 Ease backIn(double s) {
-    return [s](double t) { return t * t * ((s + 1) * t - s); };
+    return Ease::named(K::BackIn, s);
 }
 Ease backOut(double s) {
-    return [s](double t) {
-        t -= 1;
-        return t * t * ((s + 1) * t + s) + 1;
-    };
+    return Ease::named(K::BackOut, s);
 }
 Ease backInOut(double overshoot) {
-    return [s = overshoot * 1.525](double t) {
-        t *= 2;
-        if (t < 1) return 0.5 * (t * t * ((s + 1) * t - s));
-        t -= 2;
-        return 0.5 * (t * t * ((s + 1) * t + s) + 2);
-    };
+    return Ease::named(K::BackInOut, overshoot * 1.525);
 }
-
 Ease elasticIn(double amplitude, double period) {
-    return [amplitude, period](double t) {
-        if (t == 0) return 0.0;
-        if (t == 1) return 1.0;
-        double a = amplitude, p = period;
-        double s = elasticPhase(a, p);
-        t -= 1;
-        return -(a * std::pow(2, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
-    };
+    return Ease::named(K::ElasticIn, amplitude, period);
 }
 Ease elasticOut(double amplitude, double period) {
-    return [amplitude, period](double t) {
-        if (t == 0) return 0.0;
-        if (t == 1) return 1.0;
-        double a = amplitude, p = period;
-        double s = elasticPhase(a, p);
-        return a * std::pow(2, -10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
-    };
+    return Ease::named(K::ElasticOut, amplitude, period);
 }
 Ease elasticInOut(double amplitude, double period) {
-    return [amplitude, period](double t) {
-        if (t == 0) return 0.0;
-        if (t == 1) return 1.0;
-        double a = amplitude, p = period;
-        double s = elasticPhase(a, p);
-        t = t * 2 - 1;
-        if (t < 0) return -0.5 * (a * std::pow(2, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
-        return a * std::pow(2, -10 * t) * std::sin((t - s) * (2 * kPi) / p) * 0.5 + 1;
-    };
+    return Ease::named(K::ElasticInOut, amplitude, period);
 }
-
-Ease bounceOut() { return bounceOutAt; }
 Ease bounceIn() {
-    return [](double t) { return 1 - bounceOutAt(1 - t); };
+    return Ease::named(K::BounceIn);
+}
+Ease bounceOut() {
+    return Ease::named(K::BounceOut);
 }
 Ease bounceInOut() {
-    return [](double t) {
-        if (t < 0.5) return (1 - bounceOutAt(1 - t * 2)) * 0.5;
-        return bounceOutAt(t * 2 - 1) * 0.5 + 0.5;
-    };
+    return Ease::named(K::BounceInOut);
 }
 
 namespace {
@@ -224,13 +274,13 @@ Ease family(const std::string& name, int kind) {  // kind: 0 in, 1 out, 2 in-out
         Maker in, out, inOut;
     };
     static const Row rows[] = {
-        {"quad", quadIn, quadOut, quadInOut},       {"regular", quadIn, quadOut, quadInOut},
-        {"power1", quadIn, quadOut, quadInOut},     {"cubic", cubicIn, cubicOut, cubicInOut},
-        {"power2", cubicIn, cubicOut, cubicInOut},  {"quart", quartIn, quartOut, quartInOut},
-        {"power3", quartIn, quartOut, quartInOut},  {"quint", quintIn, quintOut, quintInOut},
-        {"strong", quintIn, quintOut, quintInOut},  {"power4", quintIn, quintOut, quintInOut},
-        {"sine", sineIn, sineOut, sineInOut},       {"expo", expoIn, expoOut, expoInOut},
-        {"circ", circIn, circOut, circInOut},       {"bounce", bounceIn, bounceOut, bounceInOut},
+        {"quad", quadIn, quadOut, quadInOut},      {"regular", quadIn, quadOut, quadInOut},
+        {"power1", quadIn, quadOut, quadInOut},    {"cubic", cubicIn, cubicOut, cubicInOut},
+        {"power2", cubicIn, cubicOut, cubicInOut}, {"quart", quartIn, quartOut, quartInOut},
+        {"power3", quartIn, quartOut, quartInOut}, {"quint", quintIn, quintOut, quintInOut},
+        {"strong", quintIn, quintOut, quintInOut}, {"power4", quintIn, quintOut, quintInOut},
+        {"sine", sineIn, sineOut, sineInOut},      {"expo", expoIn, expoOut, expoInOut},
+        {"circ", circIn, circOut, circInOut},      {"bounce", bounceIn, bounceOut, bounceInOut},
     };
     if (name == "linear" || name == "none" || name == "power0") return linear();
     if (name == "back") return kind == 0 ? backIn() : kind == 1 ? backOut() : backInOut();
@@ -253,7 +303,8 @@ Ease byName(const std::string& name) {
         std::string method = n.substr(dot + 1);
         std::string fam = n.substr(0, dot);
         if (auto prev = fam.rfind('.'); prev != std::string::npos) fam = fam.substr(prev + 1);
-        if (method == "easenone") return fam == "linear" || fam == "none" || fam == "power0" ? linear() : nullptr;
+        if (method == "easenone")
+            return fam == "linear" || fam == "none" || fam == "power0" ? linear() : nullptr;
         int kind = method == "easein" ? 0 : method == "easeout" ? 1 : method == "easeinout" ? 2 : -1;
         if (kind < 0) return nullptr;
         return family(fam, kind);
@@ -266,4 +317,6 @@ Ease byName(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace rt::Eases
+}  // namespace Eases
+
+}  // namespace rt

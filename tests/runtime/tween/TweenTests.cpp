@@ -161,6 +161,103 @@ TEST(Tween, WithoutOverwriteBothRunAndAutoAlphaIsOneChannelWithAlpha) {
     EXPECT_TRUE(s->visible());
 }
 
+TEST(Tween, TakeoverTouchesOnlyTheSameTargetAndStartsWithTheDelay) {
+    rt::Runtime r(quiet());
+    auto a = rt::make<rt::Sprite>();
+    auto b = rt::make<rt::Sprite>();
+    // A killed tween of a and the tween of b made after it is dropped: a's next tween leaves b alone.
+    Tween::to(a, 1, {{"x", 100}}, linear())->kill();
+    r.tick();
+    auto hb = Tween::to(b, 1, {{"x", 100}}, linear());
+    Tween::to(a, 1, {{"x", 50}}, linear());
+    ticks(r, 15);
+    EXPECT_TRUE(hb->active());
+    EXPECT_DOUBLE_EQ(b->x(), 50);
+    EXPECT_DOUBLE_EQ(a->x(), 25);
+
+    // A delayed tween takes over when it starts, not when it is made; both names of alpha count.
+    auto fade = Tween::to(a, 1, {{"alpha", 0}}, linear());
+    auto later = linear();
+    later.delay = 0.2;
+    Tween::to(a, 1, {{"autoAlpha", 1}}, later);
+    ticks(r, 5);
+    EXPECT_TRUE(fade->active());
+    ticks(r, 1);
+    EXPECT_FALSE(fade->active());
+    EXPECT_TRUE(hb->active());
+}
+
+TEST(Tween, CallbacksMayMakeAndKillTweensWhileTheUpdateRuns) {
+    rt::Runtime r(quiet());
+    auto s = rt::make<rt::Sprite>();
+    auto other = rt::make<rt::Sprite>();
+    std::vector<rt::Ref<rt::Sprite>> made;
+    std::vector<std::string> log;
+    std::shared_ptr<rt::TweenHandle> victim;
+    auto o = linear();
+    bool once = false;
+    o.onUpdate = [&] {
+        if (once) return;
+        once = true;
+        log.push_back("update x=" + std::to_string(int(s->x())));
+        victim->kill();                  // later in this update: it does not move
+        for (int i = 0; i < 600; ++i) {  // more tweens than the engine had room for
+            made.push_back(rt::make<rt::Sprite>());
+            Tween::to(made.back(), 0, {{"y", 30}}, linear());
+        }
+    };
+    o.onComplete = [&] { log.push_back("complete"); };
+    Tween::to(s, 0.1, {{"x", 30}}, o);
+    victim = Tween::to(other, 1, {{"x", 100}}, linear());  // after s's tween in the update
+    r.tick();
+    EXPECT_EQ(other->x(), 0);
+    EXPECT_EQ(made.front()->y(), 0);  // made in this update: even at no duration they run at the next one
+    EXPECT_EQ(r.tweens().count(), 601u);
+    ticks(r, 3);
+    EXPECT_EQ(s->x(), 30);
+    EXPECT_EQ(made.back()->y(), 30);
+    EXPECT_EQ(joined(log), "update x=10 complete");
+    ticks(r, 1);
+    EXPECT_EQ(r.tweens().count(), 0u);
+}
+
+TEST(Tween, HandlesOutliveTheirTweensAndTheRuntime) {
+    std::shared_ptr<rt::TweenHandle> done, running;
+    {
+        rt::Runtime r(quiet());
+        auto s = rt::make<rt::Sprite>();
+        done = Tween::to(s, 0.1, {{"x", 1}}, linear());
+        ticks(r, 5);
+        running = Tween::to(s, 1, {{"y", 1}}, linear());
+        ticks(r, 15);
+        running->pause();
+        EXPECT_NEAR(running->progress(), 0.5, 1e-9);
+    }
+    EXPECT_FALSE(done->active());
+    EXPECT_EQ(done->progress(), 1);
+    EXPECT_FALSE(running->active());
+    EXPECT_NEAR(running->progress(), 0.5, 1e-9);
+    running->kill();
+    running->resume();
+    EXPECT_FALSE(running->active());
+}
+
+TEST(Tween, AnyCallableIsAnEaseAndAnEmptyOneMeansTheDefault) {
+    rt::Runtime r(quiet());
+    auto s = rt::make<rt::Sprite>();
+    auto t = rt::make<rt::Sprite>();
+    TweenOptions squared;
+    squared.ease = [](double t) { return t * t; };
+    TweenOptions none;
+    none.ease = std::function<double(double)>();
+    EXPECT_FALSE(none.ease);
+    Tween::to(s, 1, {{"x", 100}}, squared);
+    Tween::to(t, 1, {{"x", 100}}, none);
+    ticks(r, 15);
+    EXPECT_NEAR(s->x(), 25, 1e-9);
+    EXPECT_NEAR(t->x(), 75, 1e-9);  // quadOut
+}
+
 TEST(Tween, KillTweensOfStopsOrCompletesAndKeepsTweensStartedByOnComplete) {
     rt::Runtime r(quiet());
     auto s = rt::make<rt::Sprite>();
