@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "device/Register.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
@@ -9,6 +10,7 @@
 #include "runtime/timeline/ClassRegistry.h"
 #include "services/localization/Register.h"
 #include "services/slider/RegisterSlider.h"
+#include "shell/Register.h"
 
 int main(int argc, char** argv) {
     rt::AppOptions options;
@@ -31,7 +33,10 @@ int main(int argc, char** argv) {
     hooks.registerGame = [](rt::Runtime& runtime) {
         game::registerLocalizationClasses(runtime.classes());
         game::registerSliderClasses(runtime.classes());
+        game::registerDeviceClasses(runtime.classes());
+        game::registerShellClasses(runtime.classes());
     };
+    hooks.rootSymbol = game::rootClipSymbol();
 #ifdef GLIM_HAS_WINDOW_HOST
     hooks.windowHost = [](rt::Runtime& runtime) { return rt::makeWindowHost(runtime); };
 #endif

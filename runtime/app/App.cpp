@@ -110,10 +110,14 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
         return 2;
     }
 
-    // The root clip.
-    std::string rootSymbol = o.root.empty() ? ROOT_SYMBOL : o.root;
-    if (o.root.empty() && !rt.classes().factory(ROOT_SYMBOL)) {
-        say(std::string("no root clip: the game's root symbol \"") + ROOT_SYMBOL +
+    // The root clip: --root, else the game's own.
+    std::string rootSymbol = o.root.empty() ? hooks.rootSymbol : o.root;
+    if (rootSymbol.empty()) {
+        say("no root clip: the game names no root symbol; use --root SYMBOL");
+        return 2;
+    }
+    if (o.root.empty() && !rt.classes().factory(rootSymbol)) {
+        say("no root clip: the game's root symbol \"" + rootSymbol +
             "\" is not registered; use --root SYMBOL");
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "runtime/app/Host.h"
 #include "runtime/app/Options.h"
@@ -17,11 +18,10 @@ struct AppHooks {
     std::function<void(Runtime&)> registerGame;
     // Opens the window host; null or returning null: headless.
     std::function<std::unique_ptr<Host>(Runtime&)> windowHost;
+    // The game's root symbol, put on the stage when no --root is given ("": none).
+    std::string rootSymbol;
     std::ostream* err = nullptr;  // messages (default: standard error)
 };
-
-// The game's root symbol, put on the stage when no --root is given.
-inline constexpr const char* ROOT_SYMBOL = "Main";
 
 // Exit status: 0 done (or the game's own exit code), 1 a script check failed,
 // 2 bad input (options, library, script, files), 3 an unexpected error.

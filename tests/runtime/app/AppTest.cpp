@@ -88,6 +88,7 @@ struct App {
         o.libraries = {kE2eLibrary};
         o.root = "E2E_Stage";
     }
+    std::string rootSymbol = "Main";  // what the game names as its root (hooks.rootSymbol)
     App& script(const std::string& text) {
         write(dir / "t.play", text);
         o.scriptPath = (dir / "t.play").string();
@@ -97,6 +98,7 @@ struct App {
         std::ostringstream err;
         AppHooks hooks;
         hooks.err = &err;
+        hooks.rootSymbol = rootSymbol;
         if (withGame) hooks.registerGame = [](Runtime& rt) { rt.classes().registerClass<TestStage>("E2E_Stage"); };
         TestStage::exitAt = exitAt;
         int status = runApp(o, hooks);
@@ -205,6 +207,11 @@ TEST(App, BadInputStopsBeforeTheGameWithStatusTwo) {
              a.withGame = false;
          },
          "glimmerfoal: no root clip: the game's root symbol \"Main\" is not registered; use --root SYMBOL"},
+        {[](App& a) {
+             a.o.root.clear();
+             a.rootSymbol.clear();
+         },
+         "glimmerfoal: no root clip: the game names no root symbol; use --root SYMBOL"},
     };
     for (const auto& c : cases) {
         App app;
@@ -212,6 +219,7 @@ TEST(App, BadInputStopsBeforeTheGameWithStatusTwo) {
         std::ostringstream err;
         AppHooks hooks;
         hooks.err = &err;
+        hooks.rootSymbol = app.rootSymbol;
         if (app.withGame) hooks.registerGame = [](Runtime& rt) { rt.classes().registerClass<TestStage>("E2E_Stage"); };
         EXPECT_EQ(runApp(app.o, hooks), 2) << c.err;
         EXPECT_TRUE(has(err.str(), c.err)) << err.str();
@@ -226,6 +234,15 @@ TEST(App, FrameLimitGameExitAndScreenshotWithoutRenderer) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(has(r.trace, "[TestStage] frame 5 "));
         EXPECT_FALSE(has(r.trace, "[TestStage] frame 6 "));
+    }
+    {
+        App app;  // no --root: the game's own root symbol goes on the stage
+        app.o.root.clear();
+        app.rootSymbol = "E2E_Stage";
+        app.o.frames = 2;
+        auto r = app.run();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(has(r.trace, "[TestStage] frame 2 "));
     }
     {
         App app;  // the game asks to exit: its code is the status

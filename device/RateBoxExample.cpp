@@ -1,0 +1,123 @@
+#include "device/RateBoxExample.h"
+
+#include "consent/BootUp.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/platform/NativeApplication.h"
+#include "runtime/storage/SharedObject.h"
+#include "runtime/time/Clock.h"
+#include "services/localization/LocalizationGAMETITLE.h"
+#include "services/localization/Register.h"
+
+namespace game {
+
+using rt::platform::rating;
+
+namespace {
+
+// The localization's text for the key, first character upper case; the default where it has none.
+std::string dialogText(const std::string& key, const std::string& fallback) {
+    std::string t;
+    if (auto* loc = localizationClassInstance(LocalizationGAMETITLE::CLASS_NAME)) t = loc->getTxt(key);
+    if (t.empty()) t = fallback;
+    if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = char(t[0] - 'a' + 'A');
+    return t;
+}
+
+}  // namespace
+
+RateBoxExample::RateBoxExample(std::optional<std::string>) {
+    if (!rating().isSupported()) {
+        log("RateBox is not supported on this platform (not android or ios!)");
+        return;
+    }
+    supported_ = true;
+    installer_ = rating().installerStore();
+    rating().configure(2, 0, 0, 1);  // no automatic prompt: 2 launches and 1 significant event
+    rating().applicationLaunched();
+    texts_.title = dialogText("IDS_TR_RATE_US", "RATE US");
+    texts_.message = dialogText("IDS_TR_RATE_AND_COMMENT", "Rate and/or Comment this game if you like it!");
+    texts_.rate = dialogText("IDS_TR_RATE_NOW", "Rate Now");
+    texts_.later = dialogText("IDS_TR_NOT_NOW", "Not Now");
+    texts_.never = dialogText("IDS_TR_DO_NOT_ASK_AGAIN", "Don't ask again");
+    auto& app = rt::platform::app();
+    store_ = rt::SharedObject::getLocal(app.applicationId() + "_" + app.versionNumber());
+    if (!store_->data().has("reviewControllerCounter")) store_->data().set("reviewControllerCounter", 0);
+    rating().on(rt::platform::RatingService::RATE, this, &RateBoxExample::onRate);
+    rating().addEventListener(rt::platform::RatingService::LATER, rt::ListenerId::keyed("later", this),
+                              [this](rt::Event&) { log("later"); });
+    rating().addEventListener(rt::platform::RatingService::NEVER, rt::ListenerId::keyed("never", this),
+                              [this](rt::Event&) { log("never"); });
+    rating().addEventListener(rt::platform::RatingService::REVIEW_COMPLETE,
+                              rt::ListenerId::keyed("review", this),
+                              [this](rt::Event&) { log("in-app review complete"); });
+}
+
+void RateBoxExample::log(const std::string& m) const {
+    rt::trace("[RateBox] " + m);
+}
+
+int RateBoxExample::reviewCounter() const {
+    return store_ ? store_->data().get("reviewControllerCounter").toInt() : 0;
+}
+
+bool RateBoxExample::areRatingConditionsMet() const {
+    return supported_ && rating().areConditionsMet();
+}
+
+bool RateBoxExample::didRateCurrentVersion() const {
+    return store_ && store_->data().get("didRate").toBool();
+}
+
+bool RateBoxExample::isRatingControllerLimitReached() const {
+    if (!supported_) return false;
+    if (installer_ == APP_STORE) return reviewCounter() > 3;
+    if (installer_ == GOOGLE_PLAY) return reviewCounter() > 0;
+    return false;
+}
+
+void RateBoxExample::showRatingDialog() {
+    if (!supported_) return;
+    int counter = reviewCounter();
+    bool inApp = rating().inAppReviewSupported() &&
+                 (installer_ == APP_STORE ? counter < 4
+                                          : (installer_ == GOOGLE_PLAY || installer_.empty()) && counter < 2);
+    if (!inApp) {
+        log("rate dialog");
+        rating().showRateDialog(texts_);
+        return;
+    }
+    // The review sheet sends the app to the background: the busy flag keeps the resume popup away.
+    if (BootUp::created())
+        if (auto* root = BootUp::instance().root()) {
+            root->set("preloaderActive", 1);
+            rt::WeakRef<rt::DisplayObject> weak = root->self<rt::DisplayObject>();
+            rt::Runtime::current().clock().setTimeout(
+                [weak] {
+                    if (auto r = weak.lock()) r->set("preloaderActive", 0);
+                },
+                10000, this);
+        }
+    log("in-app review requested");
+    rating().requestInAppReview();
+    store_->data().set("reviewControllerCounter", counter + 1);
+    if (counter + 1 >= 4) {
+        rt::Event e(REVIEW_LIMIT_REACHED);
+        dispatchEvent(e);
+    }
+    store_->flush();
+}
+
+void RateBoxExample::incrementEventCounter() {
+    if (supported_) rating().incrementSignificantEvent();
+}
+
+void RateBoxExample::onRate() {
+    log("rate");
+    rt::Event e(DID_RATE);
+    dispatchEvent(e);
+    store_->data().set("didRate", 1);
+    store_->flush();
+}
+
+}  // namespace game

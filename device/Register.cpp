@@ -1,0 +1,17 @@
+#include "device/Register.h"
+
+#include "consent/BootUp.h"
+#include "device/AdMobAsV3.h"
+#include "device/NetworkInfoState.h"
+#include "device/RateUsBtn.h"
+
+namespace game {
+
+void registerDeviceClasses(rt::ClassRegistry& classes) {
+    classes.registerClass<RateUsBtn>(RateUsBtn::SYMBOL);
+    BootUp::setNetworkStateFactory([](const rt::Value& adMob) -> rt::Ref<rt::Object> {
+        return rt::make<NetworkInfoState>(adMob.as<AdMobAsV3>());
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,318 @@
+// The root's screens, frames 2 to 11: run set-up, title, level page, the dress-up frames'
+// entries, the care games' entries and passages, the show screen's entry, the re-entry
+// passage and the host of the horse game.
+#include <cmath>
+
+#include "device/GalleryWallpaper.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/timeline/Library.h"
+#include "shell/Main.h"
+#include "shell/MainHooks.h"
+
+namespace game {
+
+namespace {
+rt::MovieClip* asClip(const rt::Ref<rt::DisplayObject>& o) {
+    return dynamic_cast<rt::MovieClip*>(o.get());
+}
+}  // namespace
+
+// --- frame 2: run set-up, once per run
+
+void Main::frame2() {
+    awardFlag = 1;
+    addCoinsFlag = 0;
+    SO_WALLET_NAME = "beauty-wallet";
+    walletSo = rt::SharedObject::getLocal(SO_WALLET_NAME, "/");
+    wpSo = rt::SharedObject::getLocal("GlimmerfoalWp", "/");
+    cf0 = 9;
+    hf0 = 6;
+    callIfDefined("addfun");  // the save slots' thumbnails
+    stop();
+    hideIfPlaced("ad_panel_mc");
+    musicStart();
+    filterArray = {std::make_shared<rt::GlowFilter>(0xFFFF00, 1.0, 15, 15, 2, 3, false, false)};
+    filterclear.clear();
+    personArray1 = rt::Value::array({9, 1, 29, 29, 0, 0, 29, 0, 33, 0});
+    personArray2 = rt::Value::array({6, 0, 0, 0, 0, 0, 0});
+    backFrameFlag = 0;
+    backWpFrameFlag = 1;
+    showFlag = 0;
+    hideIfPlaced("saveMC1");
+    hideIfPlaced("over_btn");
+    createSounds();
+    placeSwitch(1194, 48.15);
+    okWpFlag1 = 0;
+    okWpFlag2 = 0;
+    gotoAndStop(3);
+}
+
+// --- frame 3: title
+
+void Main::frame3() {
+    deferUntil("detectMcC", "doLaterC", [this] { initC(); });
+    auto box = rateBox.get();
+    if (adMob.get() && adMob->isSupported() && box) {
+        if (box->areRatingConditionsMet() && !box->didRateCurrentVersion()) box->showRatingDialog();
+        box->incrementEventCounter();
+    }
+    countPlay = countPlay + 1;
+    if (box)
+        if (auto rateUs = placed("rateus_btn"))
+            rateUs->setVisible(countPlay > 1 && !box->didRateCurrentVersion() &&
+                               !box->isRatingControllerLimitReached());
+    placeSwitch(1194, 48.15);
+}
+
+void Main::initC() {
+    if (auto sw = placed("music_mc")) wireMember(sw, rt::MouseEvent::MOUSE_DOWN, "mouseClick");
+    if (reply_fun_var) return;
+    if (auto* sw = asClip(placed("music_mc"))) sw->gotoAndStop(sf ? 1 : 2);
+    if (auto playBtn = std::dynamic_pointer_cast<rt::MovieClip>(placed("play_btn"))) {
+        playBtn->buttonMode = true;
+        playBtn->setMouseChildren(false);
+        wireMember(playBtn, rt::MouseEvent::MOUSE_DOWN, "playGame");
+    }
+}
+
+// Play waits for its own interstitial: it takes only the answers of that request, so another
+// caller's advert neither ends nor swallows its wait.
+void Main::playGame() {
+    auto ads = adMob.get();
+    if (!ads || !ads->isSupported()) {
+        playHd();
+        return;
+    }
+    activateSound(false);
+    preloaderActive = 1;
+    titleWait_ = true;
+    ads->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed("playHd", this),
+                          [this](rt::Event& e) { answerTitleAdvert(e); });
+    ads->addEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("playHd", this),
+                          [this](rt::Event& e) { answerTitleAdvert(e); });
+    ads->showInterstitialAd(true);
+}
+
+void Main::answerTitleAdvert(rt::Event& e) {
+    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
+    playHd();
+}
+
+void Main::stopWaiting(const std::string& key) {
+    if (auto ads = adMob.get()) {
+        ads->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed(key, this));
+        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed(key, this));
+    }
+}
+
+void Main::playHd() {
+    if (adMob.get() && adMob->isSupported() && titleWait_) {
+        titleWait_ = false;
+        preloaderActive = 0;
+        stopWaiting("playHd");
+        activateSound(true);
+    }
+    rt::absorb([this] { nextFrame(); });
+}
+
+// --- frame 4: level page
+
+void Main::frame4() {
+    stop();
+    hideIfPlaced("ad_panel_mc");
+    hideIfPlaced("hide_mc");
+    reply_fun_var = false;
+    placeSwitch(1194, 48.15);
+    for (const char* name : {"level1", "level2"})
+        wireMember(placed(name), rt::MouseEvent::MOUSE_DOWN, "level_func_func");
+}
+
+void Main::level_func_func(rt::DisplayObject* pressed) {
+    if (!pressed) return;
+    std::string which = pressed->name().size() > 5 ? pressed->name().substr(5) : "";
+    if (which == "1")
+        gotoAndStop(PERSON);
+    else if (which == "2")
+        gotoAndStop(GAME2_PLAY);
+}
+
+// --- frames 5 and 6: the dress-up screens' entries
+
+void Main::frame5() {
+    stop();
+    hideIfPlaced("hide_mc");
+    deferUntil("detectMcB", "doLaterB", [this] { initB(); });
+    hideIfPlaced("saveMC1");
+    hideIfPlaced("over_btn");
+    placeSwitch(1194, 48.15);
+    auto& gallery = GalleryWallpaper::instance();
+    gallery.setE_gameTitle("Glimmerfoal2");
+    gallery.start(nullptr, this);
+    wireMember(placed("back2"), rt::MouseEvent::MOUSE_DOWN, "backfun2");
+    wireMember(placed("reset_btn1"), rt::MouseEvent::MOUSE_DOWN, "resetGame11");
+    for (int n = 1; n <= game1_design.size(); ++n) game1_design[n] = false;
+    sharedObj = rt::SharedObject::getLocal("log2");
+    readDesignFlags(game1_design);
+    later(1, [this] { callIfDefined("ad_call_aftr"); });
+}
+
+void Main::frame6() {
+    stop();
+    hideIfPlaced("hide_mc");
+    deferUntil("detectMcA", "doLaterA", [this] { initA(); });
+    hideIfPlaced("saveMC1");
+    hideIfPlaced("over_btn");
+    placeSwitch(1194, 48.15);
+    wireMember(placed("back1"), rt::MouseEvent::MOUSE_DOWN, "backfun");
+    wireMember(placed("reset_btn1"), rt::MouseEvent::MOUSE_DOWN, "resetGame21");
+    for (int n = 1; n <= game2_design.size(); ++n) game2_design[n] = false;
+    if (!sharedObj.get()) sharedObj = rt::SharedObject::getLocal("log2");
+    readDesignFlags(game2_design);
+    later(1, [this] { callIfDefined("ad_call_aftr1"); });
+}
+
+void Main::readDesignFlags(MemberFamily<bool>& flags) {
+    const rt::Value& data = sharedObj->data();
+    for (int n = 1; n <= flags.size(); ++n) flags[n] = data.get(flags[n].name()).toBool();
+}
+
+// --- passages between the dress-up screens and the care games
+
+void Main::backfun2() {
+    gotoAndStop(PERSON_CARE);
+}
+
+void Main::backfun() {
+    gotoAndStop(HORSE_CARE);
+}
+
+void Main::backfun3() {
+    hideIfPlaced("obj" + std::to_string(nxt.get()));
+    hideIfPlaced("towel");
+    hideIfPlaced("water");
+    gotoAndStop(PERSON);
+}
+
+// --- frame 7: horse care game
+
+void Main::resetHorseCare() {
+    nxt = 1;
+    count1 = 0;
+    count = 1;
+    count2 = 1;
+    for (auto* f :
+         {&horse_dec, &first_fin, &second_fin, &third_fin, &third_twn, &first_lev, &second_lev, &third_lev})
+        *f = false;
+    for (auto* n : {&item1_inc, &item2_inc, &item3_inc, &item8_inc, &item12_inc}) *n = 0;
+    nail_arrX = rt::Value::array({"", 207.6, 195.6, 301.6, 301.6, 395.6, 407});
+    nail_arrY = rt::Value::array({"", 599, 619, 599, 619, 599, 619});
+}
+
+void Main::frame7() {
+    if (auto more = placed("more_btn"))
+        more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
+                               [this](rt::Event& e) { btnLinkHandler(&e); });
+    stop();
+    resetHorseCare();
+    hideIfPlaced("next_btn");
+    later(500, [this] { start_fun(); });
+    for (const char* name : {"loader", "loader1", "hide_mc", "inv", "lip_mc", "inv1", "leg_panel", "box1",
+                             "box2", "inv2", "water", "saveMC1"})
+        hideIfPlaced(name);
+    for (int n = 1; n <= 12; ++n) hideIfPlaced("obj" + std::to_string(n));
+    placeSwitch(783.95, 44.85);
+    wireMember(placed("back5"), rt::MouseEvent::MOUSE_DOWN, "backfu51");
+}
+
+void Main::start_fun() {
+    if (auto guide = placed("guide_mc"))
+        if (auto* hand = asClip(rt::child(guide.get(), "a"))) hand->gotoAndPlay(2);
+    for (int n = 1; n <= 8; ++n) {
+        auto* item = asClip(placed("l" + std::to_string(n)));
+        if (item && item->currentFrame() == 1)
+            wireMember(item->self<rt::DisplayObject>(), rt::MouseEvent::MOUSE_DOWN, "strightClik_fun");
+    }
+}
+
+// --- frame 8: princess face-care game
+
+void Main::resetPersonCare() {
+    nxt = 1;
+    str1 = 0;
+    cnt = 1;
+    obj1_inc = 0;
+    obj2_inc = 1;
+    obj3_inc = 1;
+    first_fin1 = false;
+    first_fin2 = false;
+    for (int n = 1; n <= a.size(); ++n) a[n] = false;
+    for (int n = 1; n <= z.size(); ++n) z[n] = false;
+}
+
+void Main::frame8() {
+    if (auto more = placed("more_btn"))
+        more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
+                               [this](rt::Event& e) { btnLinkHandler(&e); });
+    stop();
+    later(200, [this] { call("person_start_fun"); });
+    resetPersonCare();
+    if (auto guide = placed("guide_mc")) {
+        guide->setScaleX(0.7);
+        guide->setScaleY(0.7);
+        guide->setAlpha(0);
+    }
+    hideIfPlaced("next_btn1");
+    hideIfPlaced("bow1");
+    hideIfPlaced("saveMC1");
+    placeSwitch(825.95, 62.85);
+    wireMember(placed("back3"), rt::MouseEvent::MOUSE_DOWN, "backfun3");
+}
+
+// --- frame 9: show screen; frame 10: re-entry passage
+
+void Main::frame9() {
+    hideIfPlaced("hide_mc");
+    hideIfPlaced("saveMC1");
+    str2 = 0;
+    str3 = 0;
+    hideIfPlaced("over_btn");
+    deferUntil("detect2Mc", "doLater2", [this] { init2(); });
+    placeSwitch(123.75, 64.85);
+}
+
+void Main::frame10() {
+    gotoAndStop(rt::Value(towhere.get()));
+}
+
+// --- frame 11: the horse game's host
+
+void Main::frame11() {
+    stop();
+    hideIfPlaced("ad_panel_mc");
+    auto& create = mainHooks().createHorseGame;
+    mn3 = create ? create(*this) : rt::Runtime::current().library().create("HorseGamePlaceholder", "mn3");
+    set("vari_value", false);
+    if (auto game = mn3.get()) addChild(game);
+    for (int n = 1; n <= 4; ++n) dvar[n] = 0;
+}
+
+void Main::remove_game1() {
+    if (auto game = mn3.get()) {
+        game->call("reset_funccc");
+        if (game->parent() == this) removeChild(game);
+    }
+    gotoAndStop(LEVEL_SELECT);
+}
+
+void Main::remove_game4() {
+    remove_game1();
+}
+
+void Main::mcc_func() {
+    if (auto blocker = placed("hide_mc")) blocker->setVisible(true);
+    if (currentFrameLabel() == GAME2_PLAY) remove_game4();
+    gotoAndStop(LEVEL_SELECT);
+}
+
+}  // namespace game

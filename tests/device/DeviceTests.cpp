@@ -1,0 +1,224 @@
+// The advert wrapper, the leave dialog and the rate box on the simulated device services, with
+// a stand-in root that records what they ask of it.
+#include <gtest/gtest.h>
+
+#include "consent/BootUp.h"
+#include "device/AdMobAsV3.h"
+#include "device/LeaveUi.h"
+#include "device/NNetwork.h"
+#include "device/RateBoxExample.h"
+#include "device/Register.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/platform/Device.h"
+#include "runtime/platform/NativeApplication.h"
+#include "runtime/platform/Network.h"
+#include "runtime/timeline/Library.h"
+#include "runtime/timeline/MovieClip.h"
+#include "services/localization/LocalizationGAMETITLE.h"
+#include "tests/support/TestSupport.h"
+
+using game::AdMobAsV3;
+
+namespace {
+
+// A runtime with the built-in library, a root that holds the localization and records sound
+// calls, and the boot controller on it.
+struct Device {
+    std::vector<std::string> lines;
+    rt::Runtime r{testsupport::quiet(&lines)};
+    rt::Ref<rt::MovieClip> root = rt::make<rt::MovieClip>();
+    rt::Ref<game::LocalizationGAMETITLE> loc;
+    std::vector<bool> sound;  // activateSound calls
+    std::vector<std::string> events;
+
+    explicit Device(const std::function<void(rt::platform::DeviceProfile&)>& tweak = {}) {
+        rt::platform::DeviceProfile d = rt::platform::device();
+        d.ads.autoCloseMs = 0;
+        if (tweak) tweak(d);
+        rt::platform::setDevice(d);
+        game::registerDeviceClasses(r.classes());
+        r.library().loadBuiltIn();
+        r.stage().addChild(root);
+        loc = rt::make<game::LocalizationGAMETITLE>();
+        root->defineMember("locTx", [this](const std::vector<rt::Value>& a) {
+            loc->locText(a.at(0).as<rt::TextField>(), a.at(1).toString(), a.at(2).toInt(), a.at(3).toBool(),
+                         a.at(4).toString(), a.at(5).toBool());
+            return rt::Value();
+        });
+        root->defineMember("activateSound", [this](const std::vector<rt::Value>& a) {
+            sound.push_back(a.at(0).toBool());
+            return rt::Value();
+        });
+        root->set("preloaderActive", false);
+        root->addChild(game::BootUp::init());
+    }
+    rt::Ref<AdMobAsV3> adverts() {
+        auto ads = rt::make<AdMobAsV3>(&r.stage(), "ca-app-pub-0000000000000000/0000000001",
+                                       "ca-app-pub-0000000000000000/0000000002", "", "", 1280, 768, false,
+                                       false, true, "", "ca-app-pub-0000000000000000/0000000003", "");
+        for (const auto* type :
+             {&AdMobAsV3::SCREEN_DISMISSED, &AdMobAsV3::FAILED_LOAD, &AdMobAsV3::REWARDED_CLOSED})
+            ads->on(*type, "record:" + *type, [this, type](rt::Event& e) {
+                events.push_back(*type + (e.data.isString() ? " " + e.data.str() : ""));
+            });
+        return ads;
+    }
+    void ticks(int n) { testsupport::ticks(r, n); }
+    void waitMs(double ms) { ticks(int(ms * 30 / 1000) + 1); }
+};
+
+}  // namespace
+
+TEST(AdMobAsV3, InterstitialsAfterTheCoverUpToEightARun) {
+    Device dev;
+    auto ads = dev.adverts();
+    dev.waitMs(2500);  // consent, initialisation, preloading
+    for (int shown = 1; shown <= AdMobAsV3::MAX_INTERSTITIALS; ++shown) {
+        ads->showInterstitialAd(true);
+        ASSERT_TRUE(dev.r.stage().getChildByName("adLoadingMc")) << shown;
+        dev.waitMs(3050);
+        EXPECT_EQ(ads->interstitialsShown(), shown);
+        EXPECT_TRUE(dev.root->get("preloaderActive").toBool());
+        rt::platform::ads().showing()->close(true);
+        dev.waitMs(800);  // dismissed, the next one loaded, the cover gone
+        EXPECT_EQ(dev.events.back(), AdMobAsV3::SCREEN_DISMISSED);
+        EXPECT_FALSE(dev.r.stage().getChildByName("adLoadingMc"));
+    }
+    ads->showInterstitialAd(false);
+    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
+}
+
+TEST(AdMobAsV3, PausedInTheBackgroundAndRefusedJustAfterActivation) {
+    Device dev;
+    auto ads = dev.adverts();
+    dev.waitMs(2500);
+    rt::platform::app().deactivate();
+    dev.ticks(1);
+    ads->showInterstitialAd(true);
+    ads->showRewardAd();
+    dev.ticks(5);
+    EXPECT_TRUE(dev.events.empty());  // paused: no event at all
+    rt::platform::app().activate();
+    dev.ticks(1);
+    ads->showRewardAd();
+    EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
+    // The cover does not count frames in the background, and an activation ends its wait.
+    dev.waitMs(2100);
+    ads->showInterstitialAd(true);
+    dev.ticks(10);
+    rt::platform::app().deactivate();
+    dev.ticks(200);
+    EXPECT_TRUE(ads->interstitialPending());
+    rt::platform::app().activate();
+    dev.ticks(1);
+    EXPECT_FALSE(ads->interstitialPending());
+    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
+}
+
+TEST(AdMobAsV3, ARewardCountsOnlyForTheAdvertOfTheRequest) {
+    Device dev;
+    auto ads = dev.adverts();
+    dev.waitMs(2500);
+    ads->showRewardAd();
+    dev.ticks(1);
+    EXPECT_FALSE(ads->didReceiveReward());
+    rt::platform::ads().showing()->close(true);  // played to its end: the reward first
+    dev.ticks(2);
+    EXPECT_TRUE(ads->didReceiveReward());
+    EXPECT_EQ(dev.events.back(), AdMobAsV3::REWARDED_CLOSED);
+    dev.waitMs(500);
+    ads->showRewardAd();
+    EXPECT_FALSE(ads->didReceiveReward());
+    dev.ticks(1);
+    rt::platform::ads().showing()->close(false);  // closed early: no reward
+    dev.ticks(2);
+    EXPECT_FALSE(ads->didReceiveReward());
+}
+
+TEST(AdMobAsV3, UnsupportedKindsAnswerAtOnceAndOfflineRewardsShowTheNoNetworkDialog) {
+    Device dev([](rt::platform::DeviceProfile& d) { d.ads.interstitial = false; });
+    auto ads = dev.adverts();
+    dev.waitMs(2500);
+    ads->showInterstitialAd(true);
+    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
+    EXPECT_FALSE(dev.r.stage().getChildByName("adLoadingMc"));
+    rt::platform::network().setReachable(false);
+    ads->showRewardAd();  // the preloaded one still shows offline
+    dev.ticks(1);
+    rt::platform::ads().showing()->close(false);
+    dev.waitMs(500);  // the reload fails offline
+    ads->showRewardAd();
+    EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
+    ASSERT_TRUE(game::NNetwork::INS());
+    EXPECT_EQ(game::NNetwork::INS()->dialog()->parent(), &dev.r.stage());
+}
+
+TEST(LeaveUi, DeactivationOpensTheResumePopupUnlessSomethingIsExpected) {
+    struct Case {
+        const char* name;
+        const char* flag;
+        bool popup;
+    } cases[] = {{"nothing expected", nullptr, true},
+                 {"busy", "preloaderActive", false},
+                 {"SDK page", "orbtallyInterstitial", false}};
+    for (const auto& c : cases) {
+        Device dev;
+        auto leave = rt::make<game::LeaveUi>(&dev.r.stage(), dev.root.get());
+        if (c.flag) dev.root->set(c.flag, 1);
+        rt::platform::app().deactivate();
+        dev.ticks(1);
+        EXPECT_TRUE(leave->backgroundMode) << c.name;
+        EXPECT_EQ(leave->resumeOn, c.popup) << c.name;
+        EXPECT_EQ(bool(dev.r.stage().getChildByName("resumePopup")), c.popup) << c.name;
+        EXPECT_FALSE(dev.root->get("orbtallyInterstitial").toBool())
+            << c.name;  // cleared by every deactivation
+        rt::platform::app().activate();
+        dev.ticks(1);
+        EXPECT_FALSE(leave->backgroundMode) << c.name;
+        leave->closeResume();
+        EXPECT_EQ(dev.sound, c.popup ? std::vector<bool>({false, true}) : std::vector<bool>()) << c.name;
+    }
+}
+
+TEST(LeaveUi, BackAndMenuOpenTheLeavePopupOtherKeysMuteSearchDoesNothing) {
+    Device dev;
+    auto leave = rt::make<game::LeaveUi>(&dev.r.stage(), dev.root.get());
+    EXPECT_FALSE(rt::platform::deviceKey(rt::Keyboard::BACK));  // the system's Back is held off
+    EXPECT_TRUE(leave->leaveOpen());
+    leave->closeLeave();
+    rt::platform::deviceKey(rt::Keyboard::MENU);
+    EXPECT_TRUE(leave->leaveOpen());
+    leave->closeLeave();
+    rt::platform::deviceKey(rt::Keyboard::SEARCH);
+    EXPECT_FALSE(leave->leaveOpen());
+    EXPECT_TRUE(dev.sound.empty());
+    dev.r.stage().keyDown(65);
+    EXPECT_EQ(dev.sound, std::vector<bool>({false}));
+    EXPECT_FALSE(dev.r.exitRequested());
+}
+
+// The in-app review's limits per installer store: App Store four requests, Google Play two,
+// any other store the service's own dialog.
+TEST(RateBoxExample, TheReviewLimitFollowsTheInstallerStore) {
+    struct Case {
+        const char* store;
+        int inAppRequests;
+        bool limit;
+    } cases[] = {{"com.apple", 4, true}, {"com.android.vending", 2, true}, {"com.amazon.venezia", 0, false}};
+    for (const auto& c : cases) {
+        Device dev([&](rt::platform::DeviceProfile& d) { d.rating.store = c.store; });
+        auto box = rt::make<game::RateBoxExample>();
+        int limitEvents = 0;
+        box->on(game::RateBoxExample::REVIEW_LIMIT_REACHED, "count", [&](rt::Event&) { ++limitEvents; });
+        for (int i = 0; i < 5; ++i) box->showRatingDialog();
+        EXPECT_EQ(box->reviewCounter(), c.inAppRequests) << c.store;
+        EXPECT_EQ(limitEvents, c.inAppRequests == 4 ? 1 : 0) << c.store;
+        EXPECT_EQ(box->isRatingControllerLimitReached(), c.limit) << c.store;
+        // Each in-app request holds the busy flag for ten seconds.
+        EXPECT_EQ(dev.root->get("preloaderActive").toBool(), c.inAppRequests > 0) << c.store;
+        dev.waitMs(10100);
+        EXPECT_FALSE(dev.root->get("preloaderActive").toBool()) << c.store;
+        EXPECT_FALSE(box->didRateCurrentVersion());
+    }
+}

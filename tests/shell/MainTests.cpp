@@ -1,0 +1,310 @@
+// The root clip as other folders and scripts see it: its members by name, the start-up order,
+// the registration point for the horse game and the care games, and the faults it mends.
+#include <gtest/gtest.h>
+
+#include "consent/BootUp.h"
+#include "runtime/media/Sound.h"
+#include "shell/MainHooks.h"
+#include "tests/shell/ShellTestSupport.h"
+
+using shelltest::Game;
+
+namespace {
+
+constexpr int kTitle = 3, kLevelPage = 4, kPerson = 5, kHorse = 6, kPersonCare = 8, kHorseGame = 11;
+
+// Plays the start-up to the title.
+void toTitle(Game& g) {
+    ASSERT_TRUE(g.until(kTitle)) << "no title after the start-up";
+}
+
+}  // namespace
+
+TEST(MainContext, EveryMemberOfTheContextIsReachableByName) {
+    Game g;
+    g.ticks(1);
+    auto& root = *g.root;
+    for (const char* object : {"adMob", "rateBox", "leaveui", "LOC"})
+        EXPECT_TRUE(root.get(object).isRef()) << object;
+    for (const char* op : {"locTx",
+                           "activateSound",
+                           "btnLinkHandler",
+                           "mouseClick",
+                           "remove_game1",
+                           "remove_game4",
+                           "playSound",
+                           "commonSnd",
+                           "stopCommon",
+                           "sound_fun",
+                           "startFirebase",
+                           "orbMoreAppsClicked",
+                           "orbBannerClicked",
+                           "orbInterstitialsClicked",
+                           "orbInterstitialsDisplayed",
+                           "orbInterstitialsDismissed",
+                           "orbMoreAppsDismissed",
+                           "backfu51",
+                           "nextClik_fun",
+                           "strightClik_fun",
+                           "person_start_fun",
+                           "backfun3",
+                           "start_fun",
+                           "mcc_func"})
+        EXPECT_TRUE(root.hasCallable(op)) << op;
+    for (const char* field : {"preloaderActive", "orbtallyInterstitial", "countPlay", "muteActive", "mn3",
+                              "dvar1", "dvar4", "OrbTallyOutClick", "interstitialSkip", "delaycount"})
+        EXPECT_TRUE(root.hasMember(field)) << field;
+    EXPECT_TRUE(root.placed("bar_content"));
+
+    // One value, whoever writes it: C++ fields, other folders' set(), scripts' getProperty.
+    root.set("countPlay", 5);
+    EXPECT_EQ(root.countPlay.get(), 5);
+    root.countPlay = 7;
+    rt::Value read;
+    ASSERT_TRUE(root.getProperty("countPlay", read));
+    EXPECT_EQ(read.toInt(), 7);
+    root.set("preloaderActive", 0);
+    EXPECT_FALSE(root.busy());
+    // Extra values that nothing declares read as undefined.
+    EXPECT_TRUE(root.get("stayval1").isUndefined());
+}
+
+TEST(MainStartUp, ConsentReachesTheAdvertWrapperBeforeFirebaseAndTheBarWaitsForIt) {
+    Game g;
+    g.ticks(1);
+    auto bar = std::dynamic_pointer_cast<rt::MovieClip>(g.root->placed("bar_content"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->currentFrame(), 2);  // the please-wait page while consent is pending
+    EXPECT_FALSE(game::BootUp::instance().isInit());
+    EXPECT_EQ(g.root->frameLoaded.get(), 0);
+    g.ticks(1);
+    EXPECT_TRUE(game::BootUp::instance().isInit());
+    EXPECT_EQ(g.root->frameLoaded.get(), 1);
+    auto at = [&](const std::string& part) {
+        return std::find_if(g.lines.begin(), g.lines.end(),
+                            [&](auto& l) { return l.find(part) != std::string::npos; });
+    };
+    ASSERT_NE(at("[AdMob] consent acquired"), g.lines.end());
+    ASSERT_NE(at("@firebase init"), g.lines.end());
+    EXPECT_LT(at("[AdMob] consent acquired"), at("@firebase init"));
+    EXPECT_TRUE(g.traced("@crashlytics collection on"));
+}
+
+TEST(MainStartUp, APausedAppOrAnOpenResumePopupHoldsTheTitleBack) {
+    Game g(shelltest::noAdverts);
+    g.ticks(160);  // the bar is full
+    ASSERT_EQ(g.root->currentFrame(), 1);
+    g.root->leaveui->openResume();
+    g.ticks(60);
+    EXPECT_EQ(g.root->currentFrame(), 1);
+    g.root->leaveui->closeResume();
+    EXPECT_TRUE(g.until(kTitle, 40));
+}
+
+// Faults mended -------------------------------------------------------------------------------
+
+// Two interruptions can overlap (an interstitial and the resume popup); each resumes sound
+// when it ends, and the music must come back once, not twice.
+TEST(MainFaults, ResumingTwiceLeavesOneMusicChannel) {
+    Game g;
+    toTitle(g);
+    g.root->activateSound(false);
+    g.root->activateSound(true);
+    auto first = g.root->myChannel.get();
+    ASSERT_TRUE(first);
+    g.root->activateSound(true);
+    auto second = g.root->myChannel.get();
+    EXPECT_FALSE(first->playing());
+    EXPECT_TRUE(second->playing());
+    EXPECT_NE(first, second);
+}
+
+TEST(MainFaults, ActivateSoundDoesNothingOnTheBootScreenAndNothingWithTheSwitchOff) {
+    Game g(shelltest::noAdverts);
+    g.ticks(1);
+    g.root->activateSound(false);
+    EXPECT_FALSE(g.root->muteActive.get());
+    toTitle(g);
+    g.root->mouseClick();  // the switch goes off
+    ASSERT_FALSE(g.root->sf.get());
+    size_t plays = g.count("@sound play bg_sound");
+    g.root->activateSound(false);
+    g.root->activateSound(true);
+    EXPECT_EQ(g.count("@sound play bg_sound"), plays);
+    EXPECT_FALSE(g.root->muteActive.get());
+}
+
+// A set-up delayed for one screen (the face-care game's 200 ms, the horse care game's 500 ms)
+// does nothing once the root has entered another screen.
+TEST(MainFaults, DelayedSetUpDoesNothingAfterItsScreenIsGone) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    int calls = 0;
+    g.root->defineMember("person_start_fun", [&](const std::vector<rt::Value>&) {
+        ++calls;
+        return rt::Value();
+    });
+    g.root->gotoAndStop(game::Main::PERSON_CARE);
+    g.ticks(2);
+    g.root->backfun3();  // left before its 200 ms
+    g.ticks(12);
+    EXPECT_EQ(calls, 0);
+    g.root->gotoAndStop(game::Main::PERSON_CARE);
+    g.ticks(12);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g.root->currentFrame(), kPersonCare);
+}
+
+TEST(MainFaults, ThePlayCounterStartsAtZeroWithOrWithoutAdverts) {
+    for (bool adverts : {true, false}) {
+        Game g([&](rt::platform::DeviceProfile& d) { d.ads.supported = adverts; });
+        toTitle(g);
+        EXPECT_EQ(g.root->countPlay.get(), 1) << "adverts " << adverts;
+        EXPECT_EQ(bool(g.root->rateBox.get()), adverts);
+    }
+}
+
+// FAILED_LOAD answers every kind of advert: a caller waiting for an interstitial takes only
+// the answers of its own request.
+TEST(MainFaults, EachAdvertCallerTakesOnlyItsOwnAnswer) {
+    Game g;
+    toTitle(g);
+    g.root->playGame();
+    ASSERT_TRUE(g.root->titleWaitingForAdvert());
+    rt::Event other(game::AdMobAsV3::FAILED_LOAD);
+    other.data = game::AdMobAsV3::KIND_REWARDED;
+    g.root->adMob->dispatchEvent(other);
+    EXPECT_TRUE(g.root->titleWaitingForAdvert());
+    EXPECT_EQ(g.root->currentFrame(), kTitle);
+    // Its own answer (no interstitial after the cover) leads on to the level page.
+    EXPECT_TRUE(g.until(kLevelPage, 300));
+    EXPECT_FALSE(g.root->titleWaitingForAdvert());
+    EXPECT_FALSE(g.root->adMob->hasEventListener(game::AdMobAsV3::FAILED_LOAD));
+
+    // The toggle's wait is its own too.
+    g.root->gotoAndStop(game::Main::PERSON);
+    g.root->countPlay = 2;
+    g.root->ctrlHandler(1);
+    ASSERT_TRUE(g.root->toggleWaitingForAdvert());
+    g.root->adMob->dispatchEvent(other);
+    EXPECT_TRUE(g.root->toggleWaitingForAdvert());
+    EXPECT_TRUE(g.until(kHorse, 300));
+    EXPECT_FALSE(g.root->toggleWaitingForAdvert());
+}
+
+// Bad input ---------------------------------------------------------------------------------
+
+TEST(MainBadInput, DamagedSlotRecordsReadAsEmptyAndTheGameStarts) {
+    auto dir = testsupport::freshDir("shell-log2");
+    std::string huge = "[9";
+    for (int i = 0; i < 5000; ++i) huge += ",1";
+    huge += "]";
+    testsupport::spit(dir / "stores" / "log2.json",
+                      R"({"chnge_arr1": [9,1,2,3,4,5,6,7,8,9],)"
+                      R"( "chnge_arr2": [9,"a",2,3,4,5,6,7,8,9],)"
+                      R"( "chnge_arr3": [9,1,-2,3,4,5,6,7,8,9],)"
+                      R"( "chnge_arr4": )" +
+                          huge + "," +
+                          R"( "horse_arr1": [6,1,2,3,4,5,100000000],)"
+                          R"( "horse_arr2": [6,1,2,3,4,5,6],)"
+                          R"( "bg1": 3, "bg2": -1, "star1": true, "star2": "yes"})");
+    Game g(shelltest::noAdverts, {}, dir.string());
+    g.ticks(1);
+    auto& root = *g.root;
+    EXPECT_EQ(root.chnge_arr[1].value().length(), 10u);
+    for (int n : {2, 3, 4}) EXPECT_TRUE(root.chnge_arr[n].value().isNull()) << n;
+    EXPECT_TRUE(root.horse_arr[1].value().isNull());
+    EXPECT_EQ(root.horse_arr[2].value().length(), 7u);
+    EXPECT_EQ(root.bg[1].get(), 3);
+    EXPECT_EQ(root.bg[2].get(), 0);
+    EXPECT_TRUE(root.star[1].get());
+    EXPECT_FALSE(root.star[2].get());
+    for (const char* key : {"chnge_arr2", "chnge_arr3", "chnge_arr4", "horse_arr1", "bg2", "star2"})
+        EXPECT_TRUE(g.traced(std::string("@error store \"log2\" ") + key)) << key;
+    toTitle(g);
+}
+
+// The registration point --------------------------------------------------------------------
+
+namespace {
+
+// Stands in for the horse game's step controller: it counts its resets and has a stage clip
+// with its own sound switch.
+struct FakeController : rt::MovieClip {
+    int resets = 0;
+    rt::Ref<rt::MovieClip> stageClip = rt::make<rt::MovieClip>();
+    rt::Ref<rt::MovieClip> gameSwitch = std::dynamic_pointer_cast<rt::MovieClip>(
+        rt::Runtime::current().library().create("SoundSwitch", "music_mc1"));
+    FakeController() {
+        stageClip->addChild(gameSwitch);
+        addChild(stageClip);
+        set("m_main", rt::Value(stageClip));
+        defineMember("reset_funccc", [this](const std::vector<rt::Value>&) {
+            ++resets;
+            return rt::Value();
+        });
+    }
+};
+
+}  // namespace
+
+TEST(MainHooks, TheHorseGameAndTheCareGamesPlugInThroughTheTable) {
+    rt::Ref<FakeController> made;
+    int careBacks = 0;
+    Game g(shelltest::noAdverts, [&] {
+        auto& hooks = game::mainHooks();
+        hooks.createHorseGame = [&](game::Main&) {
+            made = rt::make<FakeController>();
+            return made;
+        };
+        hooks.extendRoot.push_back([&](game::Main& root) {
+            root.defineMember("backfu51", [&](const std::vector<rt::Value>& args) {
+                ++careBacks;
+                EXPECT_EQ(args.at(0).as<rt::DisplayObject>()->name(), "back5");
+                return rt::Value();
+            });
+        });
+    });
+    toTitle(g);
+    g.root->gotoAndStop(game::Main::GAME2_PLAY);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(g.root->mn3.get(), made);
+    EXPECT_EQ(made->parent(), g.root.get());
+    EXPECT_FALSE(g.root->get("vari_value").toBool());
+
+    // The switch keeps the game's own switch in step.
+    g.root->mouseClick();
+    EXPECT_EQ(made->gameSwitch->currentFrame(), 2);
+    g.root->mouseClick();
+    EXPECT_EQ(made->gameSwitch->currentFrame(), 1);
+
+    // Home: the controller is reset and removed before the level page shows.
+    g.root->mcc_func();
+    EXPECT_EQ(made->resets, 1);
+    EXPECT_EQ(made->parent(), nullptr);
+    EXPECT_EQ(g.root->currentFrame(), kLevelPage);
+
+    // Frame 7's Back calls the care games' own member.
+    g.root->gotoAndStop(game::Main::HORSE_CARE);
+    g.tap("back5");
+    EXPECT_EQ(careBacks, 1);
+    EXPECT_EQ(g.root->currentFrame(), 7);
+}
+
+TEST(MainScreens, TheLevelButtonsGoByTheEndOfTheirName) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    g.root->gotoAndStop(kLevelPage);
+    struct Case {
+        const char* name;
+        int frame;
+    } cases[] = {{"level1", kPerson}, {"level2", kHorseGame}, {"level3", kLevelPage}, {"lvl", kLevelPage}};
+    for (const auto& c : cases) {
+        g.root->gotoAndStop(kLevelPage);
+        auto button = rt::make<rt::Sprite>();
+        button->setName(c.name);
+        g.root->level_func_func(button.get());
+        EXPECT_EQ(g.root->currentFrame(), c.frame) << c.name;
+        if (c.frame == kHorseGame) g.root->remove_game1();
+    }
+}
