@@ -21,6 +21,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "runtime/time/Timer.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/localization/LocalizationGAMETITLE.h"
 #include "services/utils/Member.h"
