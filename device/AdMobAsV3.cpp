@@ -1,5 +1,7 @@
 #include "device/AdMobAsV3.h"
 
+#include <utility>
+
 #include "consent/BootUp.h"
 #include "device/NNetwork.h"
 #include "runtime/core/Runtime.h"
@@ -162,6 +164,7 @@ void AdMobAsV3::setVisibility(bool visible) {
 void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
     if (paused_) {
         log("paused: no interstitial");
+        pausedInterstitial_ = true;
         return;
     }
     if (!supported_ || interstitialId_.empty() || !ads().isKindSupported(AdKind::Interstitial)) {
@@ -244,6 +247,7 @@ void AdMobAsV3::showRewardAd() {
     reward_ = false;
     if (paused_) {
         log("paused: no rewarded advert");
+        pausedRewarded_ = true;
         return;
     }
     if (!supported_ || rewardedId_.empty() || !ads().isKindSupported(rewardedKind_)) {
@@ -327,6 +331,8 @@ void AdMobAsV3::onActivate() {
         failed(KIND_INTERSTITIAL, "the application was activated while the cover ran");
         removeCover(true);
     }
+    if (std::exchange(pausedInterstitial_, false)) failed(KIND_INTERSTITIAL, "asked for while paused");
+    if (std::exchange(pausedRewarded_, false)) failed(KIND_REWARDED, "asked for while paused");
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 // ("interstitial" or "rewarded"): a caller takes only the answers of its own kind.
 // The root makes one in its frame 1 (rt::make<AdMobAsV3>(&stage, ...)); adverts are paused
 // while the application is in the background and refused within 2000 ms of an activation.
+// A request made while paused sends nothing then and ends in FAILED_LOAD on the next
+// activation, so that its caller never waits for good.
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
@@ -95,6 +97,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
     rt::Ref<rt::MovieClip> cover_;
     bool coverWaiting_ = false;
     int coverFrames_ = 0;
+    bool pausedInterstitial_ = false, pausedRewarded_ = false;  // asked for while paused
 };
 
 }  // namespace game

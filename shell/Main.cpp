@@ -18,6 +18,7 @@
 #include "runtime/platform/Push.h"
 #include "sdk/OrbTally.h"
 #include "shell/MainHooks.h"
+#include "shell/MainSettings.h"
 
 namespace game {
 
@@ -162,19 +163,29 @@ void Main::callIfDefined(const std::string& member) {
     if (hasCallable(member)) call(member);
 }
 
+// The wait ends with its screen: once the root has entered another frame it is dropped, so a
+// marker of the same name on a later screen never runs this screen's set-up.
 void Main::deferUntil(const std::string& marker, const std::string& key, std::function<void()> setup) {
     auto id = rt::ListenerId::keyed(key, this);
-    addEventListener(rt::Event::ENTER_FRAME, id, [this, marker, id, setup = std::move(setup)](rt::Event&) {
-        if (!placed(marker)) return;
-        removeEventListener(rt::Event::ENTER_FRAME, id);
-        setup();
-    });
+    uint64_t visit = screenVisit_;
+    removeEventListener(rt::Event::ENTER_FRAME, id);  // a stale wait of an earlier visit
+    addEventListener(rt::Event::ENTER_FRAME, id,
+                     [this, marker, id, visit, setup = std::move(setup)](rt::Event&) {
+                         if (visit != screenVisit_) {
+                             removeEventListener(rt::Event::ENTER_FRAME, id);
+                             return;
+                         }
+                         if (!placed(marker)) return;
+                         removeEventListener(rt::Event::ENTER_FRAME, id);
+                         setup();
+                     });
 }
 
 // --- frame 1: start-up
 
 void Main::frame1() {
     auto& stage = rt::Runtime::current().stage();
+    const ServiceSettings services = serviceSettings();
     stop();
     bootUp_ = BootUp::init();
     addChild(bootUp_);
@@ -194,9 +205,9 @@ void Main::frame1() {
 
     if (!adMob.get()) {
         AdMobAsV3::rewardOverwriteByInterstitial() = true;
-        const auto& s = rt::platform::settings();
-        adMob = rt::make<AdMobAsV3>(&stage, s.bannerUnit, s.interstitialUnit, "", "", stage.stageWidth(),
-                                    stage.stageHeight(), false, false, true, "", s.rewardedUnit, "");
+        adMob = rt::make<AdMobAsV3>(&stage, services.bannerUnit, services.interstitialUnit, "", "",
+                                    stage.stageWidth(), stage.stageHeight(), false, false, true, "",
+                                    services.rewardedUnit, "");
     } else if (adMob->isSupported()) {
         adMob->destroyAd();
     }
@@ -209,7 +220,7 @@ void Main::frame1() {
 
     BootUp::instance().on(BootUp::CONSENT_ACQUIRE, this, &Main::startFirebase);
 
-    OrbTally::init(this, rt::platform::settings().gameKey);
+    OrbTally::init(this, services.gameKey);
 
     orbtallyInterstitial = false;
     auto& sdk = OrbTally::DISPACHER();

@@ -98,9 +98,10 @@ TEST(AdMobAsV3, PausedInTheBackgroundAndRefusedJustAfterActivation) {
     ads->showInterstitialAd(true);
     ads->showRewardAd();
     dev.ticks(5);
-    EXPECT_TRUE(dev.events.empty());  // paused: no event at all
-    rt::platform::app().activate();
+    EXPECT_TRUE(dev.events.empty());  // paused: no event then
+    rt::platform::app().activate();  // each request ends on the return: no caller waits for good
     dev.ticks(1);
+    EXPECT_EQ(dev.events, (std::vector<std::string>{"FAILED_LOAD interstitial", "FAILED_LOAD rewarded"}));
     ads->showRewardAd();
     EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
     // The cover does not count frames in the background, and an activation ends its wait.

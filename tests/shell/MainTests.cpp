@@ -224,6 +224,43 @@ TEST(MainBadInput, DamagedSlotRecordsReadAsEmptyAndTheGameStarts) {
     toTitle(g);
 }
 
+// A malformed game key or advert unit switches its service off; the game starts all the same.
+TEST(MainBadInput, MalformedServiceSettingsStartTheGameWithoutThoseServices) {
+    const std::string key = R"("gameKey": "5f1c0a7e9b3d4c2a8e6f0b1d3c5a7e9f")";
+    const std::string units = R"("adUnits": {"banner": "ca-app-pub-0000000000000000/0000000001",)"
+                              R"( "interstitial": "ca-app-pub-0000000000000000/0000000002",)"
+                              R"( "rewarded": "ca-app-pub-0000000000000000/0000000003"})";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool sdk, interstitials;
+    } cases[] = {
+        {"good", "{" + key + ", " + units + "}", true, true},
+        {"upper-case key", R"({"gameKey": "5F1C0A7E9B3D4C2A8E6F0B1D3C5A7E9F", )" + units + "}", false, true},
+        {"short key", R"({"gameKey": "5f1c", )" + units + "}", false, true},
+        {"key of another kind", R"({"gameKey": 12, )" + units + "}", false, true},
+        {"bad interstitial unit",
+         "{" + key + R"(, "adUnits": {"interstitial": "ca-app-pub-x/1; rm -rf", "rewarded": 3}})", true, false},
+        {"units of another kind", "{" + key + R"(, "adUnits": "none"})", true, false},
+        {"no JSON", "gameKey=5f1c", false, false},
+    };
+    auto dir = testsupport::freshDir("shell-settings");
+    for (const auto& c : cases) {
+        auto path = dir / (std::string(c.name) + ".json");
+        testsupport::spit(path, c.text);
+        Game g({}, {}, "", path.string());
+        toTitle(g);
+        EXPECT_EQ(g.traced("[OrbTally] started"), c.sdk) << c.name;
+        EXPECT_EQ(g.traced("@error settings"), !(c.sdk && c.interstitials)) << c.name;
+        EXPECT_EQ(g.traced("[AdMob] interstitial unit"), !c.interstitials) << c.name;
+        // Play reaches the level page either way: without interstitials at once.
+        g.root->playGame();
+        EXPECT_TRUE(g.until(kLevelPage, 300)) << c.name;
+        EXPECT_EQ(g.traced("[AdMob] interstitial not shown: interstitials are not supported"), !c.interstitials)
+            << c.name;
+    }
+}
+
 // The registration point --------------------------------------------------------------------
 
 namespace {

@@ -27,9 +27,11 @@ struct Game {
 
     // tweak changes the default device; before lets a test fill hooks or stores first.
     explicit Game(const std::function<void(rt::platform::DeviceProfile&)>& tweak = {},
-                  const std::function<void()>& before = {}, const std::string& dataDir = "") {
+                  const std::function<void()>& before = {}, const std::string& dataDir = "",
+                  const std::string& settingsPath = "") {
         rt::RuntimeOptions o = testsupport::quiet(&lines);
         o.dataDir = dataDir;
+        o.settingsPath = settingsPath;
         runtime = std::make_unique<rt::Runtime>(o);
         rt::platform::DeviceProfile d = rt::platform::device();
         if (tweak) tweak(d);
