@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "consent/BootUp.h"
+#include "device/NNetwork.h"
+#include "runtime/platform/NativeApplication.h"
+#include "runtime/platform/Network.h"
+#include "sdk/OrbTally.h"
 #include "runtime/media/Sound.h"
 #include "shell/MainHooks.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -99,6 +103,131 @@ TEST(MainStartUp, APausedAppOrAnOpenResumePopupHoldsTheTitleBack) {
     EXPECT_EQ(g.root->currentFrame(), 1);
     g.root->leaveui->closeResume();
     EXPECT_TRUE(g.until(kTitle, 40));
+}
+
+// The title's rating prompt comes once the rater's conditions hold (the second launch, after
+// a significant event); the rate-us button shows from the second title entry of a run.
+TEST(MainScreens, TheTitleOffersTheRatingAndShowsTheRateUsButtonFromItsSecondEntry) {
+    auto dir = testsupport::freshDir("shell-rating");
+    {
+        Game g({}, {}, dir.string());
+        toTitle(g);
+        EXPECT_FALSE(g.traced("[RateBox] in-app review requested"));
+        EXPECT_FALSE(g.root->placed("rateus_btn")->visible());
+        g.root->gotoAndStop(kLevelPage);
+        g.root->gotoAndStop(kTitle);  // the replay pass
+        EXPECT_EQ(g.root->countPlay.get(), 2);
+        EXPECT_TRUE(g.root->placed("rateus_btn")->visible());
+    }
+    Game g({}, {}, dir.string());
+    toTitle(g);
+    EXPECT_TRUE(g.traced("[RateBox] in-app review requested"));
+    EXPECT_TRUE(g.root->busy());  // the review sheet is expected to take the screen
+    EXPECT_EQ(g.root->countPlay.get(), 1);
+}
+
+// A slot load re-enters its screen through frame 10: the screen's script and its deferred
+// set-up run again.
+TEST(MainScreens, TheReEntryPassageRunsTheScreenAnew) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    g.root->gotoAndStop(kPerson);
+    g.root->gotoAndStop(kHorse);
+    g.ticks(2);
+    int later = 0;
+    g.root->defineMember("ad_call_aftr1", [&](const std::vector<rt::Value>&) {
+        ++later;
+        return rt::Value();
+    });
+    g.root->placed("hide_mc")->setVisible(true);
+    g.root->towhere = game::Main::HORSE;
+    g.root->gotoAndStop(game::Main::GOTO_PAGE);
+    EXPECT_EQ(g.root->currentFrame(), kHorse);
+    EXPECT_FALSE(g.root->placed("hide_mc")->visible());  // the frame script ran again
+    g.ticks(2);
+    EXPECT_EQ(later, 1);  // and its delayed call
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::MovieClip>(g.root->placed("ctrl_mc1"))->currentFrame(), 2);
+}
+
+// The publisher SDK's events ----------------------------------------------------------------
+
+namespace {
+void sdkEvent(const std::string& type) {
+    rt::Event e(type);
+    game::OrbTally::DISPACHER().dispatchEvent(e);
+}
+}  // namespace
+
+// A tap that sends the user out mutes the game and lets the deactivation pass without the
+// resume popup; the return brings the sound back once, or leaves it to an open popup.
+TEST(MainSdk, AnOutClickMutesAndTheReturnBringsTheSoundBackOnce) {
+    Game g(shelltest::noAdverts);
+    g.ticks(1);
+    g.ticks(400);  // the title, past the guard timer
+    ASSERT_EQ(g.root->currentFrame(), kTitle);
+    ASSERT_FALSE(g.root->busy());
+    for (const auto* tap : {&game::OrbTally::MOREAPPS_CLICKED, &game::OrbTally::BANNER_CLICKED,
+                            &game::OrbTally::INTERSTITIAL_CLICKED}) {
+        size_t plays = g.count("@sound play bg_sound");
+        sdkEvent(*tap);
+        sdkEvent(*tap);  // two taps before the return: one activation handler
+        EXPECT_TRUE(g.root->OrbTallyOutClick.get()) << *tap;
+        EXPECT_TRUE(g.root->muteActive.get()) << *tap;
+        EXPECT_TRUE(g.root->orbtallyInterstitial.get()) << *tap;
+        rt::platform::app().deactivate();
+        g.ticks(1);
+        EXPECT_FALSE(g.root->leaveui->resumeOn) << *tap;        // the page of the SDK was expected
+        EXPECT_FALSE(g.root->orbtallyInterstitial.get()) << *tap;  // and that deactivation clears it
+        rt::platform::app().activate();
+        g.ticks(1);
+        EXPECT_FALSE(g.root->OrbTallyOutClick.get()) << *tap;
+        EXPECT_FALSE(g.root->muteActive.get()) << *tap;
+        EXPECT_EQ(g.count("@sound play bg_sound"), plays + 1) << *tap;
+    }
+
+    // With the resume popup open on the return, the popup's close brings the sound back.
+    sdkEvent(game::OrbTally::MOREAPPS_CLICKED);
+    rt::platform::app().deactivate();
+    g.root->leaveui->openResume();
+    rt::platform::app().activate();
+    g.ticks(1);
+    EXPECT_FALSE(g.root->OrbTallyOutClick.get());
+    EXPECT_TRUE(g.root->muteActive.get());
+    g.root->leaveui->closeResume();
+    EXPECT_FALSE(g.root->muteActive.get());
+
+    // The house interstitial: shown, then hidden by its tap, which clears the out-click again.
+    sdkEvent(game::OrbTally::INTERSTITIAL_DISPLAYED);
+    EXPECT_TRUE(g.root->orbtallyInterstitial.get());
+    sdkEvent(game::OrbTally::INTERSTITIAL_CLICKED);
+    sdkEvent(game::OrbTally::INTERSTITIAL_DISMISSED);
+    EXPECT_FALSE(g.root->OrbTallyOutClick.get());
+    EXPECT_FALSE(g.root->orbtallyInterstitial.get());
+    rt::platform::app().deactivate();
+    g.ticks(1);
+    EXPECT_TRUE(g.root->leaveui->resumeOn);  // the store page's deactivation asks to resume
+    rt::platform::app().activate();
+    g.root->leaveui->closeResume();
+
+    // The panel closed after an out-click brings the sound back at once.
+    sdkEvent(game::OrbTally::MOREAPPS_CLICKED);
+    sdkEvent(game::OrbTally::MOREAPPS_DISMISSED);
+    EXPECT_FALSE(g.root->OrbTallyOutClick.get());
+    EXPECT_FALSE(g.root->muteActive.get());
+}
+
+// The more-games action: with no connection the no-network dialog instead of the panel.
+TEST(MainSdk, MoreGamesOfflineShowsTheNoNetworkDialog) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    rt::platform::network().setReachable(false);
+    g.root->btnLinkHandler();
+    ASSERT_TRUE(game::NNetwork::INS());
+    EXPECT_EQ(game::NNetwork::INS()->dialog()->parent(), &g.runtime->stage());
+    EXPECT_FALSE(g.traced("[OrbTally] more games"));
+    rt::platform::network().setReachable(true);
+    g.root->btnLinkHandler();
+    EXPECT_TRUE(g.traced("[OrbTally] more games"));
 }
 
 // Faults mended -------------------------------------------------------------------------------
