@@ -1,6 +1,7 @@
 #include "runtime/net/URLRequest.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "runtime/core/Error.h"
 
@@ -44,6 +45,10 @@ std::string URLVariables::unescape(std::string_view s) {
 }
 
 void URLVariables::decode(std::string_view source) {
+    // Names found by a table, so that an answer of many names decodes in linear time.
+    std::unordered_map<std::string, size_t> index;
+    index.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) index.emplace(entries_[i].first, i);
     size_t start = 0;
     while (start <= source.size()) {
         size_t amp = source.find('&', start);
@@ -61,14 +66,16 @@ void URLVariables::decode(std::string_view source) {
                 "string containing name/value pairs.");
         std::string name = unescape(part.substr(0, eq));
         Value value = unescape(part.substr(eq + 1));
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.first == name; });
-        if (it == entries_.end()) {
+        auto [at, added] = index.emplace(name, entries_.size());
+        if (added) {
             entries_.emplace_back(std::move(name), std::move(value));
-        } else if (it->second.isArray()) {
-            it->second.push(value);
-        } else {
-            it->second = Value::array({it->second, value});
+            continue;
         }
+        Value& held = entries_[at->second].second;
+        if (held.isArray())
+            held.push(value);
+        else
+            held = Value::array({held, value});
     }
 }
 

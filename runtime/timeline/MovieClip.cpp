@@ -207,7 +207,7 @@ void MovieClip::updateChildren(int frame, uint64_t generation) {
         auto& rec = timelineChildren_[i];
         if (!rec.inSpan || (defs[i].first <= frame && frame <= defs[i].last)) continue;
         Ref<DisplayObject> obj = rec.obj.lock();
-        rec = TimelineChild{};
+        forgetRecord(i);
         if (!obj) continue;
         if (auto* clip = dynamic_cast<MovieClip*>(obj.get())) clip->pendingFrameOne_ = false;
         if (obj->parent() == this) removeChild(obj);
@@ -248,22 +248,32 @@ void MovieClip::constructChild(size_t index, int frame) {
     rec.key = key;
     rec.obj = obj;
     rec.raw = obj.get();
+    recordOf_[rec.raw] = index;
     insertByDepth(obj, d.depth);
+}
+
+void MovieClip::forgetRecord(size_t index) {
+    auto& rec = timelineChildren_[index];
+    if (auto it = recordOf_.find(rec.raw); it != recordOf_.end() && it->second == index) recordOf_.erase(it);
+    rec = TimelineChild{};
 }
 
 void MovieClip::insertByDepth(const Ref<DisplayObject>& child, int depth) {
     // Above the captions and every timeline child of lower or equal depth; below the rest
-    // (code-added children stay on top, as their depths are above the timeline's).
+    // (code-added children stay on top, as their depths are above the timeline's). Searched from
+    // the top, with each child's record found by its address: children built in depth order (a
+    // frame's new children always are) stop at the first child looked at, so building n children
+    // costs O(n) instead of a pass over every child and record for each one.
     const auto& kids = children();
     int pos = 0;
-    for (int i = 0; i < int(kids.size()); ++i) {
+    for (int i = int(kids.size()) - 1; i >= 0 && pos == 0; --i) {
         const DisplayObject* k = kids[size_t(i)].get();
         bool below = false;
         for (auto& c : captions_)
             if (c.lock().get() == k) below = true;
-        for (size_t r = 0; !below && r < timelineChildren_.size(); ++r) {
-            const auto& rec = timelineChildren_[r];
-            if (rec.raw == k && rec.inSpan && !rec.obj.expired() && symbol_->children[r].depth <= depth) below = true;
+        if (auto it = recordOf_.find(k); !below && it != recordOf_.end()) {
+            const auto& rec = timelineChildren_[it->second];
+            below = rec.raw == k && rec.inSpan && !rec.obj.expired() && symbol_->children[it->second].depth <= depth;
         }
         if (below) pos = i + 1;
     }

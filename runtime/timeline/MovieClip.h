@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/display/Sprite.h"
@@ -81,6 +82,7 @@ private:
     void gotoFrame(int frame, bool play);
     void updateChildren(int frame, uint64_t generation);
     void constructChild(size_t index, int frame);
+    void forgetRecord(size_t index);  // the child left its span
     void insertByDepth(const Ref<DisplayObject>& child, int depth);
     void updateArt(int frame, bool force);
     void runFrame(int frame);
@@ -99,6 +101,7 @@ private:
     int artFrame_ = 0;         // the frame whose frame-only art is drawn (0: none)
     std::vector<std::shared_ptr<const std::function<void()>>> scripts_;  // by frame; [0] unused
     std::vector<TimelineChild> timelineChildren_;  // one per child of the symbol
+    std::unordered_map<const DisplayObject*, size_t> recordOf_;  // a timeline child's record, by address
     std::vector<WeakRef<DisplayObject>> captions_;
 };
 

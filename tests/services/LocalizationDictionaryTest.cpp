@@ -81,14 +81,18 @@ TEST_F(LocalizationDictionaryTest, DecodingDropsTheMarkAndLeavesOutLinesThatAreN
 }
 
 TEST_F(LocalizationDictionaryTest, LookupFallsBackToTheReserveAndTracesEachAbsence) {
-    dic.parseAndFillDic(langFile({"K1=eins", "K2="}));
+    // "KEY2=" with its CR is long enough to be stored: an empty text that is really there.
+    dic.parseAndFillDic(langFile({"K1=eins", "KEY2="}));
+    ASSERT_EQ(text("KEY2"), "");
     markTrace();
     EXPECT_EQ(dic.getTxt("K1"), "eins");
-    EXPECT_EQ(dic.getTxt("K2"), "");  // empty counts as absent; no reserve yet
-    EXPECT_EQ(traceCount("[!!!LOCALISATION ERROR!!!] ::getTxt text is absent: K2"), 1);
+    EXPECT_EQ(dic.getTxt("KEY2"), "");  // empty counts as absent; no reserve yet
+    EXPECT_EQ(traceCount("[!!!LOCALISATION ERROR!!!] ::getTxt text is absent: KEY2"), 1);
 
-    dic.setReserveDictionary(langFile({"K1=one", "K2=two"}));
+    dic.setReserveDictionary(langFile({"K1=one", "K2=two", "KEY2=zwei"}));
     markTrace();
+    EXPECT_EQ(dic.getTxt("KEY2"), "zwei");  // the empty text gives way to the reserve's
+    EXPECT_EQ(traceCount("::getTxt text is absent: KEY2"), 1);
     EXPECT_EQ(dic.getTxt("K2"), "two");
     EXPECT_EQ(dic.getTxt("K3"), "");
     EXPECT_EQ(traceCount("::getTxt text is absent: K2"), 1);

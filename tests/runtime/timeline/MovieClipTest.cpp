@@ -312,6 +312,28 @@ TEST_F(MovieClipTest, ArrivalHookAndAbsorbedScriptFailures) {
     EXPECT_EQ(takeLog(), Lines({"two 2"}));
 }
 
+TEST_F(TimelineTest, ChildrenEnterInDepthOrderAboveCaptionsAndBelowCodeChildren) {
+    load(R"({"symbols": {"Depths": {"totalFrames": 3, "art": [{"caption": "T", "box": [0, 0, 10, 10]}],
+      "children": [{"name": "hi", "symbol": "Shape", "depth": 10},
+                   {"name": "mid", "symbol": "Shape", "depth": 5, "first": 2},
+                   {"name": "lo", "symbol": "Shape", "depth": 1, "first": 3},
+                   {"name": "eq", "symbol": "Shape", "depth": 5, "first": 3}]}}})");
+    auto clip = create("Depths");
+    auto names = [&] {
+        Lines out;
+        for (int i = 0; i < clip->numChildren(); ++i) out.push_back(clip->getChildAt(i)->name());
+        return out;
+    };
+    auto mine = rt::make<rt::Sprite>();
+    mine->setName("mine");
+    clip->addChild(mine);
+    EXPECT_EQ(names(), Lines({"caption", "hi", "mine"}));
+    clip->gotoAndStop(2);  // below a deeper child
+    EXPECT_EQ(names(), Lines({"caption", "mid", "hi", "mine"}));
+    clip->gotoAndStop(3);  // lowest just above the caption; an equal depth above the earlier one
+    EXPECT_EQ(names(), Lines({"caption", "lo", "mid", "eq", "hi", "mine"}));
+}
+
 TEST_F(TimelineTest, FramesThatGoToEachOtherStopWithOneError) {
     load(R"({"symbols": {
       "Numbers": {"totalFrames": 2, "actions": {"1": [{"gotoAndStop": 2}], "2": [{"gotoAndStop": 1}]}},
