@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -31,8 +32,6 @@ constexpr int DRAG_STEPS = 10;
 // Commands that other runtime folders register; without a handler they are not available yet.
 const std::set<std::string> kProvidedElsewhere = {"screenshot", "network", "ad",  "push",
                                                   "deactivate", "activate", "quit"};
-const std::set<std::string> kBuiltIn = {"wait", "frames", "until", "tap",    "down", "move",
-                                        "up",   "drag",   "key",   "expect", "dump"};
 
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -230,27 +229,26 @@ bool visibleOnStage(const DisplayObject& obj) {
 
 // ---------------------------------------------------------------- context
 
-Runtime& ScriptContext::runtime() const { return d_.rt_; }
-Stage& ScriptContext::stage() const { return d_.rt_.stage(); }
-const std::string& ScriptContext::file() const { return d_.file_; }
-int ScriptContext::line() const { return d_.currentLine_; }
-Ref<DisplayObject> ScriptContext::find(const std::string& path) const { return resolvePath(stage(), path); }
-Ref<DisplayObject> ScriptContext::need(const std::string& path) const {
+Ref<DisplayObject> ScriptDriver::Context::find(const std::string& path) const {
+    return resolvePath(d_.rt_.stage(), path);
+}
+Ref<DisplayObject> ScriptDriver::Context::need(const std::string& path) const {
     std::string why;
-    auto obj = resolvePath(stage(), path, &why);
+    auto obj = resolvePath(d_.rt_.stage(), path, &why);
     if (!obj) throw ScriptFailure(path + " does not exist (" + why + ")");
     return obj;
 }
-void ScriptContext::runTicks(uint64_t n) {
+void ScriptDriver::Context::runTicks(uint64_t n) {
     d_.tasks_.push_back([n]() mutable { return n-- > 0; });
 }
-void ScriptContext::runWhile(std::function<bool()> task) { d_.tasks_.push_back(std::move(task)); }
-void ScriptContext::endScript() { d_.endRequested_ = true; }
+void ScriptDriver::Context::runWhile(std::function<bool()> task) { d_.tasks_.push_back(std::move(task)); }
 
 // ---------------------------------------------------------------- driver
 
 ScriptDriver::ScriptDriver(Runtime& rt, std::string fileName, std::string_view text)
     : rt_(rt), file_(std::move(fileName)), ctx_(*this) {
+    static std::once_flag builtIn;
+    std::call_once(builtIn, registerDriverScriptCommands);
     report = [](const std::string& m) { std::cerr << m << std::endl; };
     std::istringstream in{std::string(text)};
     std::string raw;
@@ -282,64 +280,9 @@ ScriptDriver::~ScriptDriver() = default;
 std::string ScriptDriver::where(int line) const { return "script " + file_ + ":" + std::to_string(line) + ": "; }
 
 void ScriptDriver::validate(const Command& c) const {
-    const auto& a = c.args;
-    const std::string& n = c.name;
-    auto count = [&](size_t lo, size_t hi, const char* form) {
-        if (a.size() < lo || a.size() > hi) throw Error(n + ": expected \"" + form + "\"");
-    };
-    if (!kBuiltIn.count(n)) {
-        if (kProvidedElsewhere.count(n) || findScriptCommand(n)) return;
-        throw Error("unknown command " + quoted(n));
-    }
-    if (n == "wait") {
-        count(1, 1, "wait MS");
-        if (number(n, a[0]) < 0) throw Error("wait: the time must not be negative");
-    } else if (n == "frames") {
-        count(1, 1, "frames N");
-        uint64_t k;
-        if (!parseWhole(a[0], k)) throw Error("frames: expected a whole number, got " + quoted(a[0]));
-    } else if (n == "until") {
-        count(1, 3, "until PATH [visible] [TIMEOUT_MS]");
-        parsePath(a[0]);
-        size_t t = 1;
-        if (a.size() > 1 && a[1] == "visible") t = 2;
-        if (a.size() > t + 1) throw Error("until: expected \"until PATH [visible] [TIMEOUT_MS]\"");
-        if (a.size() == t + 1 && number(n, a[t]) < 0) throw Error("until: the timeout must not be negative");
-    } else if (n == "tap" || n == "dump") {
-        count(1, 1, n == "tap" ? "tap PATH" : "dump PATH");
-        parsePath(a[0]);
-    } else if (n == "down" || n == "move" || n == "up") {
-        count(2, 2, (n + " X Y").c_str());
-        number(n, a[0]);
-        number(n, a[1]);
-    } else if (n == "drag") {
-        count(3, 3, "drag PATH X Y");
-        parsePath(a[0]);
-        number(n, a[1]);
-        number(n, a[2]);
-    } else if (n == "key") {
-        count(1, 1, "key back|menu|search|CODE");
-        unsigned code;
-        if (!keyCode(a[0], code)) throw Error("key: unknown key " + quoted(a[0]));
-    } else if (n == "expect") {
-        if (a.size() == 2 && a[0] == "trace") return;
-        if (a.size() == 4 && a[0] == "store") return;
-        if (a.size() < 2) throw Error("expect: expected \"expect PATH CHECK ...\"");
-        parsePath(a[0]);
-        const std::string& what = a[1];
-        if (what == "exists" || what == "absent" || what == "visible" || what == "hidden") {
-            if (a.size() != 2) throw Error("expect: \"" + what + "\" takes nothing after it");
-        } else if (what == "frame" || what == "text") {
-            if (a.size() != 3) throw Error("expect: expected \"expect PATH " + what + " VALUE\"");
-            if (what == "frame") {
-                uint64_t k;
-                if (a[2].empty() || (std::isdigit((unsigned char)a[2][0]) && !parseWhole(a[2], k)))
-                    throw Error("expect: bad frame " + quoted(a[2]));
-            }
-        } else if (a.size() != 3) {
-            throw Error("expect: expected \"expect PATH " + what + " VALUE\"");
-        }
-    }
+    if (const ScriptCheck* check = findScriptCheck(c.name)) return (*check)(c.args);
+    if (kProvidedElsewhere.count(c.name) || findScriptCommand(c.name)) return;
+    throw Error("unknown command " + quoted(c.name));
 }
 
 bool ScriptDriver::runTask() {
@@ -382,55 +325,69 @@ void ScriptDriver::fail(int status, const std::string& message) {
 }
 
 void ScriptDriver::execute(const Command& c) {
-    const auto& a = c.args;
-    const std::string& n = c.name;
-    if (!kBuiltIn.count(n)) {
-        const ScriptCommand* fn = findScriptCommand(n);
-        if (!fn) throw Error(n + ": not available yet");
-        (*fn)(ctx_, a, c.rest);
-        return;
-    }
-    if (n == "wait") {
-        double until = rt_.clock().now() + number(n, a[0]);
-        // A small allowance: thirty frames of 1000/30 ms make 1000 ms despite rounding.
-        tasks_.push_back([this, until] { return rt_.clock().now() < until - 1e-6; });
-    } else if (n == "frames") {
-        uint64_t k = 0;
-        parseWhole(a[0], k);
-        ctx_.runTicks(k);
-    } else if (n == "until") {
-        cmdUntil(c);
-    } else if (n == "tap") {
-        cmdTap(c);
-    } else if (n == "down" || n == "move" || n == "up") {
-        double x = number(n, a[0]), y = number(n, a[1]);
-        Stage& s = rt_.stage();
-        if (n == "down") input([&] { s.pointerDown(x, y); });
-        else if (n == "move") input([&] { s.pointerMove(x, y); });
-        else input([&] { s.pointerUp(x, y); });
-    } else if (n == "drag") {
-        cmdDrag(c);
-    } else if (n == "key") {
-        cmdKey(c);
-    } else if (n == "expect") {
-        cmdExpect(c);
-    } else if (n == "dump") {
-        cmdDump(c);
+    const ScriptCommand* fn = findScriptCommand(c.name);
+    if (!fn) throw Error(c.name + ": not available yet");
+    (*fn)(ctx_, c.args, c.rest);
+}
+
+// ---------------------------------------------------------------- the driver's own commands
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+void expectWords(const std::string& n, const Words& a, size_t lo, size_t hi, const std::string& form) {
+    if (a.size() < lo || a.size() > hi) throw Error(n + ": expected \"" + form + "\"");
+}
+
+void checkUntil(const Words& a) {
+    expectWords("until", a, 1, 3, "until PATH [visible] [TIMEOUT_MS]");
+    parsePath(a[0]);
+    size_t t = 1;
+    if (a.size() > 1 && a[1] == "visible") t = 2;
+    if (a.size() > t + 1) throw Error("until: expected \"until PATH [visible] [TIMEOUT_MS]\"");
+    if (a.size() == t + 1 && number("until", a[t]) < 0) throw Error("until: the timeout must not be negative");
+}
+
+void checkExpect(const Words& a) {
+    if (a.size() == 2 && a[0] == "trace") return;
+    if (a.size() == 4 && a[0] == "store") return;
+    if (a.size() < 2) throw Error("expect: expected \"expect PATH CHECK ...\"");
+    parsePath(a[0]);
+    const std::string& what = a[1];
+    if (what == "exists" || what == "absent" || what == "visible" || what == "hidden") {
+        if (a.size() != 2) throw Error("expect: \"" + what + "\" takes nothing after it");
+    } else if (what == "frame" || what == "text") {
+        if (a.size() != 3) throw Error("expect: expected \"expect PATH " + what + " VALUE\"");
+        if (what == "frame") {
+            uint64_t k;
+            if (a[2].empty() || (std::isdigit((unsigned char)a[2][0]) && !parseWhole(a[2], k)))
+                throw Error("expect: bad frame " + quoted(a[2]));
+        }
+    } else if (a.size() != 3) {
+        throw Error("expect: expected \"expect PATH " + what + " VALUE\"");
     }
 }
 
-void ScriptDriver::cmdUntil(const Command& c) {
-    const auto& a = c.args;
+void runWait(ScriptContext& ctx, const Words& a) {
+    Runtime& rt = ctx.runtime();
+    double until = rt.clock().now() + number("wait", a[0]);
+    // A small allowance: thirty frames of 1000/30 ms make 1000 ms despite rounding.
+    ctx.runWhile([&rt, until] { return rt.clock().now() < until - 1e-6; });
+}
+
+void runUntil(ScriptContext& ctx, const Words& a) {
+    Runtime& rt = ctx.runtime();
     auto steps = parsePath(a[0]);
     bool visible = a.size() > 1 && a[1] == "visible";
     size_t t = visible ? 2 : 1;
     double timeout = a.size() > t ? number("until", a[t]) : DEFAULT_UNTIL_TIMEOUT_MS;
-    double start = rt_.clock().now();
+    double start = rt.clock().now();
     std::string path = a[0];
-    tasks_.push_back([this, steps, visible, timeout, start, path] {
-        auto obj = resolvePath(rt_.stage(), steps);
+    ctx.runWhile([&rt, steps, visible, timeout, start, path] {
+        auto obj = resolvePath(rt.stage(), steps);
         if (obj && (!visible || visibleOnStage(*obj))) return false;
-        if (rt_.clock().now() - start >= timeout) {
+        if (rt.clock().now() - start >= timeout) {
             throw ScriptFailure("until failed: " + path + (obj ? " is not visible" : " does not exist") +
                                 " after " + numberToString(timeout) + " ms");
         }
@@ -438,62 +395,59 @@ void ScriptDriver::cmdUntil(const Command& c) {
     });
 }
 
-namespace {
 Point centreOnStage(ScriptContext& ctx, const std::string& path, const char* command) {
     auto obj = ctx.need(path);
     if (!obj->stage()) throw ScriptFailure(std::string(command) + ": " + path + " is not on the stage");
     Rectangle b = obj->getBounds(&ctx.stage());
     return {b.x + b.width / 2, b.y + b.height / 2};
 }
-}  // namespace
 
-void ScriptDriver::cmdTap(const Command& c) {
-    Point p = centreOnStage(ctx_, c.args[0], "tap");
-    Stage& s = rt_.stage();
+void runTap(ScriptContext& ctx, const Words& a) {
+    Point p = centreOnStage(ctx, a[0], "tap");
+    Stage& s = ctx.stage();
     input([&] { s.pointerDown(p.x, p.y); });
     input([&] { s.pointerUp(p.x, p.y); });
 }
 
-void ScriptDriver::cmdDrag(const Command& c) {
-    Point from = centreOnStage(ctx_, c.args[0], "drag");
-    Point to{number("drag", c.args[1]), number("drag", c.args[2])};
-    Stage& s = rt_.stage();
+void runDrag(ScriptContext& ctx, const Words& a) {
+    Point from = centreOnStage(ctx, a[0], "drag");
+    Point to{number("drag", a[1]), number("drag", a[2])};
+    Stage& s = ctx.stage();
     input([&] { s.pointerDown(from.x, from.y); });
     // One move a tick, so per-frame code that follows the pointer sees it travel.
     int i = 0;
-    tasks_.push_back([this, from, to, i]() mutable {
-        Stage& st = rt_.stage();
+    ctx.runWhile([&s, from, to, i]() mutable {
         if (i < DRAG_STEPS) {
             ++i;
             double f = double(i) / DRAG_STEPS;
             Point p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-            input([&] { st.pointerMove(p.x, p.y); });
+            input([&] { s.pointerMove(p.x, p.y); });
             return true;
         }
-        input([&] { st.pointerUp(to.x, to.y); });
+        input([&] { s.pointerUp(to.x, to.y); });
         return false;
     });
 }
 
-void ScriptDriver::cmdKey(const Command& c) {
+void runKey(ScriptContext& ctx, const Words& a) {
     unsigned code = 0;
-    keyCode(c.args[0], code);
-    Stage& s = rt_.stage();
+    keyCode(a[0], code);
+    Stage& s = ctx.stage();
     bool proceed = true;
     input([&] { proceed = s.keyDown(code); });
     input([&] { s.keyUp(code); });
     // Back that nobody prevented does what the system does: quit.
     if (code == Keyboard::BACK && proceed) {
-        if (const ScriptCommand* quit = findScriptCommand("quit")) (*quit)(ctx_, {}, "");
-        else rt_.requestExit(0);
+        if (const ScriptCommand* quit = findScriptCommand("quit")) (*quit)(ctx, {}, "");
+        else ctx.runtime().requestExit(0);
     }
 }
 
-void ScriptDriver::cmdExpect(const Command& c) {
-    const auto& a = c.args;
+void runExpect(ScriptContext& ctx, const Words& a) {
+    Runtime& rt = ctx.runtime();
     auto failed = [](const std::string& m) { throw ScriptFailure("expect failed: " + m); };
     if (a.size() == 2 && a[0] == "trace") {
-        for (const auto& l : rt_.traceLines())
+        for (const auto& l : rt.traceLines())
             if (l.find(a[1]) != std::string::npos) return;
         failed("no trace line contains " + quoted(a[1]));
     }
@@ -516,7 +470,7 @@ void ScriptDriver::cmdExpect(const Command& c) {
     const std::string& path = a[0];
     const std::string& what = a[1];
     std::string why;
-    auto obj = resolvePath(rt_.stage(), path, &why);
+    auto obj = resolvePath(rt.stage(), path, &why);
     if (what == "absent") {
         if (obj) failed(path + " exists");
         return;
@@ -561,11 +515,12 @@ void ScriptDriver::cmdExpect(const Command& c) {
     if (!looseMatch(actual, a[2])) failed(path + "." + what + " is " + describe(actual) + ", expected " + a[2]);
 }
 
-void ScriptDriver::cmdDump(const Command& c) {
+void runDump(ScriptContext& ctx, const Words& a) {
+    Runtime& rt = ctx.runtime();
     std::string why;
-    auto obj = resolvePath(rt_.stage(), c.args[0], &why);
+    auto obj = resolvePath(rt.stage(), a[0], &why);
     if (!obj) {
-        rt_.trace("@dump " + c.args[0] + ": absent (" + why + ")");
+        rt.trace("@dump " + a[0] + ": absent (" + why + ")");
         return;
     }
     std::function<void(const DisplayObject&, const std::string&, int)> dump = [&](const DisplayObject& o,
@@ -580,7 +535,7 @@ void ScriptDriver::cmdDump(const Command& c) {
         }
         if (auto* field = dynamic_cast<const TextField*>(&o)) line += " text=" + quoted(field->text());
         if (!o.visible()) line += " hidden";
-        rt_.trace(line);
+        rt.trace(line);
         if (auto* box = dynamic_cast<const DisplayObjectContainer*>(&o)) {
             const auto& kids = box->children();
             for (size_t i = 0; i < kids.size(); ++i) {
@@ -589,7 +544,77 @@ void ScriptDriver::cmdDump(const Command& c) {
             }
         }
     };
-    dump(*obj, c.args[0], 0);
+    dump(*obj, a[0], 0);
 }
 
+}  // namespace
+
+void registerDriverScriptCommands() {
+    registerScriptCommand(
+        "wait", [](ScriptContext& ctx, const Words& a, const std::string&) { runWait(ctx, a); },
+        [](const Words& a) {
+            expectWords("wait", a, 1, 1, "wait MS");
+            if (number("wait", a[0]) < 0) throw Error("wait: the time must not be negative");
+        });
+    registerScriptCommand(
+        "frames",
+        [](ScriptContext& ctx, const Words& a, const std::string&) {
+            uint64_t k = 0;
+            parseWhole(a[0], k);
+            ctx.runTicks(k);
+        },
+        [](const Words& a) {
+            expectWords("frames", a, 1, 1, "frames N");
+            uint64_t k;
+            if (!parseWhole(a[0], k)) throw Error("frames: expected a whole number, got " + quoted(a[0]));
+        });
+    registerScriptCommand(
+        "until", [](ScriptContext& ctx, const Words& a, const std::string&) { runUntil(ctx, a); }, checkUntil);
+    registerScriptCommand(
+        "tap", [](ScriptContext& ctx, const Words& a, const std::string&) { runTap(ctx, a); },
+        [](const Words& a) {
+            expectWords("tap", a, 1, 1, "tap PATH");
+            parsePath(a[0]);
+        });
+    for (const char* name : {"down", "move", "up"}) {
+        std::string n = name;
+        registerScriptCommand(
+            n,
+            [n](ScriptContext& ctx, const Words& a, const std::string&) {
+                double x = number(n, a[0]), y = number(n, a[1]);
+                Stage& s = ctx.stage();
+                if (n == "down") input([&] { s.pointerDown(x, y); });
+                else if (n == "move") input([&] { s.pointerMove(x, y); });
+                else input([&] { s.pointerUp(x, y); });
+            },
+            [n](const Words& a) {
+                expectWords(n, a, 2, 2, n + " X Y");
+                number(n, a[0]);
+                number(n, a[1]);
+            });
+    }
+    registerScriptCommand(
+        "drag", [](ScriptContext& ctx, const Words& a, const std::string&) { runDrag(ctx, a); },
+        [](const Words& a) {
+            expectWords("drag", a, 3, 3, "drag PATH X Y");
+            parsePath(a[0]);
+            number("drag", a[1]);
+            number("drag", a[2]);
+        });
+    registerScriptCommand(
+        "key", [](ScriptContext& ctx, const Words& a, const std::string&) { runKey(ctx, a); },
+        [](const Words& a) {
+            expectWords("key", a, 1, 1, "key back|menu|search|CODE");
+            unsigned code;
+            if (!keyCode(a[0], code)) throw Error("key: unknown key " + quoted(a[0]));
+        });
+    registerScriptCommand(
+        "expect", [](ScriptContext& ctx, const Words& a, const std::string&) { runExpect(ctx, a); }, checkExpect);
+    registerScriptCommand(
+        "dump", [](ScriptContext& ctx, const Words& a, const std::string&) { runDump(ctx, a); },
+        [](const Words& a) {
+            expectWords("dump", a, 1, 1, "dump PATH");
+            parsePath(a[0]);
+        });
+}
 }  // namespace rt

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the game from a test script: one command a line, run between ticks.
 // A command that needs time (wait, frames, until, drag) leaves a task that the
-// frame loop runs before each tick until it is done.
+// frame loop runs before each tick until it is done. Every command, the driver's own
+// included, comes from the table of core/ScriptCommands.h.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/app/ScriptCommands.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/ScriptCommands.h"
 
 namespace rt {
 
@@ -20,12 +21,6 @@ class Runtime;
 class Stage;
 class DisplayObject;
 class ScriptDriver;
-
-// A check of the script failed (exit status 1). Any other rt::Error from a command is a
-// script error (exit status 2).
-struct ScriptFailure : Error {
-    explicit ScriptFailure(const std::string& m) : Error(m, "ScriptFailure") {}
-};
 
 // One line split into words: whitespace separates; a word that starts with a double quote
 // runs to the closing quote (\" \\ \n \t escapes), one with a single quote to the next single
@@ -51,29 +46,9 @@ Ref<DisplayObject> resolvePath(Stage& stage, std::string_view path, std::string*
 // Visible with every ancestor visible.
 bool visibleOnStage(const DisplayObject& obj);
 
-// What a command handler sees.
-class ScriptContext {
-public:
-    Runtime& runtime() const;
-    Stage& stage() const;
-    const std::string& file() const;
-    int line() const;
-    // The object at a path; null when absent. need() throws ScriptFailure when absent.
-    Ref<DisplayObject> find(const std::string& path) const;
-    Ref<DisplayObject> need(const std::string& path) const;
-    // After this command, run n ticks before the next one.
-    void runTicks(uint64_t n);
-    // After this command, before each tick call task; while it returns true one more tick runs.
-    // task may throw ScriptFailure or rt::Error to fail the script at this line.
-    void runWhile(std::function<bool()> task);
-    // Ends the script after this command (its remaining lines do not run).
-    void endScript();
-
-private:
-    friend class ScriptDriver;
-    explicit ScriptContext(ScriptDriver& d) : d_(d) {}
-    ScriptDriver& d_;
-};
+// The driver's own commands: wait, frames, until, tap, down, move, up, drag, key, expect and
+// dump, each with its check. The first driver made registers them; calling it again is harmless.
+void registerDriverScriptCommands();
 
 class ScriptDriver {
 public:
@@ -97,7 +72,22 @@ public:
     std::function<void(const std::string&)> report;
 
 private:
-    friend class ScriptContext;
+    // The driver as its commands see it.
+    class Context final : public ScriptContext {
+      public:
+        explicit Context(ScriptDriver& d) : d_(d) {}
+        Runtime& runtime() const override { return d_.rt_; }
+        const std::string& file() const override { return d_.file_; }
+        int line() const override { return d_.currentLine_; }
+        Ref<DisplayObject> find(const std::string& path) const override;
+        Ref<DisplayObject> need(const std::string& path) const override;
+        void runTicks(uint64_t n) override;
+        void runWhile(std::function<bool()> task) override;
+        void endScript() override { d_.endRequested_ = true; }
+
+      private:
+        ScriptDriver& d_;
+    };
     struct Command {
         int line;
         std::string name;
@@ -110,13 +100,6 @@ private:
     void fail(int status, const std::string& message);
     std::string where(int line) const;
 
-    void cmdExpect(const Command& c);
-    void cmdDump(const Command& c);
-    void cmdTap(const Command& c);
-    void cmdDrag(const Command& c);
-    void cmdKey(const Command& c);
-    void cmdUntil(const Command& c);
-
     Runtime& rt_;
     std::string file_;
     std::vector<Command> commands_;
@@ -127,7 +110,7 @@ private:
     bool endRequested_ = false;
     int status_ = 0;
     std::string failure_;
-    ScriptContext ctx_;
+    Context ctx_;
 };
 
 }  // namespace rt

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "runtime/app/ScriptCommands.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/ScriptCommands.h"
 #include "runtime/core/Trace.h"
 #include "runtime/platform/Adverts.h"
 #include "runtime/platform/Device.h"

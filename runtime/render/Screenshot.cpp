@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "runtime/app/ScriptCommands.h"
-#include "runtime/app/ScriptDriver.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/ScriptCommands.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"

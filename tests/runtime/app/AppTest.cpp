@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "runtime/app/App.h"
-#include "runtime/app/ScriptCommands.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/ScriptCommands.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
