@@ -18,6 +18,8 @@ public:
     ~BitmapData();
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = int64_t(1) << 24;
+    // Throws the RangeError of the constructor for a size past the limit, before anything is allocated.
+    static void checkSize(int64_t width, int64_t height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,6 +32,8 @@ public:
     void setPixel32(int x, int y, uint32_t argb);
     void fillRect(const Rectangle& r, uint32_t argb);
     void copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest, bool mergeAlpha = false);
+    // draw and applyFilter are defined in render/BitmapDataDraw.cpp, the encoders and decode in
+    // render/BitmapDataCodec.cpp: they need the renderer and the picture libraries.
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
               const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = false);
     void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Pixels.h"
 
 namespace rt {
 
@@ -236,22 +237,6 @@ int blurRadius(double amount) {
 int blurPasses(int quality) { return std::clamp(quality, 0, 15); }
 
 int blurSpread(double amount, int quality) { return blurRadius(amount) * blurPasses(quality); }
-
-uint32_t premultiply(uint32_t argb) {
-    uint32_t a = A(argb);
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return pack(a, m(R(argb)), m(G(argb)), m(B(argb)));
-}
-
-uint32_t unpremultiply(uint32_t p) {
-    uint32_t a = A(p);
-    if (a == 255) return p;
-    if (a == 0) return 0;
-    auto u = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return pack(a, u(R(p)), u(G(p)), u(B(p)));
-}
 
 void applyColorTransform(const PixelView& buf, const ColorTransform& ct) {
     if (ct.isIdentity()) return;

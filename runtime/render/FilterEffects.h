@@ -26,9 +26,6 @@ void applyFilterInPlace(const PixelView& buf, const BitmapFilter& f, Point origi
 // Box blur of all four channels (premultiplied, so colours stay right at soft edges).
 void boxBlur(const PixelView& buf, double blurX, double blurY, int quality);
 
-// Straight-colour helpers.
-uint32_t premultiply(uint32_t argb);
-uint32_t unpremultiply(uint32_t pargb);
 // A colour transform over every non-transparent pixel of a premultiplied buffer.
 void applyColorTransform(const PixelView& buf, const ColorTransform& ct);
 
