@@ -126,6 +126,23 @@ TEST(MainScreens, TheTitleOffersTheRatingAndShowsTheRateUsButtonFromItsSecondEnt
     EXPECT_EQ(g.root->countPlay.get(), 1);
 }
 
+// The input blocker takes every press while it shows; the home button shows it, and the
+// level page hides it again.
+TEST(MainScreens, TheInputBlockerTakesEveryPressWhileItShows) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    g.root->gotoAndStop(kLevelPage);
+    g.root->placed("hide_mc")->setVisible(true);
+    g.tap("level1");
+    EXPECT_EQ(g.root->currentFrame(), kLevelPage);
+    g.root->placed("hide_mc")->setVisible(false);
+    g.tap("level1");
+    EXPECT_EQ(g.root->currentFrame(), kPerson);
+    g.tap("home");
+    EXPECT_EQ(g.root->currentFrame(), kLevelPage);
+    EXPECT_FALSE(g.root->placed("hide_mc")->visible());
+}
+
 // A slot load re-enters its screen through frame 10: the screen's script and its deferred
 // set-up run again.
 TEST(MainScreens, TheReEntryPassageRunsTheScreenAnew) {
