@@ -104,6 +104,19 @@ std::optional<double> parseNumber(std::string_view v) {
     return d;
 }
 
+bool decodeEntity(std::string_view h, size_t& i, std::string& out);
+
+// Attribute values hold entities too: the generated form writes a face or link with '"' as &quot;.
+std::string decodeEntities(const std::string& v) {
+    if (v.find('&') == std::string::npos) return v;
+    std::string out;
+    for (size_t i = 0; i < v.size();) {
+        if (v[i] == '&' && decodeEntity(v, i, out)) continue;
+        out += v[i++];
+    }
+    return out;
+}
+
 struct Tag {
     std::string name;  // lower case
     bool closing = false, selfClosing = false;
@@ -162,7 +175,7 @@ Tag parseTag(std::string_view in) {
                 value = std::string(in.substr(s, i - s));
             }
         }
-        t.attrs.emplace_back(std::move(name), std::move(value));
+        t.attrs.emplace_back(std::move(name), decodeEntities(value));
     }
     return t;
 }
@@ -484,10 +497,13 @@ ParsedHtml parseHtml(std::string_view html, const TextFormat& base, const StyleS
     return Parser(base, sheet, multiline).run(clean);
 }
 
-std::string toHtml(const std::string& text, const std::vector<Run>& runs) {
+std::string toHtml(const std::string& text, const std::vector<Run>& runs, bool multiline) {
     std::vector<int> off = charOffsets(text);
     int n = int(off.size()) - 1;
     std::string out;
+    // What parses back to the same text: paragraphs only at '\r' of a multiline field, an empty one
+    // holding a BR, and every other line break written as a character reference.
+    auto endsParagraph = [&](int ch) { return multiline && text[size_t(off[size_t(ch)])] == '\r'; };
     auto runAt = [&](int ch) -> const Run* {
         auto it = std::upper_bound(runs.begin(), runs.end(), ch, [](int c, const Run& r) { return c < r.end; });
         return it == runs.end() ? (runs.empty() ? nullptr : &runs.back()) : &*it;
@@ -495,11 +511,11 @@ std::string toHtml(const std::string& text, const std::vector<Run>& runs) {
     int p = 0;
     while (p <= n) {
         int e = p;
-        while (e < n && text[size_t(off[size_t(e)])] != '\r' && text[size_t(off[size_t(e)])] != '\n') ++e;
-        if (e == n && p == n && p > 0) break;  // no empty paragraph after a final break
+        while (e < n && !endsParagraph(e)) ++e;
         const Run* first = runAt(p);
         std::string align = first ? first->format.align.value_or("left") : "left";
         out += "<P ALIGN=\"" + upper(align) + "\">";
+        if (p == e && e < n) out += "<BR>";
         int c = p;
         while (c < e) {
             const Run* r = runAt(c);
@@ -516,7 +532,11 @@ std::string toHtml(const std::string& text, const std::vector<Run>& runs) {
             if (f.bold.value_or(false)) out += "<B>";
             if (f.italic.value_or(false)) out += "<I>";
             if (f.underline.value_or(false)) out += "<U>";
-            out += escape(std::string_view(text).substr(size_t(off[size_t(c)]), size_t(off[size_t(stop)] - off[size_t(c)])));
+            for (char ch : escape(std::string_view(text).substr(size_t(off[size_t(c)]), size_t(off[size_t(stop)] - off[size_t(c)])))) {
+                if (ch == '\r') out += "&#xD;";
+                else if (ch == '\n') out += "&#xA;";
+                else out += ch;
+            }
             if (f.underline.value_or(false)) out += "</U>";
             if (f.italic.value_or(false)) out += "</I>";
             if (f.bold.value_or(false)) out += "</B>";

@@ -32,7 +32,8 @@ struct ParsedHtml {
 // Parses the subset (a, b, i, u, font, br, p, li, span, textformat; entities); other tags are
 // ignored, the content of head, title, style and script is dropped. Never throws on bad input.
 ParsedHtml parseHtml(std::string_view html, const TextFormat& base, const StyleSheet* sheet, bool multiline);
-// The classic upper-case form: one P per paragraph, FONT, A, B, I, U.
-std::string toHtml(const std::string& text, const std::vector<Run>& runs);
+// The classic upper-case form: one P per paragraph, FONT, A, B, I, U. Parsed with the same
+// multiline setting it gives back the same text.
+std::string toHtml(const std::string& text, const std::vector<Run>& runs, bool multiline = true);
 
 }  // namespace rt::text

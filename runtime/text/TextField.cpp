@@ -120,7 +120,7 @@ void TextField::appendText(const std::string& t) {
 
 std::string TextField::htmlText() const {
     if (impl_->sheet && impl_->htmlSource) return *impl_->htmlSource;
-    return text::toHtml(impl_->text, impl_->runs);
+    return text::toHtml(impl_->text, impl_->runs, multiline);
 }
 
 void TextField::setHtmlText(const std::string& html) {

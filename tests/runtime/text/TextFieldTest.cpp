@@ -358,6 +358,46 @@ TEST_F(TextTest, MalformedHtmlNeverBreaks) {
     }
 }
 
+// Setting htmlText to what it gave back keeps the text: line breaks, empty paragraphs, breaks
+// at either end, a face or link holding a quote.
+TEST_F(TextTest, HtmlTextReadBackAndSetAgainKeepsTheText) {
+    struct Case {
+        bool multiline;
+        std::string html, text;
+    };
+    const std::vector<Case> cases = {
+        {true, "\n", "\r"},
+        {true, "\nr", "\rr"},
+        {true, "a\n\nb\n", "a\r\rb\r"},
+        {true, "<p></p><p>x</p><br>", "x\r\r"},
+        {true, "a&#xA;b&#xD;c", "a\nb\rc"},
+        {false, "&#xA;", "\n"},
+        {false, "a&#xD;&#xA;b<br>c", "a\r\nbc"},
+        {true, "<font face='Odd\"Face'><a href='event:a&amp;\"b'>x</a></font>", "x"},
+    };
+    for (auto& c : cases) {
+        auto tf = make<TextField>();
+        tf->multiline = c.multiline;
+        tf->setHtmlText(c.html);
+        EXPECT_EQ(tf->text(), c.text) << c.html;
+        const std::string once = tf->htmlText();
+        auto again = make<TextField>();
+        again->multiline = c.multiline;
+        again->setHtmlText(once);
+        EXPECT_EQ(again->text(), c.text) << once;
+        EXPECT_EQ(again->htmlText(), once);
+    }
+    // Text set as text comes back the same way, '\n' and all.
+    auto tf = make<TextField>();
+    tf->multiline = true;
+    tf->setText("one\ntwo\r\rthree\r");
+    auto again = make<TextField>();
+    again->multiline = true;
+    again->setHtmlText(tf->htmlText());
+    EXPECT_EQ(again->text(), tf->text());
+    EXPECT_EQ(tf->getTextFormat(0).font, again->getTextFormat(0).font);
+}
+
 TEST_F(TextTest, StyleSheetStylesTags) {
     auto sheet = std::make_shared<StyleSheet>();
     sheet->setStyle("a", {{"fontWeight", "bold"}, {"color", "#FF9715"}});
