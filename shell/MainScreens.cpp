@@ -172,9 +172,15 @@ void Main::frame6() {
     later(1, [this] { callIfDefined("ad_call_aftr1"); });
 }
 
+// An unlock flag is a Boolean or a number; anything else (a text such as "false") stays locked.
 void Main::readDesignFlags(MemberFamily<bool>& flags) {
     const rt::Value& data = sharedObj->data();
-    for (int n = 1; n <= flags.size(); ++n) flags[n] = data.get(flags[n].name()).toBool();
+    for (int n = 1; n <= flags.size(); ++n) {
+        rt::Value v = data.get(flags[n].name());
+        bool usable = v.isNullish() || v.isBool() || v.isNumber();
+        if (!usable) rt::traceError("store \"log2\" " + flags[n].name() + ": not a flag; read as false");
+        flags[n] = usable && v.toBool();
+    }
 }
 
 // --- passages between the dress-up screens and the care games

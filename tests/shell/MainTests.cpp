@@ -353,7 +353,8 @@ TEST(MainBadInput, DamagedSlotRecordsReadAsEmptyAndTheGameStarts) {
                           huge + "," +
                           R"( "horse_arr1": [6,1,2,3,4,5,100000000],)"
                           R"( "horse_arr2": [6,1,2,3,4,5,6],)"
-                          R"( "bg1": 3, "bg2": -1, "star1": true, "star2": "yes"})");
+                          R"( "bg1": 3, "bg2": -1, "star1": true, "star2": "yes",)"
+                          R"( "game1_design1": true, "game1_design2": "false", "game2_design1": 1})");
     Game g(shelltest::noAdverts, {}, dir.string());
     g.ticks(1);
     auto& root = *g.root;
@@ -368,6 +369,13 @@ TEST(MainBadInput, DamagedSlotRecordsReadAsEmptyAndTheGameStarts) {
     for (const char* key : {"chnge_arr2", "chnge_arr3", "chnge_arr4", "horse_arr1", "bg2", "star2"})
         EXPECT_TRUE(g.traced(std::string("@error store \"log2\" ") + key)) << key;
     toTitle(g);
+    // The unlock flags that the dress-up screens read: a text unlocks nothing.
+    g.root->gotoAndStop(kPerson);
+    g.root->gotoAndStop(kHorse);
+    EXPECT_TRUE(root.game1_design[1].get());
+    EXPECT_FALSE(root.game1_design[2].get());
+    EXPECT_TRUE(g.traced("@error store \"log2\" game1_design2"));
+    EXPECT_TRUE(root.game2_design[1].get());
 }
 
 // A malformed game key or advert unit switches its service off; the game starts all the same.
