@@ -2,7 +2,6 @@
 // page, one render of each into a reused 1280 x 768 surface, and the headless start from a new
 // runtime to the title (the boot screen's six seconds of frames run as fast as they can).
 #include <benchmark/benchmark.h>
-
 #include <cairo.h>
 
 #include <memory>

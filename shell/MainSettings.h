@@ -7,7 +7,7 @@
 namespace game {
 
 struct ServiceSettings {
-    std::string gameKey;  // "" : the publisher SDK stays off
+    std::string gameKey;                                     // "" : the publisher SDK stays off
     std::string bannerUnit, interstitialUnit, rewardedUnit;  // "" : no adverts of that kind
 };
 

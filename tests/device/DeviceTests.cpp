@@ -99,7 +99,7 @@ TEST(AdMobAsV3, PausedInTheBackgroundAndRefusedJustAfterActivation) {
     ads->showRewardAd();
     dev.ticks(5);
     EXPECT_TRUE(dev.events.empty());  // paused: no event then
-    rt::platform::app().activate();  // each request ends on the return: no caller waits for good
+    rt::platform::app().activate();   // each request ends on the return: no caller waits for good
     dev.ticks(1);
     EXPECT_EQ(dev.events, (std::vector<std::string>{"FAILED_LOAD interstitial", "FAILED_LOAD rewarded"}));
     ads->showRewardAd();

@@ -4,10 +4,10 @@
 
 #include "consent/BootUp.h"
 #include "device/NNetwork.h"
+#include "runtime/media/Sound.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
 #include "sdk/OrbTally.h"
-#include "runtime/media/Sound.h"
 #include "shell/MainHooks.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -166,6 +166,60 @@ TEST(MainScreens, TheReEntryPassageRunsTheScreenAnew) {
     EXPECT_EQ(std::dynamic_pointer_cast<rt::MovieClip>(g.root->placed("ctrl_mc1"))->currentFrame(), 2);
 }
 
+// Sounds ----------------------------------------------------------------------------------
+
+// The 34 sound objects, each of its library sound; effects play only while the switch is on,
+// the bridge plays only the two names it knows, whatever the switch shows.
+TEST(MainSounds, EffectsFollowTheSwitchAndTheBridgeKnowsTwoNames) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    auto& root = *g.root;
+    std::vector<std::string> names = {"btnSound", "horse1Sound", "horse2Sound", "horse3Sound", "horse4Sound"};
+    for (int n = 1; n <= 11; ++n) names.push_back("voice" + std::to_string(n) + "Sound");
+    for (const char* name :
+         {"sparkSound", "starSound", "watersound", "soapSound", "towelSound", "btn1Sound", "cleanSound",
+          "cutSound", "fixSound", "lipSound", "alarmSound", "alarm1Sound", "combSound", "dusbinSound",
+          "spraySound", "hammerSound", "moveSound", "teethSound"})
+        names.push_back(name);
+    ASSERT_EQ(names.size(), 34u);
+    for (const auto& name : names) EXPECT_TRUE(root.get(name).as<rt::Sound>()) << name;
+
+    root.sound_fun();
+    EXPECT_TRUE(root.myChannelBtn.get());
+    EXPECT_TRUE(g.traced("@sound play btn_sound"));
+    root.mouseClick();  // off
+    EXPECT_FALSE(root.playEffect(root.spraySound));
+    root.sound_fun();
+    EXPECT_EQ(g.count("@sound play btn_sound"), 1u);
+    struct Case {
+        const char* call;
+        const char* id;
+        const char* traced;  // "" : plays nothing
+    } cases[] = {{"playSound", "starmc", "@sound play starmc"},
+                 {"playSound", "dsound", ""},
+                 {"commonSnd", "timesound", "@sound play timesound"},
+                 {"commonSnd", "starmc", ""}};
+    for (const auto& c : cases) {
+        size_t before = g.lines.size();
+        root.call(c.call, {rt::Value(c.id)});
+        bool played = false;
+        for (size_t i = before; i < g.lines.size(); ++i)
+            played = played || g.lines[i].rfind("@sound play", 0) == 0;
+        EXPECT_EQ(played, *c.traced != 0) << c.call << " " << c.id;
+        if (*c.traced) {
+            EXPECT_TRUE(g.traced(c.traced)) << c.id;
+        }
+    }
+    size_t stops = g.count("@sound stop");
+    root.stopCommon();
+    EXPECT_EQ(g.count("@sound stop"), stops);  // the time sound plays on
+
+    root.mouseClick();  // on again: the music from its beginning, effects again
+    EXPECT_TRUE(root.myChannel->playing());
+    EXPECT_TRUE(root.playEffect(root.spraySound));
+    EXPECT_TRUE(g.traced("@sound play sprays"));
+}
+
 // The publisher SDK's events ----------------------------------------------------------------
 
 namespace {
@@ -193,7 +247,7 @@ TEST(MainSdk, AnOutClickMutesAndTheReturnBringsTheSoundBackOnce) {
         EXPECT_TRUE(g.root->orbtallyInterstitial.get()) << *tap;
         rt::platform::app().deactivate();
         g.ticks(1);
-        EXPECT_FALSE(g.root->leaveui->resumeOn) << *tap;        // the page of the SDK was expected
+        EXPECT_FALSE(g.root->leaveui->resumeOn) << *tap;           // the page of the SDK was expected
         EXPECT_FALSE(g.root->orbtallyInterstitial.get()) << *tap;  // and that deactivation clears it
         rt::platform::app().activate();
         g.ticks(1);
@@ -394,7 +448,8 @@ TEST(MainBadInput, MalformedServiceSettingsStartTheGameWithoutThoseServices) {
         {"short key", R"({"gameKey": "5f1c", )" + units + "}", false, true},
         {"key of another kind", R"({"gameKey": 12, )" + units + "}", false, true},
         {"bad interstitial unit",
-         "{" + key + R"(, "adUnits": {"interstitial": "ca-app-pub-x/1; rm -rf", "rewarded": 3}})", true, false},
+         "{" + key + R"(, "adUnits": {"interstitial": "ca-app-pub-x/1; rm -rf", "rewarded": 3}})", true,
+         false},
         {"units of another kind", "{" + key + R"(, "adUnits": "none"})", true, false},
         {"no JSON", "gameKey=5f1c", false, false},
     };
@@ -410,7 +465,8 @@ TEST(MainBadInput, MalformedServiceSettingsStartTheGameWithoutThoseServices) {
         // Play reaches the level page either way: without interstitials at once.
         g.root->playGame();
         EXPECT_TRUE(g.until(kLevelPage, 300)) << c.name;
-        EXPECT_EQ(g.traced("[AdMob] interstitial not shown: interstitials are not supported"), !c.interstitials)
+        EXPECT_EQ(g.traced("[AdMob] interstitial not shown: interstitials are not supported"),
+                  !c.interstitials)
             << c.name;
     }
 }
