@@ -35,8 +35,11 @@ bool NNetwork::componentPresent() {
     return rt::Runtime::current().library().has(DIALOG_SYMBOL);
 }
 
+// A new holder replaces the last one; the last one's dialog goes first, since its buttons end
+// with their holder and could not close it any more.
 void NNetwork::showOn(rt::DisplayObjectContainer* container) {
     if (!componentPresent()) return;
+    if (auto& last = state().ins) last->closeDialog();
     state().ins = rt::make<NNetwork>(container);
     state().ins->showDialog();
 }

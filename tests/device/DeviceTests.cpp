@@ -153,6 +153,15 @@ TEST(AdMobAsV3, UnsupportedKindsAnswerAtOnceAndOfflineRewardsShowTheNoNetworkDia
     EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
     ASSERT_TRUE(game::NNetwork::INS());
     EXPECT_EQ(game::NNetwork::INS()->dialog()->parent(), &dev.r.stage());
+    // Asked again while it shows: one dialog, and its OK closes it.
+    auto first = game::NNetwork::INS()->dialog();
+    ads->showRewardAd();
+    EXPECT_EQ(first->parent(), nullptr);
+    auto second = game::NNetwork::INS()->dialog();
+    ASSERT_EQ(second->parent(), &dev.r.stage());
+    rt::Event click(rt::MouseEvent::CLICK);
+    rt::child(second.get(), "ok_btn")->dispatchEvent(click);
+    EXPECT_EQ(second->parent(), nullptr);
 }
 
 TEST(LeaveUi, DeactivationOpensTheResumePopupUnlessSomethingIsExpected) {
