@@ -144,7 +144,6 @@ void Runtime::tick() {
     broadcast(Event::ENTER_FRAME, enterFrame_);
     runFrameScripts();
     broadcast(Event::EXIT_FRAME, exitFrame_);
-    if (onRender) absorb(onRender);
 }
 
 void Runtime::broadcast(const std::string& type, std::vector<FrameEntry>& list) {

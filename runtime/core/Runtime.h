@@ -87,8 +87,6 @@ public:
     // One tick of the frame loop (see docs/runtime.md for the order).
     void tick();
     uint64_t tickCount() const { return ticks_; }
-    // Called after the frame-exit broadcast of each tick (the host renders there).
-    std::function<void()> onRender;
 
     // Frame-loop bookkeeping used by the display tree and the timeline.
     void addFrameListener(const std::string& type, DisplayObject* obj);  // enterFrame / exitFrame broadcast

@@ -120,7 +120,8 @@ struct RenderCache {
     int64_t leafPixels = 0;
     uint64_t frame = 0;
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;        // pixels kept for all leaves (32 MB)
-    static constexpr int64_t LEAF_MAX = int64_t(1280) * 768 * 5 / 4;  // one leaf: up to about a screen
+    static constexpr int64_t LEAF_MAX =  // one leaf: up to about a screen
+        int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 5 / 4;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
     RenderCache& operator=(const RenderCache&) = delete;
@@ -594,7 +595,7 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
     if (cache) ++cache->frame;
     cairo_save(cr);
     setMatrix(cr, view);
-    cairo_rectangle(cr, 0, 0, Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -615,13 +616,17 @@ std::shared_ptr<BitmapData> renderToBitmap(Stage& stage, int width, int height) 
     auto bd = std::make_shared<BitmapData>(width, height, true, 0xFFFFFFFF);
     cairo_surface_t* s = surfaceFor(*bd);
     cairo_t* cr = cairo_create(s);
-    Matrix view{width / Stage::DESIGN_WIDTH, 0, 0, height / Stage::DESIGN_HEIGHT, 0, 0};
+    Matrix view{width / stage.stageWidth(), 0, 0, height / stage.stageHeight(), 0, 0};
     renderStage(cr, stage, view);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
     bd->touch();
     return bd;
+}
+
+std::shared_ptr<BitmapData> renderToBitmap(Stage& stage) {
+    return renderToBitmap(stage, int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight())));
 }
 
 }  // namespace rt

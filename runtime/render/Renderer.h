@@ -14,7 +14,7 @@ class DisplayObject;
 class BitmapData;
 
 // Draws the stage's tree through the view matrix (stage coordinates to device pixels). The stage's
-// 1280 x 768 area is painted white first; nothing outside it is touched.
+// area (stageWidth x stageHeight) is painted white first; nothing outside it is touched.
 void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 
 // Draws an object as BitmapData.draw does: its own transform, colour transform, alpha and blend
@@ -22,8 +22,10 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 // smoothing forces smoothing on the bitmaps it holds.
 void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing = false);
 
-// The stage drawn into a new picture of width x height (the stage's design size scaled to fit).
-std::shared_ptr<BitmapData> renderToBitmap(Stage& stage, int width = 1280, int height = 768);
+// The stage drawn into a new picture of width x height (the stage's area scaled to fit), or of
+// the stage's own size.
+std::shared_ptr<BitmapData> renderToBitmap(Stage& stage, int width, int height);
+std::shared_ptr<BitmapData> renderToBitmap(Stage& stage);
 
 // A Cairo image surface over a picture's pixels (no copy); destroy it before the picture changes size.
 // Call BitmapData::touch() after drawing into it.

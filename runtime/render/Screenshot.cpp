@@ -17,7 +17,7 @@ bool writeScreenshot(const std::string& path) {
     if (!Runtime::exists() || path.empty()) return false;
     std::vector<uint8_t> png;
     try {
-        auto bd = renderToBitmap(Runtime::current().stage(), int(Stage::DESIGN_WIDTH), int(Stage::DESIGN_HEIGHT));
+        auto bd = renderToBitmap(Runtime::current().stage());
         png = bd->encodePNG();
     } catch (const Error&) {
         return false;
