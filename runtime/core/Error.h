@@ -1,5 +1,6 @@
 #pragma once
-// Error types of the runtime; their names match the original runtime's.
+// Error types of the runtime. name() is the type's fixed name ("TypeError", "RangeError", ...),
+// which the trace writes and game code tests.
 #include <stdexcept>
 #include <string>
 

@@ -21,7 +21,7 @@ using json = nlohmann::json;
 constexpr size_t kMaxDepth = kMaxJsonDepth;
 
 Value numberValue(double d) {
-    // Integral values that fit 32 bits become Int, as the original runtime's int.
+    // Integral values that fit 32 bits become Int, so they print and compare as ints; -0 stays a Number.
     if (std::isfinite(d) && d == std::trunc(d) && d >= -2147483648.0 && d <= 2147483647.0 &&
         !(d == 0 && std::signbit(d)))
         return Value(int(d));

@@ -10,7 +10,7 @@ namespace rt {
 // Writes one line to the current runtime's trace (or to stderr when no runtime exists).
 void trace(std::string_view line);
 
-// Joins its arguments with single spaces, as the original trace did.
+// Joins its arguments with single spaces into one trace line.
 template <class... A>
 void traceAll(const A&... parts);
 

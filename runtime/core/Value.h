@@ -1,7 +1,7 @@
 #pragma once
 // rt::Value: the dynamic value of the design (undefined, null, bool, int, number,
 // string, array, object, a reference to a runtime object, a function).
-// Arrays and objects have reference semantics, as in the original runtime.
+// Arrays and objects have reference semantics: copies of a Value share one array or object.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,7 +116,7 @@ private:
         v_;
 };
 
-// Loose equality of the original runtime (1 == "1", null == undefined, undefined == false is false, ...).
+// Loose equality, ==: 1 == "1", null == undefined, undefined == false is false, ...
 bool looseEquals(const Value& a, const Value& b);
 
 // Number and text conversions.

@@ -77,7 +77,7 @@ public:
 
     // --- filters and mask
     const FilterList& filters() const { return filters_; }
-    void setFilters(FilterList f);  // copies of the filters, as the original runtime did
+    void setFilters(FilterList f);  // keeps copies: a filter changed later shows only when set again
     DisplayObject* mask() const { return mask_.lock().get(); }
     Ref<DisplayObject> maskRef() const { return mask_.lock(); }
     void setMask(const Ref<DisplayObject>& m);

@@ -32,7 +32,7 @@ public:
     void setMouseChildren(bool v) { mouseChildren_ = v; }
     bool tabChildren = true;
 
-    // Objects under a stage point (topmost last), as the original getObjectsUnderPoint.
+    // Every drawn object under a stage point, bottom first (the topmost last).
     std::vector<Ref<DisplayObject>> getObjectsUnderPoint(Point stagePoint) const;
 
     bool getProperty(const std::string& prop, Value& out) const override;

@@ -1,5 +1,6 @@
 #pragma once
-// Events of the runtime. Type names are the original runtime's texts.
+// Events of the runtime. Type names are fixed texts ("enterFrame", "added", ...): listeners,
+// scripts and the game's own events compare them as text.
 #include <memory>
 #include <string>
 
@@ -40,7 +41,7 @@ public:
     bool propagationStopped() const { return stopped_; }
     bool immediatePropagationStopped() const { return stoppedNow_; }
 
-    // A free payload for the game's own events (the original's custom event fields).
+    // A free payload for the game's own events (the fields a custom event carries).
     Value data;
 
     // Event type constants.

@@ -153,7 +153,7 @@ bool isPackageId(std::string_view s);   // a.b.c: letters, digits, '_' and '.', 
 
 namespace rt {
 
-// Device facts in the classic capabilities form.
+// Device facts as the game asks for them: static calls that answer from the device in use.
 struct Capabilities {
     static std::string version();  // platform code + " 32,0,0,0"
     static std::string os();

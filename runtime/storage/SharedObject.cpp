@@ -70,7 +70,7 @@ std::optional<fs::path> storesFolder(bool make) {
 }
 
 void checkName(const std::string& name) {
-    // The characters the original runtime refuses in a store name.
+    // A store name may hold none of these characters, no space and no control character.
     static const std::string refused = "~%&\\;:\"',<>?# ";
     bool bad = name.empty();
     for (unsigned char c : name)

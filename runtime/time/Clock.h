@@ -23,7 +23,7 @@ public:
     void advanceTo(double ms);
     void advanceFrame(double frameRate);
 
-    // Handles start at 1, as the original setTimeout ids did.
+    // Handles start at 1 and are never 0, so 0 can stand for "no timer".
     unsigned setTimeout(std::function<void()> fn, double delayMs, const Object* owner = nullptr);
     unsigned setInterval(std::function<void()> fn, double delayMs, const Object* owner = nullptr);
     void clear(unsigned id);

@@ -28,7 +28,7 @@ void Timer::start() {
     clock_ = &Runtime::current().clock();
     clockLife_ = clock_->lifeToken();
     if (auto me = self<Timer>()) {
-        // The clock holds the running timer, as the original runtime did.
+        // The clock holds the running timer: it keeps firing after the game drops its last reference.
         id_ = clock_->setInterval([me] { me->fire(); }, delay_);
     } else {
         // Not owned by a Ref (a member or a local): its destructor clears the interval.

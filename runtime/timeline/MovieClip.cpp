@@ -115,7 +115,7 @@ int MovieClip::resolveFrame(const Value& v) const {
     if (v.isString()) {
         const std::string& s = v.str();
         if (int f = frameOfLabel(s)) return f;
-        // A text that is a whole number names that frame, as the original runtime allowed.
+        // No label of that name: a text that is a whole number names that frame ("3" is frame 3).
         if (!s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), ::isdigit)) return resolveFrame(Value(std::stoi(s)));
         throw ArgumentError("Frame label " + s + " not found in " + className());
     }
@@ -139,7 +139,7 @@ void MovieClip::nextFrame() { gotoFrame(std::min(currentFrame_ + 1, totalFrames(
 void MovieClip::prevFrame() { gotoFrame(std::max(currentFrame_ - 1, 1), false); }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> fn) {
-    if (frame < 1 || frame > totalFrames()) return;  // as the original: frames it does not have are ignored
+    if (frame < 1 || frame > totalFrames()) return;  // a frame the clip does not have takes no script
     if (int(scripts_.size()) <= frame) scripts_.resize(frame + 1);
     scripts_[frame] = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
 }

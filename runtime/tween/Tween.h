@@ -104,7 +104,7 @@ Ease byName(const std::string& name);
 
 struct TweenOptions {
     double delay = 0;  // seconds
-    Ease ease;         // default quadOut, as the classic tween engines
+    Ease ease;         // empty: quadOut
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     std::function<void()> onStart;

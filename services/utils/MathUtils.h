@@ -3,7 +3,7 @@
 namespace game {
 
 struct MathUtils {
-    // Radians to degrees with the factor cut to 57.29578, as the game has always used.
+    // Radians to degrees by the factor 57.29578 exactly, not 180/pi (deg(pi) is a little over 180).
     static double deg(double qrad) { return qrad * 57.29578; }
     // A real from start up to, not including, end.
     static double getBetween(double start, double end);

@@ -6,7 +6,8 @@
 
 namespace game {
 
-// The device layer of the original platform: every operation does nothing or answers at once.
+// The device layer (input focus, screen, sleep, random numbers, browser): on this system every
+// operation does nothing or answers at once.
 struct SkyUtil {
     static void activeInput(const rt::Value& input) { (void)input; }
     static void updateScreen() {}
