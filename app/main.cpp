@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "device/Register.h"
+#include "engine/Register.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         game::registerSliderClasses(runtime.classes());
         game::registerDeviceClasses(runtime.classes());
         game::registerShellClasses(runtime.classes());
+        game::registerEngineClasses(runtime.classes());
     };
     hooks.rootSymbol = game::rootClipSymbol();
 #ifdef GLIM_HAS_WINDOW_HOST

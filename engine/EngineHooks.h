@@ -1,0 +1,44 @@
+#pragma once
+// Where the folders that build on the engine plug into the horse game: the classes of the
+// step list (the activities replace the least steps index by index) and extra set-up of the
+// stage clip's frames (the horse picker on frame 2, the outfit slots on frame 22). One table
+// per runtime, filled by register...Classes before the game starts.
+//   game::engineHooks().steps[5] = game::stepClass<NewGameStep4_1>("NewGameStep4_1");
+//   game::engineHooks().stageFrame[2].push_back([](game::McMainhourse& stage) { ... });
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Runtime.h"
+#include "services/bus/IGameStep.h"
+
+namespace game {
+
+class McMainhourse;
+
+// One class of the step list: its name and a maker of a new object, made with no arguments.
+struct StepClass {
+    std::string name;
+    std::function<rt::Ref<IGameStep>()> make;
+};
+
+template <class T>
+StepClass stepClass(std::string name) {
+    return {std::move(name), [] { return rt::Ref<IGameStep>(rt::make<T>()); }};
+}
+
+struct EngineHooks {
+    EngineHooks();  // the 23 classes of the list, least steps where no activity is built yet
+    std::vector<StepClass> steps;
+    // Run at the end of the stage frame's own script, in order (frame number -> set-ups).
+    std::map<int, std::vector<std::function<void(McMainhourse&)>>> stageFrame;
+    // Run at the end of the stage clip's construction: members other parts define on it.
+    std::vector<std::function<void(McMainhourse&)>> extendStage;
+};
+
+inline EngineHooks& engineHooks() {
+    return rt::Runtime::current().state<EngineHooks>();
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "engine/Register.h"
+
+#include "engine/Horse_GameMain.h"
+#include "engine/commonLink/DialogWin.h"
+#include "engine/commonLink/KitButtons.h"
+#include "engine/commonLink/ResultPanels.h"
+#include "engine/commonLink/SkipBtn.h"
+#include "engine/panels/HeartProgressBar.h"
+#include "engine/panels/ProgressBar.h"
+#include "engine/panels/SkipStepPanel.h"
+#include "engine/stage/McMainhourse.h"
+#include "engine/stage/StageClips.h"
+#include "runtime/timeline/Library.h"
+#include "shell/MainHooks.h"
+
+namespace game {
+
+void registerEngineClasses(rt::ClassRegistry& classes) {
+    classes.registerClass<Horse_GameMain>(Horse_GameMain::SYMBOL);
+    classes.registerClass<McMainhourse>(McMainhourse::SYMBOL);
+    classes.registerClass<BtnNext>(BtnNext::SYMBOL);
+    classes.registerClass<BtnReplay>(BtnReplay::SYMBOL);
+    classes.registerClass<BtnShow>(BtnShow::SYMBOL);
+    classes.registerClass<Load_btn1>(Load_btn1::SYMBOL);
+    classes.registerClass<Save_btn1>(Save_btn1::SYMBOL);
+    classes.registerClass<BtnRateUs>(BtnRateUs::SYMBOL);
+    classes.registerClass<BtnMoreGame>(BtnMoreGame::SYMBOL);
+    classes.registerClass<SkipBtn>(SkipBtn::SYMBOL);
+    classes.registerClass<DialogWin>(DialogWin::SYMBOL);
+    classes.registerClass<WinGameOver>(WinGameOver::SYMBOL);
+    classes.registerClass<WinWellDone>(WinWellDone::SYMBOL);
+    classes.registerClass<ProgressBar>(ProgressBar::SYMBOL);
+    classes.registerClass<HeartProgressBar>(HeartProgressBar::SYMBOL);
+    classes.registerClass<SkipStepPanel>(SkipStepPanel::SYMBOL);
+    classes.registerClass<PetCoat>(PetCoat::SYMBOL);
+    classes.registerClass<LeastToolClip>(LeastToolClip::SYMBOL);
+    classes.registerClass<OutfitLayer>(OutfitLayer::SYMBOL);
+    for (const auto& symbol : StageLabel::symbols()) classes.registerClass<StageLabel>(symbol);
+    mainHooks().createHorseGame = [](Main&) -> rt::Ref<rt::DisplayObject> {
+        return rt::Runtime::current().library().create(Horse_GameMain::SYMBOL, "mn3");
+    };
+}
+
+}  // namespace game
