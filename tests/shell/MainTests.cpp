@@ -9,6 +9,7 @@
 #include "runtime/platform/Network.h"
 #include "sdk/OrbTally.h"
 #include "shell/MainHooks.h"
+#include "shell/ScreenClips.h"
 #include "tests/shell/ShellTestSupport.h"
 
 using shelltest::Game;
@@ -141,6 +142,28 @@ TEST(MainScreens, TheInputBlockerTakesEveryPressWhileItShows) {
     g.tap("home");
     EXPECT_EQ(g.root->currentFrame(), kLevelPage);
     EXPECT_FALSE(g.root->placed("hide_mc")->visible());
+}
+
+// The blocking transition shows the root's blocker from its frame 2 to its frame 11.
+TEST(MainScreens, TheBlockingTransitionHoldsTheBlockerWhileItPlays) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    g.root->gotoAndStop(kLevelPage);
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(
+        g.runtime->library().create(game::InputBlockTransition::SYMBOL, "blockIn"));
+    g.root->addChild(clip);
+    g.ticks(2);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    auto blocker = g.root->placed("hide_mc");
+    EXPECT_FALSE(blocker->visible());
+    clip->gotoAndPlay(2);
+    EXPECT_TRUE(blocker->visible());
+    g.ticks(8);
+    EXPECT_TRUE(blocker->visible());
+    g.ticks(1);  // frame 11
+    EXPECT_FALSE(blocker->visible());
+    g.ticks(5);
+    EXPECT_EQ(clip->currentFrame(), 12);
 }
 
 // A slot load re-enters its screen through frame 10: the screen's script and its deferred
