@@ -1,5 +1,7 @@
 #include "runtime/text/TextLayout.h"
 
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
+#include "runtime/text/TextFonts.h"
 
 namespace rt {
 
@@ -33,6 +36,8 @@ double TextField::Layout::lineX(const Line& l, double boxWidth) const {
 
 namespace text {
 namespace {
+
+const std::string kNoFace;
 
 std::string lowerCase(std::string s) {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -61,22 +66,12 @@ struct KeyWriter {
 }  // namespace
 
 Engine::Engine() {
+    FcConfig* fonts = gameFontConfig();
     fontMap_ = pango_cairo_font_map_new();
+    if (fonts && PANGO_IS_FC_FONT_MAP(fontMap_))
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), fonts);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
-    context_ = pango_font_map_create_context(fontMap_);
-    // 72 dpi: a size of N is an N-pixel em.
-    pango_cairo_context_set_resolution(context_, 72);
-    cairo_font_options_t* fo = cairo_font_options_create();
-    // Unhinted metrics so that measuring and drawing at any scale agree.
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_, fo);
-    cairo_font_options_destroy(fo);
-    pango_context_set_round_glyph_positions(context_, FALSE);
-    // Each layout carries its own language (an attribute), so the context's never changes
-    // under a finished layout.
-    pango_context_set_language(context_, pango_language_from_string("en"));
+    context_ = makeContext("en");
 
     PangoFontFamily** fams = nullptr;
     int n = 0;
@@ -103,8 +98,34 @@ Engine::Engine() {
     }
 }
 
+PangoContext* Engine::makeContext(const std::string& lang) {
+    PangoContext* c = pango_font_map_create_context(fontMap_);
+    // 72 dpi: a size of N is an N-pixel em.
+    pango_cairo_context_set_resolution(c, 72);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    // Unhinted metrics so that measuring and drawing at any scale agree.
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, fo);
+    cairo_font_options_destroy(fo);
+    pango_context_set_round_glyph_positions(c, FALSE);
+    pango_context_set_language(c, pango_language_from_string(lang.c_str()));
+    return c;
+}
+
+// One context per language, each set once: a finished layout keeps the context it was made
+// in, and changing a context's language would lay all of them out again.
+PangoContext* Engine::contextFor(const std::string& lang) {
+    if (lang == "en") return context_;
+    auto it = contexts_.find(lang);
+    if (it != contexts_.end()) return it->second;
+    return contexts_.emplace(lang, makeContext(lang)).first->second;
+}
+
 Engine::~Engine() {
     clearCache();
+    for (auto& [lang, c] : contexts_) g_object_unref(c);
     if (context_) g_object_unref(context_);
     if (fontMap_) g_object_unref(fontMap_);
 }
@@ -156,8 +177,17 @@ void Engine::setLanguage(std::string_view lang) {
 }
 
 const std::string& Engine::families(const std::optional<std::string>& face, const std::string& lang) {
+    // A fitting loop asks for the same face and language again and again.
+    const std::string& f = face ? *face : kNoFace;
+    if (lastFamilies_ && f == lastFace_ && lang == lastLanguage_) return *lastFamilies_;
+    lastFace_ = f;
+    lastLanguage_ = lang;
+    lastFamilies_ = &familiesFor(f, lang);
+    return *lastFamilies_;
+}
+
+const std::string& Engine::familiesFor(const std::string& f, const std::string& lang) {
     std::vector<std::string_view> first = cjkRegions(lang);
-    std::string f = face.value_or("");
     std::string cacheKey = f;
     cacheKey += '\0';
     for (auto r : first) cacheKey.append(r);
@@ -292,7 +322,20 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     // Past about two million pixels Pango's positions wrap around, giving nonsense sizes: a text
     // that large (a long unwrapped line in a big font, thousands of lines with a big leading)
     // is laid out only as far as it stays in range.
-    for (int tries = 0; tries < 6 && L->laidOutChars > 0; ++tries) {
+    // No glyph is wider than 8 em nor any line taller, so most texts cannot come near the limit.
+    double em = 0, spacing = 0;
+    auto widen = [&](const TextFormat& f) {
+        double size = f.size.value_or(12);
+        em = std::max(em, std::isfinite(size) ? std::min(std::abs(size), 2000.0) : 12.0);
+        double ls = f.letterSpacing.value_or(0), lead = f.leading.value_or(0), in = f.indent.value_or(0);
+        spacing = std::max(spacing, (std::isfinite(ls) ? std::min(std::abs(ls), 1000.0) : 0.0) +
+                                        (std::isfinite(lead) ? std::min(std::abs(lead), 10000.0) : 0.0) +
+                                        (std::isfinite(in) ? std::min(std::abs(in), 10000.0) : 0.0));
+    };
+    if (p.base) widen(*p.base);
+    for (auto& r : *p.runs) widen(r.format);
+    const bool nearLimit = (double(L->laidOutChars) + 1) * (8 * em + spacing) + 10000 > kMaxLayoutExtent;
+    for (int tries = 0; nearLimit && tries < 6 && L->laidOutChars > 0; ++tries) {
         double extent = trueExtent(*L);
         if (extent <= kMaxLayoutExtent) break;
         // Pango may have stopped short already, so the cut leaves room to spare.
@@ -352,40 +395,55 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         return d;
     };
 
-    PangoLayout* pl = pango_layout_new(context_);
+    PangoLayout* pl = pango_layout_new(contextFor(lang));
     L->pango = pl;
     PangoFontDescription* bd = fontDesc(base);
     pango_layout_set_font_description(pl, bd);
     pango_font_description_free(bd);
     pango_layout_set_text(pl, laidText, bytes);
 
-    PangoAttrList* attrs = pango_attr_list_new();
-    PangoAttribute* language = pango_attr_language_new(plang);
-    language->start_index = 0;
-    language->end_index = guint(bytes);
-    pango_attr_list_insert(attrs, language);
+    // Attributes only where a run differs from the layout's own font and colour: a plain label
+    // has none, so Pango itemizes it without merging any.
+    const uint32_t baseColor = base.color.value_or(0);
+    L->color = baseColor;
+    L->colorInAttributes = std::any_of(p.runs->begin(), p.runs->end(),
+                                       [&](const Run& r) { return r.format.color.value_or(0) != baseColor; });
+    auto sameFont = [&](const TextFormat& f) {
+        return f.font.value_or("") == base.font.value_or("") &&
+               f.size.value_or(12) == base.size.value_or(12) &&
+               f.bold.value_or(false) == base.bold.value_or(false) &&
+               f.italic.value_or(false) == base.italic.value_or(false);
+    };
+    PangoAttrList* attrs = nullptr;
     for (auto& r : *p.runs) {
         int b = std::clamp(r.begin, 0, chars), e = std::clamp(r.end, 0, chars);
         if (e <= b) continue;
         guint sb = guint(off[size_t(b)]), eb = guint(off[size_t(e)]);
         auto add = [&](PangoAttribute* a) {
+            if (!attrs) attrs = pango_attr_list_new();
             a->start_index = sb;
             a->end_index = eb;
             pango_attr_list_insert(attrs, a);
         };
-        PangoFontDescription* d = fontDesc(r.format);
-        add(pango_attr_font_desc_new(d));
-        pango_font_description_free(d);
-        uint32_t c = r.format.color.value_or(0);
-        add(pango_attr_foreground_new(guint16((c >> 16 & 0xFF) * 257), guint16((c >> 8 & 0xFF) * 257),
-                                      guint16((c & 0xFF) * 257)));
+        if (!sameFont(r.format)) {
+            PangoFontDescription* d = fontDesc(r.format);
+            add(pango_attr_font_desc_new(d));
+            pango_font_description_free(d);
+        }
+        if (L->colorInAttributes) {
+            uint32_t c = r.format.color.value_or(0);
+            add(pango_attr_foreground_new(guint16((c >> 16 & 0xFF) * 257), guint16((c >> 8 & 0xFF) * 257),
+                                          guint16((c & 0xFF) * 257)));
+        }
         if (r.format.underline.value_or(false)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         double ls = r.format.letterSpacing.value_or(0);
         if (ls != 0 && std::isfinite(ls))
             add(pango_attr_letter_spacing_new(int(std::clamp(ls, -1000.0, 1000.0) * PANGO_SCALE)));
     }
-    pango_layout_set_attributes(pl, attrs);
-    pango_attr_list_unref(attrs);
+    if (attrs) {
+        pango_layout_set_attributes(pl, attrs);
+        pango_attr_list_unref(attrs);
+    }
 
     auto finite = [](std::optional<double> v) {
         return v && std::isfinite(*v) ? std::clamp(*v, -10000.0, 10000.0) : 0.0;

@@ -32,6 +32,8 @@ struct TextField::Layout {
     int laidOutChars = 0;  // may be fewer than the field's text (see kMaxLayoutChars)
     int unknownGlyphs = 0;
     double leftMargin = 0, rightMargin = 0;
+    uint32_t color = 0;              // of the whole text, unless colorInAttributes
+    bool colorInAttributes = false;  // runs of several colours carry their own
 
     Layout() = default;
     Layout(const Layout&) = delete;
@@ -90,6 +92,8 @@ class Engine {
     void setLanguage(std::string_view lang);
 
     PangoContext* context() const { return context_; }
+    // The context of a language (normalized), made at its first use.
+    PangoContext* contextFor(const std::string& lang);
     size_t cacheSize() const { return lru_.size(); }
     void clearCache();
 
@@ -99,14 +103,19 @@ class Engine {
     std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, std::vector<int> offsets,
                                                    int chars);
     static std::string key(const LayoutParams& p);
+    PangoContext* makeContext(const std::string& lang);
+    const std::string& familiesFor(const std::string& face, const std::string& lang);
 
     PangoFontMap* fontMap_ = nullptr;
-    PangoContext* context_ = nullptr;
+    PangoContext* context_ = nullptr;  // "en"
+    std::unordered_map<std::string, PangoContext*> contexts_;
     std::vector<std::string> installed_;  // lower-case family names
     std::string language_ = "en";
     std::string scriptTail_;             // "Noto Sans,<companions>" without the CJK faces
     std::vector<std::string> cjkFaces_;  // installed CJK faces, in the default order
     std::unordered_map<std::string, std::string> familyCache_;  // keyed by face and CJK order
+    std::string lastFace_, lastLanguage_;
+    const std::string* lastFamilies_ = nullptr;  // into familyCache_, whose nodes stay put
     bool tracedGlyphs_ = false;
     bool tracedCut_ = false;
 

@@ -8,7 +8,8 @@ namespace rt {
 
 namespace {
 void setRgb(cairo_t* cr, uint32_t c) {
-    cairo_set_source_rgb(cr, double(c >> 16 & 0xFF) / 255, double(c >> 8 & 0xFF) / 255, double(c & 0xFF) / 255);
+    cairo_set_source_rgb(cr, double(c >> 16 & 0xFF) / 255, double(c >> 8 & 0xFF) / 255,
+                         double(c & 0xFF) / 255);
 }
 }  // namespace
 
@@ -25,6 +26,7 @@ void drawTextField(cairo_t* cr, const TextField& tf) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     const auto& lay = tf.layout();
+    if (!lay.colorInAttributes) setRgb(cr, lay.color);  // Pango draws text without a colour in the source's
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     for (const auto& line : lay.lines) {
