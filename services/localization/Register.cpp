@@ -1,6 +1,5 @@
 #include "services/localization/Register.h"
 
-#include "services/localization/LocMenuTestScreen.h"
 #include "services/localization/LocalizationGAMETITLE.h"
 #include "services/localization/McComboBox.h"
 
@@ -9,7 +8,6 @@ namespace game {
 void registerLocalizationClasses(rt::ClassRegistry& classes) {
     classes.registerClass<McComboBox>(McComboBox::SYMBOL);
     classes.registerClass<LocBtnMc>(McComboBox::BUTTON_SYMBOL);
-    classes.registerClass<LocMenuTestScreen>(LocMenuTestScreen::SYMBOL);
 }
 
 bool hasLocalizationClass(std::string_view name) {

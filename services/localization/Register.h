@@ -9,8 +9,7 @@ namespace game {
 
 class LocalizationGAMETITLE;
 
-// Binds the language menu's clips, "LocComboBoxMc" (McComboBox) and "LocBtnMc" (LocBtnMc), and
-// the menu's test screen "LocMenuTestScreen".
+// Binds the language menu's clips, "LocComboBoxMc" (McComboBox) and "LocBtnMc" (LocBtnMc).
 void registerLocalizationClasses(rt::ClassRegistry& classes);
 
 // Code that reaches the localization by class name: only "LocalizationGAMETITLE" is defined.

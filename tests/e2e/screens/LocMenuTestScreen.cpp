@@ -1,4 +1,4 @@
-#include "services/localization/LocMenuTestScreen.h"
+#include "tests/e2e/screens/LocMenuTestScreen.h"
 
 #include "runtime/core/Trace.h"
 #include "runtime/text/TextField.h"

@@ -1,7 +1,7 @@
 #pragma once
-// A screen for trying the language menu on its own (`--root LocMenuTestScreen` with a library
-// that defines the symbol): its own localization object, the menu placed in the child
-// `menuHolder`, and the text fields that the symbol's extra data binds to keys:
+// A screen for trying the language menu on its own (glimmerfoal_screens --root LocMenuTestScreen
+// with localization_menu.json beside it): its own localization object, the menu placed in the
+// child `menuHolder`, and the text fields that the symbol's extra data binds to keys:
 //   "extra": {"labels": {"FIELD": ["KEY", maxLine, "caseMode"], ...}}
 #include <memory>
 
