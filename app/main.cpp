@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "care/Register.h"
 #include "device/Register.h"
 #include "engine/Register.h"
 #include "runtime/app/App.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         game::registerDeviceClasses(runtime.classes());
         game::registerShellClasses(runtime.classes());
         game::registerEngineClasses(runtime.classes());
+        game::registerCareClasses(runtime.classes());
     };
     hooks.rootSymbol = game::rootClipSymbol();
 #ifdef GLIM_HAS_WINDOW_HOST

@@ -211,7 +211,7 @@ void Main::resetHorseCare() {
          {&horse_dec, &first_fin, &second_fin, &third_fin, &third_twn, &first_lev, &second_lev, &third_lev})
         *f = false;
     for (auto* n : {&item1_inc, &item2_inc, &item3_inc, &item8_inc, &item12_inc}) *n = 0;
-    nail_arrX = rt::Value::array({"", 207.6, 195.6, 301.6, 301.6, 395.6, 407});
+    nail_arrX = rt::Value::array({"", 207.6, 195.6, 301.6, 301.6, 395.6, 407.6});
     nail_arrY = rt::Value::array({"", 599, 619, 599, 619, 599, 619});
 }
 
