@@ -4,6 +4,7 @@
 
 #include "care/CareKit.h"
 #include "care/HorseCare.h"
+#include "care/PrincessCare.h"
 #include "shell/MainHooks.h"
 
 namespace game {
@@ -12,14 +13,19 @@ namespace {
 
 // The games of one root clip; they live as long as its members.
 struct CareGames {
-    explicit CareGames(Main& root) : horse(root) {}
+    explicit CareGames(Main& root) : horse(root), princess(root) {}
     care::HorseCare horse;
+    care::PrincessCare princess;
 
     void frameArrived(int frame) {
-        if (horse.kit.active()) horse.kit.end();
+        horse.kit.end();
+        princess.kit.end();
         if (frame == horse.kit.frame) {
             horse.kit.begin();
             horse.reset();
+        } else if (frame == princess.kit.frame) {
+            princess.kit.begin();
+            princess.reset();
         }
     }
 };
@@ -31,6 +37,7 @@ void registerCareClasses(rt::ClassRegistry&) {
         auto games = std::make_shared<CareGames>(root);
         care::CareKit::defineSoundRoutines(root);
         games->horse.define();
+        games->princess.define();
         // Every entry of a care frame starts a visit; showing any other frame ends it, with
         // everything the visit armed.
         auto before = std::move(root.onFrameArrived);
