@@ -13,11 +13,11 @@ namespace caretest {
 struct CareGame : shelltest::Game {
     // The root goes to frame ("horse1" / "person1") once the start-up has reached the title,
     // and waits out the entry delay.
-    explicit CareGame(const std::string& frame)
+    explicit CareGame(const std::string& frame, int ticksAfterEntry = 20)
         : shelltest::Game(shelltest::noAdverts, [] { game::registerCareClasses(rt::Runtime::current().classes()); }) {
         until(3);
         root->gotoAndStop(frame);
-        ticks(20);
+        ticks(ticksAfterEntry);
     }
 
     rt::Ref<rt::DisplayObject> at(const std::string& path) const {
