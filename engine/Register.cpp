@@ -1,6 +1,7 @@
 #include "engine/Register.h"
 
 #include "engine/Horse_GameMain.h"
+#include "engine/RegisterParts.h"
 #include "engine/commonLink/DialogWin.h"
 #include "engine/commonLink/KitButtons.h"
 #include "engine/commonLink/ResultPanels.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 void registerEngineClasses(rt::ClassRegistry& classes) {
+    registerEngineParts(classes);
     classes.registerClass<Horse_GameMain>(Horse_GameMain::SYMBOL);
     classes.registerClass<McMainhourse>(McMainhourse::SYMBOL);
     classes.registerClass<BtnNext>(BtnNext::SYMBOL);
