@@ -8,7 +8,6 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-#include "runtime/platform/NativeApplication.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
 #include "services/sound/MusicController.h"
@@ -39,7 +38,7 @@ HorsePicker::HorsePicker(rt::MovieClip& stage)
       _mouseOver(&stage, "_mouseOver", false),
       stage_(&stage) {
     glow_ = rt::GlowFilter(0xFFFFFF, 5, 5, 5, 4, 4, false, false);
-    scroller_.orientation = rt::TouchScroller::Orientation::Horizontal;
+    scroller_.orientation = TouchScroller::Orientation::Horizontal;
     scroller_.ease = rt::Eases::expoOut();
     scroller_.duration = 0.8;
     scroller_.holdArea = 10;
@@ -292,18 +291,8 @@ void HorsePicker::rewardCheck1() {
     setBusy(1);
     ads->on(AdMobAsV3::FAILED_LOAD, this, &HorsePicker::rewardCall2);
     ads->on(AdMobAsV3::REWARDED_CLOSED, this, &HorsePicker::rewardCall2);
-    // A paused wrapper drops the request without a word: it ends as a failure at the next
-    // activation instead of leaving the picker waiting with the sound off for ever.
-    if (ads->paused()) rt::platform::app().on(rt::Event::ACTIVATE, this, &HorsePicker::activatedWhilePending);
+    // While adverts are paused the wrapper answers FAILED_LOAD at the next activation.
     ads->showRewardAd();
-}
-
-void HorsePicker::activatedWhilePending() {
-    rt::platform::app().off(rt::Event::ACTIVATE, this, &HorsePicker::activatedWhilePending);
-    if (!pending_) return;
-    rt::Event failed(AdMobAsV3::FAILED_LOAD);
-    failed.data = AdMobAsV3::KIND_REWARDED;
-    rewardCall2(failed);
 }
 
 void HorsePicker::endRequest() {
@@ -311,7 +300,6 @@ void HorsePicker::endRequest() {
         ads->off(AdMobAsV3::FAILED_LOAD, this, &HorsePicker::rewardCall2);
         ads->off(AdMobAsV3::REWARDED_CLOSED, this, &HorsePicker::rewardCall2);
     }
-    rt::platform::app().off(rt::Event::ACTIVATE, this, &HorsePicker::activatedWhilePending);
     setBusy(0);
     rootCall("activateSound", true);
 }

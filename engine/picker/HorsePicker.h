@@ -15,9 +15,9 @@
 #include <string>
 
 #include "runtime/display/Filters.h"
-#include "runtime/display/TouchScroller.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/timeline/MovieClip.h"
+#include "services/drag/TouchScroller.h"
 #include "services/utils/Member.h"
 
 namespace game {
@@ -51,7 +51,7 @@ class HorsePicker : public rt::Object {
     bool tapsArmed() const { return armed_; }
     void tap(int horse);
     void applay_func();
-    rt::TouchScroller& scroller() { return scroller_; }
+    TouchScroller& scroller() { return scroller_; }
     const rt::GlowFilter& glow() const { return glow_; }
 
     // --- the offer panel and the rewarded unlock
@@ -79,11 +79,10 @@ class HorsePicker : public rt::Object {
     void move(rt::Event& e);
     void release(rt::Event& e);
     void endRequest();
-    void activatedWhilePending();
     bool sameVisit(uint64_t visit) const;
 
     rt::MovieClip* stage_;
-    rt::TouchScroller scroller_;
+    TouchScroller scroller_;
     rt::GlowFilter glow_;
     bool armed_ = false;
     uint64_t visit_ = 0;

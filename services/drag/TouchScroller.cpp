@@ -1,4 +1,4 @@
-#include "runtime/display/TouchScroller.h"
+#include "services/drag/TouchScroller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
-namespace rt {
+namespace game {
 
 namespace {
 // Only the moves of this last stretch of time set the speed of a throw.
@@ -19,7 +19,7 @@ TouchScroller::~TouchScroller() {
     if (throw_) throw_->kill();
 }
 
-void TouchScroller::setContent(const Ref<DisplayObject>& content) {
+void TouchScroller::setContent(const rt::Ref<rt::DisplayObject>& content) {
     stop();
     content_ = content;
 }
@@ -45,7 +45,7 @@ bool TouchScroller::throwing() const {
     return throw_ && throw_->active();
 }
 
-Point TouchScroller::toParent(Point p) const {
+rt::Point TouchScroller::toParent(rt::Point p) const {
     auto c = content_.lock();
     if (c && c->parent()) return c->parent()->globalToLocal(p);
     return p;
@@ -61,12 +61,12 @@ double TouchScroller::pulled(double raw, double min, double window) const {
 }
 
 void TouchScroller::record(double x, double y) {
-    samples_[sampleNext_] = {double(getTimer()), x, y};
+    samples_[sampleNext_] = {double(rt::getTimer()), x, y};
     sampleNext_ = (sampleNext_ + 1) % kSamples;
     sampleCount_ = std::min(sampleCount_ + 1, kSamples);
 }
 
-void TouchScroller::startScroll(Point p) {
+void TouchScroller::startScroll(rt::Point p) {
     auto c = content_.lock();
     if (!c || !std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (!pressed_) {
@@ -89,7 +89,7 @@ void TouchScroller::startScroll(Point p) {
         record(c->x(), c->y());
         return;
     }
-    Point local = toParent(p);
+    rt::Point local = toParent(p);
     if (scrollsX()) {
         rawX_ = anchorX_ + (local.x - anchor_.x);
         c->setX(pulled(rawX_, minX(), windowW_));
@@ -136,9 +136,9 @@ void TouchScroller::fling() {
         if (target != c->y()) to["y"] = target;
     }
     if (to.empty()) return;
-    TweenOptions o;
+    rt::TweenOptions o;
     o.ease = ease;
-    throw_ = Tween::to(c, duration, std::move(to), std::move(o));
+    throw_ = rt::Tween::to(c, duration, std::move(to), std::move(o));
 }
 
 void TouchScroller::stop() {
@@ -147,4 +147,4 @@ void TouchScroller::stop() {
     throw_.reset();
 }
 
-}  // namespace rt
+}  // namespace game

@@ -2,17 +2,19 @@
 // ends, throws that come to rest in the window, sticky content and absurd finger paths.
 #include <gtest/gtest.h>
 
-#include "runtime/display/TouchScroller.h"
-#include "tests/runtime/display/DisplaySupport.h"
-
-using displaytest::DisplayTest;
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "services/drag/TouchScroller.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-struct Scroller : DisplayTest {
-    rt::Ref<rt::Sprite> holder = named("holder");
-    rt::Ref<rt::Sprite> strip = box("strip", 0, 0, 4000, 300);  // resting x from -1600 to 0
-    rt::TouchScroller scroller;
+struct Scroller : ::testing::Test {
+    rt::Runtime runtime{testsupport::quiet()};
+    rt::Stage& stage = runtime.stage();
+    rt::Ref<rt::Sprite> holder = rt::make<rt::Sprite>();
+    rt::Ref<rt::Sprite> strip = testsupport::box("strip", 0, 0, 4000, 300);  // resting x from -1600 to 0
+    game::TouchScroller scroller;
 
     void SetUp() override {
         stage.addChild(holder);
