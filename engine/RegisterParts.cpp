@@ -1,5 +1,6 @@
 #include "engine/RegisterParts.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/pet/BmBuubble.h"
 #include "engine/pet/Bubble.h"
 #include "engine/pet/Drip.h"
@@ -10,9 +11,11 @@
 #include "engine/pet/MouseEffect.h"
 #include "engine/pet/PetHair.h"
 #include "engine/pet/PetLoveCircle.h"
+#include "engine/picker/HorsePicker.h"
 #include "engine/props/Tools.h"
 #include "engine/props/Waterstain.h"
 #include "engine/race/PetItem.h"
+#include "engine/stage/McMainhourse.h"
 
 namespace game {
 
@@ -41,6 +44,10 @@ void registerEngineParts(rt::ClassRegistry& classes) {
     classes.registerClass<MouseEffect>(MouseEffect::SYMBOL);
     // race
     classes.registerClass<PetItem>(PetItem::SYMBOL);
+    // the horse picker: its members stand on every stage clip (the design list of frame 22
+    // calls them), its set-up runs on each arrival at frame 2
+    engineHooks().extendStage.push_back([](McMainhourse& stage) { HorsePicker::of(stage); });
+    engineHooks().stageFrame[2].push_back([](McMainhourse& stage) { HorsePicker::of(stage)->frame2(); });
 }
 
 }  // namespace game

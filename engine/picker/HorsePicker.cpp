@@ -129,6 +129,9 @@ void HorsePicker::frame2() {
     if (!s) return;
     s->setX(0);
     s->setY(0);
+    // the window: the strip shows only inside it, and only what shows takes the pointer
+    if (auto holder = rt::child(stage_, "stepMCnew"))
+        if (auto window = rt::child(holder, "maskMC")) s->setMask(window);
     s->on(rt::MouseEvent::MOUSE_DOWN, this, &HorsePicker::press);
     scroller_.setContent(s);
     scroller_.setBounds(MASK_WIDTH, MASK_HEIGHT);
@@ -213,6 +216,8 @@ void HorsePicker::applay_func() {
     for (int n = 1; n <= HORSES; ++n)
         if (auto pic = stripPart(horseName("a", n))) pic->setFilters({});
     if (auto pic = stripPart(horseName("a", horse))) pic->setFilters({glow_.clone()});
+    // the stage's own picture of the chosen horse, where the frame has one, follows the choice
+    if (auto pet = rt::child<rt::MovieClip>(stage_, "pet")) rt::absorb([&] { pet->gotoAndStop(horse); });
 }
 
 // --- the offer panel and the rewarded unlock
