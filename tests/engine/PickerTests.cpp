@@ -215,8 +215,8 @@ TEST_F(Picker, TheRewardOpensAllTwelveForGoodAndChoosesTheHorseThatAsked) {
     // the next visit hides the badges 1 ms after frame 2 shows; every horse chooses at once
     enter();
     EXPECT_FALSE(badgesShown());
-    tapHorse(17);
-    EXPECT_EQ(game::DataVo::petNo(), 17);
+    tapHorse(9);
+    EXPECT_EQ(game::DataVo::petNo(), 9);
     EXPECT_FALSE(panelShown());
 }
 
