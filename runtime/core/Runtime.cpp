@@ -97,6 +97,8 @@ double Runtime::randomNumber() {
 }
 
 void Runtime::trace(std::string_view line) {
+    // Dropped a batch at a time so each line costs O(1) on average.
+    if (traceLines_.size() >= 2 * TRACE_KEPT) traceLines_.erase(traceLines_.begin(), traceLines_.begin() + TRACE_KEPT);
     traceLines_.emplace_back(line);
     if (options_.traceSink)
         options_.traceSink(line);

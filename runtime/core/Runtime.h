@@ -65,7 +65,9 @@ public:
     std::mt19937_64& random() { return random_; }
     double randomNumber();  // Math.random(): [0, 1)
 
-    // The trace; every line also kept for `expect trace`.
+    // The trace. Recent lines are also kept for `expect trace`: at least the last
+    // TRACE_KEPT, so a long run holds a bounded amount of them.
+    static constexpr size_t TRACE_KEPT = 100000;
     void trace(std::string_view line);
     const std::vector<std::string>& traceLines() const { return traceLines_; }
 

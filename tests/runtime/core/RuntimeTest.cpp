@@ -49,6 +49,19 @@ TEST(Runtime, InputRunsBeforePostedWorkAndAbsorbsFailures) {
     EXPECT_EQ(rt.traceLines(), lines);
 }
 
+TEST(Runtime, KeptTraceStaysBoundedAndHoldsTheRecentLines) {
+    rt::RuntimeOptions opt;
+    opt.traceSink = [](std::string_view) {};
+    rt::Runtime rt(opt);
+    const size_t total = 3 * rt::Runtime::TRACE_KEPT + 7;
+    for (size_t i = 0; i < total; ++i) rt.trace("line " + std::to_string(i));
+    const auto& kept = rt.traceLines();
+    EXPECT_GE(kept.size(), rt::Runtime::TRACE_KEPT);
+    EXPECT_LT(kept.size(), 2 * rt::Runtime::TRACE_KEPT);
+    EXPECT_EQ(kept.back(), "line " + std::to_string(total - 1));
+    EXPECT_EQ(kept[kept.size() - rt::Runtime::TRACE_KEPT], "line " + std::to_string(total - rt::Runtime::TRACE_KEPT));
+}
+
 TEST(Runtime, HeadlessClockAdvancesOneFramePerTick) {
     rt::Runtime rt;
     for (int i = 0; i < 30; ++i) rt.tick();
