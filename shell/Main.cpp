@@ -113,15 +113,8 @@ void Main::exposeMembers() {
     op("playSound", [this](auto& a) { playSound(arg(a, 0).toString()); });
     op("commonSnd", [this](auto& a) { commonSnd(arg(a, 0).toString()); });
     plain("stopCommon", &Main::stopCommon);
-    // dress-up studio (first forms)
-    plain("initB", &Main::initB);
-    plain("initA", &Main::initA);
-    op("ctrlHandler1", [this](auto&) { ctrlHandler(1); });
-    op("ctrlHandler2", [this](auto&) { ctrlHandler(2); });
-    plain("showGame", &Main::showGame);
-    plain("init2", &Main::init2);
-    plain("backGame", &Main::backGame);
-    plain("replayGame", &Main::replayGame);
+    // dress-up studio
+    exposeDressUp();
     exposeCareFirstForms();
 }
 

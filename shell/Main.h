@@ -193,17 +193,50 @@ class Main : public rt::MovieClip {
     Member<int> str2{this, "str2", 0}, str3{this, "str3", 0};
     // Reads the save slots of "log2" into the slot members; a damaged record reads as empty.
     void readSlots();
-    // First forms of the dress-up screens: the toggle, Show and the show screen's Back and
-    // Replay, until the studio is built.
+
+    // --- dress-up studio: outfits, wardrobes and the two screens (shell/dressup/MainDressUp.cpp)
+    Member<int> frame_var{this, "frame_var", 0};  // the category of the last wardrobe tap
+    // Drawing a record on a figure clip: the 1 and 2 forms put the stand on bgFlag too, the
+    // 11 and 12 forms (slot thumbnails) leave it. A bad record draws the nearest sound outfit.
+    void displayPerson1(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
+    void displayPerson2(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
+    void displayPerson11(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
+    void displayPerson12(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
+    void person_fun_arr();
+    void horse_fun_arr();
+    void wearItem1(int category, int item);
+    void wearItem2(int category, int item);
+    double randRange(double min, double max);
+    void sjHandler1();
+    void sjHandler2();
+    void resetGame1();
+    void resetGame2();
+    void resetGame11();
+    void resetGame21();
+    void wpContrl1();
+    void wpContrl();
+    void controlWp1(rt::DisplayObject* tab);
+    void controlWp(rt::DisplayObject* tab);
+    void next_page_fun();
     void initB();
     void initA();
+    void mouseOverFun(rt::DisplayObject* target);
+    void mouseOutFun(rt::DisplayObject* target);
+    void remove_events();
     void ctrlHandler(int button);  // 1: horse, 2: princess
-    void playHdToggle();
+    void playHdHorse();
+    void playHdPerson();
+    void playHdHorse2();
+    void playHdPerson2();
+    bool toggleWaitingForAdvert() const { return toggleWait_ != 0; }
+    // The dress-up figure (save_mc.person_mc) while its screen shows: 1 princess, 2 horse.
+    rt::Ref<rt::DisplayObject> dressFigure(int which) const;
+    void exposeDressUp();
+    // First forms of the show screen: Show, and the show screen's Back and Replay.
     void showGame();
     void init2();
     void backGame();
     void replayGame();
-    bool toggleWaitingForAdvert() const { return toggleWait_ != 0; }
 
     // --- helpers for screen code
     // A placed child of the root, or null.

@@ -1,7 +1,6 @@
 // First forms of screens that later parts of the game complete: the care games of frames 7
-// and 8 (care/ replaces their root members through mainHooks().extendRoot), the dress-up
-// screens' toggle and Show, the show screen's Back and Replay, and the reading of the save
-// slots from the store "log2".
+// and 8 (care/ replaces their root members through mainHooks().extendRoot), Show with the
+// show screen's Back and Replay, and the reading of the save slots from the store "log2".
 #include <cmath>
 
 #include "runtime/core/Trace.h"
@@ -103,71 +102,10 @@ void Main::exposeCareFirstForms() {
     });
 }
 
-// --- dress-up screens
-
-void Main::initB() {
-    showFlag = 0;
-    if (auto* horseBtn = asClip(placed("ctrl_mc1"))) horseBtn->gotoAndStop(1);
-    if (auto* personBtn = asClip(placed("ctrl_mc2"))) personBtn->gotoAndStop(2);
-    initA();
-}
-
-void Main::initA() {
-    showFlag = 0;
-    if (currentFrameLabel() == HORSE) {
-        if (auto* horseBtn = asClip(placed("ctrl_mc1"))) horseBtn->gotoAndStop(2);
-        if (auto* personBtn = asClip(placed("ctrl_mc2"))) personBtn->gotoAndStop(1);
-    }
-    wireMember(placed("ctrl_mc1"), rt::MouseEvent::MOUSE_DOWN, "ctrlHandler1");
-    wireMember(placed("ctrl_mc2"), rt::MouseEvent::MOUSE_DOWN, "ctrlHandler2");
-    wireMember(placed("show_btn"), rt::MouseEvent::MOUSE_DOWN, "showGame");
-    if (auto more = placed("more_btn"))
-        more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
-                               [this](rt::Event& e) { btnLinkHandler(&e); });
-}
-
-// A press of the toggle counts; on every third press (with adverts) an interstitial comes
-// first, and the toggle waits for the answers of its own request only.
-void Main::ctrlHandler(int button) {
-    if (button == 2 && currentFrameLabel() == HORSE)
-        if (auto* cartoon = asClip(placed("cartoon_mc"))) cartoon->gotoAndStop(1);
-    auto* pressed = asClip(placed(button == 1 ? "ctrl_mc1" : "ctrl_mc2"));
-    auto* other = asClip(placed(button == 1 ? "ctrl_mc2" : "ctrl_mc1"));
-    if (pressed) pressed->gotoAndStop(2);
-    if (other) other->gotoAndStop(1);
-    countPlay = countPlay + 1;
-    auto ads = adMob.get();
-    if (ads && ads->isSupported() && countPlay % 3 == 0) {
-        activateSound(false);
-        preloaderActive = 1;
-        toggleWait_ = button;
-        for (const auto* type : {&AdMobAsV3::SCREEN_DISMISSED, &AdMobAsV3::FAILED_LOAD})
-            ads->addEventListener(*type, rt::ListenerId::keyed("playHdToggle", this),
-                                  [this](rt::Event& e) { answerToggleAdvert(e); });
-        ads->showInterstitialAd(true);
-        return;
-    }
-    toggleWait_ = -button;  // no wait: the press finishes at once
-    playHdToggle();
-}
-
-void Main::answerToggleAdvert(rt::Event& e) {
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
-    playHdToggle();
-}
-
-void Main::playHdToggle() {
-    int button = toggleWait_ < 0 ? -toggleWait_ : toggleWait_;
-    if (toggleWait_ > 0) {
-        preloaderActive = 0;
-        stopWaiting("playHdToggle");
-        activateSound(true);
-    }
-    toggleWait_ = 0;
-    if (button) gotoAndStop(button == 1 ? HORSE : PERSON);
-}
+// --- the show screen (Show, Back, Replay)
 
 void Main::showGame() {
+    remove_events();
     backFrameFlag = currentFrame();
     gotoAndStop(SHOW);
 }

@@ -3,6 +3,7 @@
 #include "shell/Main.h"
 #include "shell/ScreenClips.h"
 #include "shell/SoundClips.h"
+#include "shell/dressup/RegisterDressUp.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void registerShellClasses(rt::ClassRegistry& classes) {
     classes.registerClass<Sparkle>(Sparkle::SYMBOL);
     classes.registerClass<HorseReaction3>(HorseReaction::SYMBOL_3);
     classes.registerClass<HorseReaction4>(HorseReaction::SYMBOL_4);
+    registerDressUpClasses(classes);
 }
 
 }  // namespace game

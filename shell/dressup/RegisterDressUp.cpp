@@ -1,0 +1,42 @@
+#include "shell/dressup/RegisterDressUp.h"
+
+#include <string>
+
+#include "shell/ScreenClips.h"
+#include "shell/dressup/BackgroundButton.h"
+#include "shell/dressup/HorseCartoon.h"
+#include "shell/dressup/PageArrows.h"
+#include "shell/dressup/PartLayer.h"
+#include "shell/dressup/ResetDialog.h"
+#include "shell/dressup/SkinColour.h"
+#include "shell/dressup/Wardrobe.h"
+#include "shell/dressup/WardrobeItem.h"
+
+namespace game {
+
+void registerDressUpClasses(rt::ClassRegistry& classes) {
+    for (const auto& [figure, parts] : {std::pair{std::string("Princess"), 9}, {std::string("Horse"), 6}}) {
+        for (int k = 1; k <= parts; ++k) {
+            std::string n = std::to_string(k);
+            classes.registerClass<PartLayer>(figure + "Part" + n);
+            classes.registerClass<WardrobeItem>(figure + "Item" + n);
+            classes.registerClass<WardrobeItem>(figure + "Icon" + n);
+        }
+        classes.registerClass<Wardrobe>(figure + "Wardrobe");
+    }
+    classes.registerClass<PartLayer>("PrincessPart1n");
+    classes.registerClass<PageArrows>(PageArrows::PRINCESS);
+    classes.registerClass<PageArrows>(PageArrows::HORSE);
+    classes.registerClass<ResetDialog>(ResetDialog::SYMBOL);
+    classes.registerClass<BackgroundButton>(BackgroundButton::SYMBOL);
+    classes.registerClass<SkinColour>(SkinColour::SYMBOL);
+    classes.registerClass<HorseCartoon>(HorseCartoon::SYMBOL);
+    // Captions write their key on their first frame, as the shell's labels do.
+    for (const char* caption :
+         {"EL_528_5238_1709", "EL_619_7379_1710", "EL_619_7379_1710copy", "DressLoadCaption"})
+        classes.registerClass<ShellLabel>(caption);
+    // A lock overlay lets taps through to the item under it.
+    classes.registerClass<PassThrough>("WardrobeLock");
+}
+
+}  // namespace game
