@@ -10,7 +10,7 @@ namespace game {
 
 class HorseCartoon : public rt::MovieClip {
   public:
-    static inline const std::string SYMBOL = "HorseCartoon";
+    static inline const std::string SYMBOL = "DressHorseCartoon";
     static constexpr int FIRST_STOP = 20, SECOND_STOP = 127;
     HorseCartoon();
 

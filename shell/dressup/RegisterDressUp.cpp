@@ -15,7 +15,7 @@
 namespace game {
 
 void registerDressUpClasses(rt::ClassRegistry& classes) {
-    for (const auto& [figure, parts] : {std::pair{std::string("Princess"), 9}, {std::string("Horse"), 6}}) {
+    for (const auto& [figure, parts] : {std::pair{std::string("DressPrincess"), 9}, {std::string("DressHorse"), 6}}) {
         for (int k = 1; k <= parts; ++k) {
             std::string n = std::to_string(k);
             classes.registerClass<PartLayer>(figure + "Part" + n);
@@ -24,7 +24,7 @@ void registerDressUpClasses(rt::ClassRegistry& classes) {
         }
         classes.registerClass<Wardrobe>(figure + "Wardrobe");
     }
-    classes.registerClass<PartLayer>("PrincessPart1n");
+    classes.registerClass<PartLayer>("DressPrincessPart1n");
     classes.registerClass<PageArrows>(PageArrows::PRINCESS);
     classes.registerClass<PageArrows>(PageArrows::HORSE);
     classes.registerClass<ResetDialog>(ResetDialog::SYMBOL);
@@ -36,7 +36,7 @@ void registerDressUpClasses(rt::ClassRegistry& classes) {
          {"EL_528_5238_1709", "EL_619_7379_1710", "EL_619_7379_1710copy", "DressLoadCaption"})
         classes.registerClass<ShellLabel>(caption);
     // A lock overlay lets taps through to the item under it.
-    classes.registerClass<PassThrough>("WardrobeLock");
+    classes.registerClass<PassThrough>("DressWardrobeLock");
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 
 class SkinColour : public rt::MovieClip {
   public:
-    static inline const std::string SYMBOL = "HorseSkinColour";
+    static inline const std::string SYMBOL = "DressHorseSkinColour";
     SkinColour();
     void afterConstruct() override;
 
