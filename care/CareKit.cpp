@@ -7,7 +7,7 @@
 #include "runtime/media/Sound.h"
 #include "runtime/time/Clock.h"
 
-namespace care {
+namespace game {
 
 namespace {
 
@@ -280,4 +280,4 @@ void CareKit::defineSoundRoutines(game::Main& root) {
     }
 }
 
-}  // namespace care
+}  // namespace game

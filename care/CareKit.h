@@ -14,7 +14,7 @@
 #include "runtime/tween/Tween.h"
 #include "shell/Main.h"
 
-namespace care {
+namespace game {
 
 class CareKit {
   public:
@@ -101,4 +101,4 @@ class CareKit {
 // The number at the end of an instance name after its stem ("obj12" -> 12); 0 when none.
 int numberAfter(const std::string& name, size_t stemLength);
 
-}  // namespace care
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include "runtime/display/Stage.h"
 
-namespace care {
+namespace game {
 
 namespace {
 
@@ -499,4 +499,4 @@ void HorseCare::define() {
     op("item12_chfun1", [this] { item12_chfun1(); });
 }
 
-}  // namespace care
+}  // namespace game

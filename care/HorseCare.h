@@ -9,7 +9,7 @@
 
 #include "care/CareKit.h"
 
-namespace care {
+namespace game {
 
 class HorseCare {
   public:
@@ -90,4 +90,4 @@ class HorseCare {
     std::string toolName(int k) const { return "obj" + std::to_string(k); }
 };
 
-}  // namespace care
+}  // namespace game

@@ -5,7 +5,7 @@
 
 #include "runtime/display/Stage.h"
 
-namespace care {
+namespace game {
 
 namespace {
 
@@ -372,4 +372,4 @@ void HorseCare::item12_chfun1() {
     kit.arm("next_btn", "nextClik_fun");
 }
 
-}  // namespace care
+}  // namespace game

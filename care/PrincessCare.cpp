@@ -6,7 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/media/Sound.h"
 
-namespace care {
+namespace game {
 
 namespace {
 
@@ -718,4 +718,4 @@ void PrincessCare::define() {
     op("voice_sound", [this] { voice_sound(); });
 }
 
-}  // namespace care
+}  // namespace game

@@ -8,7 +8,7 @@
 
 #include "care/CareKit.h"
 
-namespace care {
+namespace game {
 
 class PrincessCare {
   public:
@@ -76,4 +76,4 @@ class PrincessCare {
     std::string toolName(int k) const { return "obj" + std::to_string(k); }
 };
 
-}  // namespace care
+}  // namespace game

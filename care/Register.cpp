@@ -14,8 +14,8 @@ namespace {
 // The games of one root clip; they live as long as its members.
 struct CareGames {
     explicit CareGames(Main& root) : horse(root), princess(root) {}
-    care::HorseCare horse;
-    care::PrincessCare princess;
+    HorseCare horse;
+    PrincessCare princess;
 
     void frameArrived(int frame) {
         horse.kit.end();
@@ -35,7 +35,7 @@ struct CareGames {
 void registerCareClasses(rt::ClassRegistry&) {
     mainHooks().extendRoot.push_back([](Main& root) {
         auto games = std::make_shared<CareGames>(root);
-        care::CareKit::defineSoundRoutines(root);
+        CareKit::defineSoundRoutines(root);
         games->horse.define();
         games->princess.define();
         // Every entry of a care frame starts a visit; showing any other frame ends it, with
