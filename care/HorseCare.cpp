@@ -196,7 +196,7 @@ void HorseCare::start_fun1() {
 void HorseCare::objtaken_fun(const rt::Ref<rt::DisplayObject>& tool) {
     if (!kit.active() || kit.holding() || !tool) return;
     int k = numberAfter(tool->name(), 3);
-    if (k < 1 || k > 12) return;
+    if (k < 1 || k > 12 || k != root_.nxt) return;
     auto dum = kit.at("dum");
     if (!dum) return;
     root_.sound_fun();
