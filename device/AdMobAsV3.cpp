@@ -171,8 +171,11 @@ void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
         failed(KIND_INTERSTITIAL, "interstitials are not supported");
         return;
     }
-    if (coverWaiting_) {
-        failed(KIND_INTERSTITIAL, "an interstitial request is already waiting");
+    // One interstitial at a time: a request made while another waits or shows joins it, and the
+    // one answer (SCREEN_DISMISSED or FAILED_LOAD) ends both waits. Failing it at once would end
+    // the first caller's wait too while its advert is still to come.
+    if (coverWaiting_ || interstitialShowing_) {
+        log("interstitial asked for again: joins the request under way");
         return;
     }
     destroyAd();
@@ -213,6 +216,7 @@ void AdMobAsV3::decideInterstitial() {
         setRootBusy();
         ++shown_;
         log("interstitial " + std::to_string(shown_) + " shown");
+        interstitialShowing_ = true;
         interstitial_->show();
         return;
     }
@@ -225,6 +229,7 @@ void AdMobAsV3::decideInterstitial() {
 }
 
 void AdMobAsV3::onInterstitialDismissed() {
+    interstitialShowing_ = false;
     rt::Event e(SCREEN_DISMISSED);
     dispatchEvent(e);
     removeCover(true);
@@ -232,6 +237,7 @@ void AdMobAsV3::onInterstitialDismissed() {
 }
 
 void AdMobAsV3::onInterstitialFailedToShow(rt::Event&) {
+    interstitialShowing_ = false;
     failed(KIND_INTERSTITIAL, "the interstitial failed to show");
     removeCover(true);
     loadInterstitial();

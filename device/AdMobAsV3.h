@@ -98,6 +98,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
     bool coverWaiting_ = false;
     int coverFrames_ = 0;
     bool pausedInterstitial_ = false, pausedRewarded_ = false;  // asked for while paused
+    bool interstitialShowing_ = false;
 };
 
 }  // namespace game

@@ -89,6 +89,31 @@ TEST(AdMobAsV3, InterstitialsAfterTheCoverUpToEightARun) {
     EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
 }
 
+// A second request while one waits under its cover or shows joins it: one answer ends both
+// waits, and no early FAILED_LOAD ends the first caller's wait before its advert comes.
+TEST(AdMobAsV3, ARequestMadeWhileAnotherRunsJoinsIt) {
+    Device dev;
+    auto ads = dev.adverts();
+    dev.waitMs(2500);
+    ads->showInterstitialAd(true);
+    dev.ticks(10);
+    ads->showInterstitialAd(true);
+    EXPECT_TRUE(dev.events.empty());
+    dev.waitMs(3050);
+    EXPECT_EQ(ads->interstitialsShown(), 1);
+    ads->showInterstitialAd(true);  // while it shows
+    dev.ticks(5);
+    EXPECT_TRUE(dev.events.empty());
+    rt::platform::ads().showing()->close(true);
+    dev.waitMs(800);
+    EXPECT_EQ(dev.events, std::vector<std::string>{AdMobAsV3::SCREEN_DISMISSED});
+    EXPECT_EQ(ads->interstitialsShown(), 1);
+    // Once it is over, the next request is a new one.
+    ads->showInterstitialAd(true);
+    dev.waitMs(3050);
+    EXPECT_EQ(ads->interstitialsShown(), 2);
+}
+
 TEST(AdMobAsV3, PausedInTheBackgroundAndRefusedJustAfterActivation) {
     Device dev;
     auto ads = dev.adverts();
