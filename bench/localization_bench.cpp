@@ -66,7 +66,8 @@ BENCHMARK(BM_LocFitTwoLineLabelCold)->Unit(benchmark::kMicrosecond);
 
 // A screen of 40 labels bound to the keys that screens write, in fields of three sizes;
 // each iteration is one language change to the next of the 27 rows (every bound field
-// rewritten and fitted). Arg 1 empties the layout cache before each change.
+// rewritten and fitted, and the choice written to the store). Arg 1 empties the layout cache
+// before each change.
 void BM_LocLanguageChange(benchmark::State& state) {
     rt::Runtime runtime(quietOptions());
     runtime.library().loadFile(runtime.assetPath("library/services.json"));
@@ -84,6 +85,8 @@ void BM_LocLanguageChange(benchmark::State& state) {
     }
     bool cold = state.range(0) == 1;
     size_t row = 0;
+    // Every language once first: the figure is a change on a running game, fonts loaded.
+    for (size_t k = 0; k < loc.languages().size(); ++k) loc.choose(row = (row + 1) % loc.languages().size());
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();

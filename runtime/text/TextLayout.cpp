@@ -125,6 +125,7 @@ PangoContext* Engine::contextFor(const std::string& lang) {
 
 Engine::~Engine() {
     clearCache();
+    for (auto& [key, fs] : fontsets_) g_object_unref(fs);
     for (auto& [lang, c] : contexts_) g_object_unref(c);
     if (context_) g_object_unref(context_);
     if (fontMap_) g_object_unref(fontMap_);
@@ -222,6 +223,24 @@ const std::string& Engine::familiesFor(const std::string& f, const std::string& 
     if (!lc.empty() && lc != "noto sans" && std::binary_search(installed_.begin(), installed_.end(), lc))
         list = clean + "," + list;
     return familyCache_.emplace(std::move(cacheKey), std::move(list)).first->second;
+}
+
+// Pango keeps the last 256 fontsets only, and a fontset made again matches and sorts its fonts
+// again, each time on two new threads: a language change fitting 40 labels at many sizes in
+// 27 languages went through thousands. A fontset held here keeps its matched fonts alive, so a
+// fontset Pango makes again finds them.
+void Engine::keepFontset(PangoContext* context, const PangoFontDescription* desc, const std::string* families,
+                         PangoLanguage* lang) {
+    FontsetKey k{families, lang, pango_font_description_get_size(desc),
+                 int(pango_font_description_get_weight(desc)), int(pango_font_description_get_style(desc))};
+    if (fontsets_.count(k)) return;
+    if (fontsets_.size() >= kFontsetsKept) {
+        // Far more sizes and faces than any screen uses: start again rather than grow.
+        for (auto& [key, fs] : fontsets_) g_object_unref(fs);
+        fontsets_.clear();
+    }
+    PangoFontset* fs = pango_font_map_load_fontset(fontMap_, context, desc, lang);
+    if (fs) fontsets_.emplace(k, fs);
 }
 
 std::string Engine::key(const LayoutParams& p) {
@@ -382,9 +401,11 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
     const TextFormat* first = p.runs->empty() ? p.base : &p.runs->front().format;
     TextFormat base = first ? *first : TextFormat{};
 
+    PangoContext* context = contextFor(lang);
     auto fontDesc = [&](const TextFormat& f) {
         PangoFontDescription* d = pango_font_description_new();
-        pango_font_description_set_family(d, families(f.font, lang).c_str());
+        const std::string& fams = families(f.font, lang);
+        pango_font_description_set_family(d, fams.c_str());
         double size = f.size.value_or(12);
         if (!(size > 0) || !std::isfinite(size)) size = 12;
         pango_font_description_set_absolute_size(d, std::min(size, 2000.0) * PANGO_SCALE);
@@ -392,14 +413,14 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
                                           f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_style(d,
                                          f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        keepFontset(context, d, &fams, plang);
         return d;
     };
 
-    PangoLayout* pl = pango_layout_new(contextFor(lang));
+    PangoLayout* pl = pango_layout_new(context);
     L->pango = pl;
     PangoFontDescription* bd = fontDesc(base);
     pango_layout_set_font_description(pl, bd);
-    pango_font_description_free(bd);
     pango_layout_set_text(pl, laidText, bytes);
 
     // Attributes only where a run differs from the layout's own font and colour: a plain label
@@ -492,6 +513,15 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         L->lines.push_back(std::move(l));
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
+    // Pango takes a stretch in another script (Latin in a Japanese text, digits in an Arabic one)
+    // in a language of that script, and its fonts from a fontset of that language.
+    const std::string& baseFamilies = families(base.font, lang);
+    for (auto& l : L->lines)
+        for (GSList* r = l.line->runs; r; r = r->next) {
+            PangoLanguage* runLang = static_cast<PangoGlyphItem*>(r->data)->item->analysis.language;
+            if (runLang && runLang != plang) keepFontset(context, bd, &baseFamilies, runLang);
+        }
+    pango_font_description_free(bd);
     for (size_t k = 0; k < L->lines.size(); ++k)
         L->lines[k].endChar = k + 1 < L->lines.size() ? L->lines[k + 1].firstChar : chars;
 

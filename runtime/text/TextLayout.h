@@ -105,6 +105,8 @@ class Engine {
     static std::string key(const LayoutParams& p);
     PangoContext* makeContext(const std::string& lang);
     const std::string& familiesFor(const std::string& face, const std::string& lang);
+    void keepFontset(PangoContext* context, const PangoFontDescription* desc, const std::string* families,
+                     PangoLanguage* lang);
 
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;  // "en"
@@ -116,6 +118,24 @@ class Engine {
     std::unordered_map<std::string, std::string> familyCache_;  // keyed by face and CJK order
     std::string lastFace_, lastLanguage_;
     const std::string* lastFamilies_ = nullptr;  // into familyCache_, whose nodes stay put
+    // Every fontset laid out with, so that Pango never matches its fonts again (see keepFontset).
+    struct FontsetKey {
+        const std::string* families;  // into familyCache_
+        PangoLanguage* lang;          // interned by Pango
+        int size, weight, style;
+        bool operator==(const FontsetKey& o) const {
+            return families == o.families && lang == o.lang && size == o.size && weight == o.weight &&
+                   style == o.style;
+        }
+    };
+    struct FontsetHash {
+        size_t operator()(const FontsetKey& k) const {
+            size_t h = std::hash<const void*>()(k.families) ^ std::hash<const void*>()(k.lang) * 31;
+            return h ^ (size_t(k.size) * 1000003u + size_t(k.weight) * 17u + size_t(k.style));
+        }
+    };
+    std::unordered_map<FontsetKey, PangoFontset*, FontsetHash> fontsets_;
+    static constexpr size_t kFontsetsKept = 4096;
     bool tracedGlyphs_ = false;
     bool tracedCut_ = false;
 
