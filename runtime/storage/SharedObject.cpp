@@ -1,8 +1,13 @@
 #include "runtime/storage/SharedObject.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -19,10 +24,124 @@ struct OpenStores {
     std::map<std::pair<std::string, std::string>, Ref<SharedObject>> byKey;
 };
 
+// Where the store writer reports a failure: the runtime that asked, while it lives.
+struct WriteReports {
+    std::mutex m;
+    Runtime* runtime = nullptr;
+    void report(const std::string& line) {
+        std::lock_guard<std::mutex> l(m);
+        if (runtime) runtime->post([line] { traceError(line); });
+    }
+};
+
 // The runtime's table of open stores; the quit hook sees it only while it lives.
 struct StoreTable {
     std::shared_ptr<OpenStores> open = std::make_shared<OpenStores>();
+    std::shared_ptr<WriteReports> reports = std::make_shared<WriteReports>();
     bool hooked = false;
+    StoreTable() { reports->runtime = &Runtime::current(); }
+    ~StoreTable() {
+        std::lock_guard<std::mutex> l(reports->m);
+        reports->runtime = nullptr;
+    }
+};
+
+// Store files written off the game thread, in order, one at a time (a file's newer text
+// replaces one still waiting). It also knows the text each file holds after a write from
+// this process, so that the quit rewrites only what changed.
+class StoreWriter {
+  public:
+    static StoreWriter& instance() {
+        static StoreWriter writer;
+        return writer;
+    }
+    ~StoreWriter() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();  // what waits is still written
+    }
+
+    void write(fs::path file, std::string text, std::shared_ptr<WriteReports> reports) {
+        std::lock_guard<std::mutex> l(m_);
+        onDisk_.erase(file);
+        auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
+        if (queued != jobs_.end()) {
+            queued->text = std::move(text);
+            queued->reports = std::move(reports);
+        } else {
+            jobs_.push_back({std::move(file), std::move(text), std::move(reports)});
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+    }
+
+    // Waits until no write of the file is waiting or under way.
+    void settle(const fs::path& file) {
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [&] {
+            return busy_ != file &&
+                   std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
+        });
+    }
+
+    // The text a settled file holds, when this process wrote or read it last.
+    std::optional<std::string> onDisk(const fs::path& file) {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = onDisk_.find(file);
+        if (it == onDisk_.end()) return std::nullopt;
+        return it->second;
+    }
+    void setOnDisk(const fs::path& file, std::optional<std::string> text) {
+        std::lock_guard<std::mutex> l(m_);
+        if (text)
+            onDisk_[file] = std::move(*text);
+        else
+            onDisk_.erase(file);
+    }
+
+  private:
+    struct Job {
+        fs::path file;
+        std::string text;
+        std::shared_ptr<WriteReports> reports;
+    };
+
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, nothing left
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = job.file;
+            l.unlock();
+            bool written = false;
+            try {
+                fileio::writeAtomic(job.file, job.text);
+                written = true;
+            } catch (const std::exception& e) {
+                // Reported before the file counts as settled, so whoever waits for it sees the trace.
+                if (job.reports)
+                    job.reports->report("store file " + job.file.filename().string() + " not written: " + e.what());
+            }
+            l.lock();
+            busy_.clear();
+            if (written && std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == job.file; }))
+                onDisk_[job.file] = std::move(job.text);
+            done_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::deque<Job> jobs_;
+    fs::path busy_;
+    std::map<fs::path, std::string> onDisk_;
+    bool stop_ = false;
+    std::thread thread_;
 };
 
 // Every character outside [A-Za-z0-9._-] becomes %XX, so no name can make a
@@ -78,17 +197,35 @@ void checkName(const std::string& name) {
     if (bad) throw Error("Error #2134: Cannot create SharedObject \"" + name + "\"");
 }
 
-void writeStore(const SharedObject& so) {
-    if (!so.data().isObject()) throw TypeError("store data is not an object");
+struct StoreText {
+    fs::path file;
     std::string text;
+};
+
+// The store's file and text, its folder made; what any write of it starts with.
+StoreText storeText(const SharedObject& so) {
+    if (!so.data().isObject()) throw TypeError("store data is not an object");
+    StoreText out;
     try {
-        text = so.data().toJson(SharedObject::MAX_BYTES);
+        out.text = so.data().toJson(SharedObject::MAX_BYTES);
     } catch (const RangeError&) {
         throw IOError("the store's text would be larger than " + std::to_string(SharedObject::MAX_BYTES) +
                       " bytes, too large to be read back");
     }
-    fs::path dir = *storesFolder(true);
-    fileio::writeAtomic(dir / storeFileName(so.name(), so.path()), text);
+    out.file = *storesFolder(true) / storeFileName(so.name(), so.path());
+    return out;
+}
+
+// Writes the store now, after any write of it still under way; `skipUnchanged` leaves a file that
+// already holds the text as it is.
+void writeStore(const SharedObject& so, bool skipUnchanged = false) {
+    StoreText t = storeText(so);
+    auto& writer = StoreWriter::instance();
+    writer.settle(t.file);
+    if (skipUnchanged && writer.onDisk(t.file) == t.text) return;
+    writer.setOnDisk(t.file, std::nullopt);
+    fileio::writeAtomic(t.file, t.text);
+    writer.setOnDisk(t.file, std::move(t.text));
 }
 
 // Reads the store's file; damage gives an empty store and keeps the bad file aside.
@@ -103,12 +240,16 @@ Value readStore(const std::string& name, const std::string& path) {
     }
     if (!dir) return Value::object();
     fs::path file = *dir / storeFileName(name, path);
+    StoreWriter::instance().settle(file);
     std::string problem;
     try {
         auto text = fileio::readAll(file, SharedObject::MAX_BYTES, fileio::Links::Refuse);
         if (!text) return Value::object();
         Value v = Value::fromJson(*text);
-        if (v.isObject()) return v;
+        if (v.isObject()) {
+            StoreWriter::instance().setOnDisk(file, std::move(*text));
+            return v;
+        }
         problem = "not an object";
     } catch (const Error& e) {
         problem = e.what();
@@ -144,7 +285,7 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
             if (!open) return;
             for (auto& [key, so] : open->byKey) {
                 try {
-                    writeStore(*so);
+                    writeStore(*so, true);
                 } catch (const std::exception& e) {
                     traceError("store \"" + so->name() + "\" not written at quit: " + e.what());
                 }
@@ -172,6 +313,20 @@ std::string SharedObject::flush(int minDiskSpace) {
     }
 }
 
+std::string SharedObject::flushSoon(int minDiskSpace) {
+    (void)minDiskSpace;
+    trace("@store flush " + name_);
+    try {
+        StoreText t = storeText(*this);
+        StoreWriter::instance().write(std::move(t.file), std::move(t.text),
+                                      Runtime::current().state<StoreTable>().reports);
+        return "flushed";
+    } catch (const std::exception& e) {
+        traceError("store \"" + name_ + "\" not written: " + e.what());
+        return "failed";
+    }
+}
+
 void SharedObject::clear() {
     // The same data object stays in use, only emptied, so holders of it see the change.
     if (data_.isObject())
@@ -180,8 +335,12 @@ void SharedObject::clear() {
         data_ = Value::object();
     try {
         if (auto dir = storesFolder(false)) {
+            fs::path file = *dir / storeFileName(name_, path_);
+            auto& writer = StoreWriter::instance();
+            writer.settle(file);
+            writer.setOnDisk(file, std::nullopt);
             std::error_code ec;
-            fs::remove(*dir / storeFileName(name_, path_), ec);
+            fs::remove(file, ec);
         }
     } catch (const Error& e) {
         traceError("store \"" + name_ + "\" not cleared on the device: " + e.what());

@@ -24,6 +24,10 @@ public:
     const Value& data() const { return data_; }
     // Writes the store now; "flushed" on success. Failures are traced and answered "failed".
     std::string flush(int minDiskSpace = 0);
+    // The same, with the file written on the store writer thread so that the game never waits
+    // for the disk: the text is taken now, and any later read, flush, clear or quit write of the
+    // store waits until it is on disk. Failures found later are traced at the next tick.
+    std::string flushSoon(int minDiskSpace = 0);
     void clear();  // empties the data and deletes the file
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }

@@ -132,7 +132,8 @@ void LocalizationBase::changeLang(const std::shared_ptr<LocLanguage>& row) {
         auto so = rt::SharedObject::getLocal(STORE_NAME);
         so->data().set(STORE_KEY, row->short_);
         if (index >= 0) so->data().set(STORE_ROW_KEY, index);
-        so->flush();
+        // Written on the store writer thread: a change never waits for the disk.
+        so->flushSoon();
     });
     parseAndFillDic(row->strFile);
     // Fields laid out from now on (the rewrite below first) take the language's glyph forms.

@@ -275,3 +275,68 @@ TEST(SharedObject, FailedWriteAnswersFailedAndClearRemovesTheFile) {
     EXPECT_EQ(so->flush(), "failed");
     EXPECT_TRUE(traced(*rt, "@error"));
 }
+
+// flushSoon writes on the writer thread; every later read, clear and quit of the file waits for it.
+TEST(SharedObject, FlushSoonLandsInOrderBeforeAnyLaterReadOrClear) {
+    fs::path data = freshDir("so-soon");
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("localization");
+    auto readBack = [&] {
+        rt::RuntimeOptions o;
+        o.dataDir = data.string();
+        o.traceSink = [](std::string_view) {};
+        rt::Runtime other(o);
+        return SharedObject::getLocal("localization")->data().get("loc");
+    };
+    for (const char* code : {"FR", "DE", "JA"}) {
+        so->data()["loc"] = code;
+        EXPECT_EQ(so->flushSoon(), "flushed");
+    }
+    EXPECT_TRUE(traced(*rt, "@store flush localization"));
+    EXPECT_EQ(readBack(), Value("JA"));  // the newest text, never an older one after it
+
+    so->data()["loc"] = "KO";
+    so->flushSoon();
+    so->clear();  // the waiting write cannot bring the file back
+    EXPECT_TRUE(readBack().isUndefined());
+    EXPECT_FALSE(fs::exists(data / "stores" / "localization.json"));
+
+    // A folder in the file's place: the answer is "flushed", the failure is traced at the next tick.
+    fs::create_directories(data / "stores" / "localization.json");
+    so->data()["loc"] = "ES";
+    EXPECT_EQ(so->flushSoon(), "flushed");
+    so->clear();
+    rt->tick();
+    EXPECT_TRUE(traced(*rt, "store file localization.json not written"));
+}
+
+TEST(SharedObject, QuitRewritesOnlyStoresThatChanged) {
+    fs::path data = freshDir("so-quit-unchanged");
+    fs::path kept = data / "stores" / "kept.json", changed = data / "stores" / "changed.json";
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ino_t keptBefore = 0, changedBefore = 0;
+    {
+        auto rt = runtimeOn(data);
+        SharedObject::getLocal("kept")->data()["a"] = 1;
+        SharedObject::getLocal("kept")->flushSoon();
+        SharedObject::getLocal("changed")->data()["a"] = 1;
+        SharedObject::getLocal("changed")->flush();
+        SharedObject::getLocal("changed")->data()["a"] = 2;
+        rt->shutdown();
+        keptBefore = inode(kept);
+        changedBefore = inode(changed);
+    }
+    {
+        auto rt = runtimeOn(data);
+        EXPECT_EQ(SharedObject::getLocal("changed")->data().get("a").toInt(), 2);
+        SharedObject::getLocal("kept");
+        rt->shutdown();
+    }
+    // A rewrite replaces the file (a new inode); a store read and left alone keeps its file.
+    EXPECT_NE(keptBefore, ino_t(0));
+    EXPECT_EQ(inode(kept), keptBefore);
+    EXPECT_EQ(inode(changed), changedBefore);
+}
