@@ -532,7 +532,9 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
 void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorTransform& acc, bool isRoot) {
     if (!isRoot && (!o.visible() || (o.isMask() && !c.maskMode))) return;
     Matrix m = isRoot ? parent : o.matrix().concat(parent);
-    if (!finiteMatrix(m)) return;
+    // Squashed to nothing it covers nothing; Cairo would also refuse the matrix for the rest of
+    // the picture.
+    if (!finiteMatrix(m) || m.a * m.d - m.b * m.c == 0) return;
     if (c.maskMode) {
         drawContent(c, o, m, IDENTITY_CT);
         drawChildren(c, o, m, IDENTITY_CT);

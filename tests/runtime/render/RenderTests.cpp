@@ -86,6 +86,20 @@ TEST(Render, ShapesAlphaTransformsAndColourTransforms) {
     EXPECT_TRUE(near(bd->getPixel32(30, 45), 0xFFFFFF00));
 }
 
+// A fill bar squashed to nothing is drawn as nothing; its later siblings are still drawn.
+TEST(Render, AnObjectSquashedToZeroScaleLeavesItsSiblingsDrawn) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    auto bar = make<Sprite>();
+    bar->addChild(rect(0, 0, 20, 20, 0x00FF00));
+    bar->setScaleX(0);
+    root->addChild(bar);
+    root->addChild(rect(30, 0, 20, 20, 0xFF0000));
+    auto bd = snap(*root);
+    EXPECT_EQ(bd->getPixel32(5, 5), 0xFFFFFFFFu);
+    EXPECT_TRUE(near(bd->getPixel32(40, 10), 0xFFFF0000));
+}
+
 TEST(Render, InvisibleAndTransparentObjectsAreNotDrawnButContainersKeepGroupAlpha) {
     Runtime rt;
     auto root = make<Sprite>();
