@@ -5,6 +5,9 @@
 #include "consent/PrivacyPolicy.h"
 #include "runtime/platform/Adverts.h"
 #include "runtime/platform/NativeApplication.h"
+#include "services/slider/Slider.h"
+#include "services/slider/SliderEvent.h"
+#include "services/sound/MusicController.h"
 #include "tests/engine/EngineTestSupport.h"
 
 using enginetest::HorseGame;
@@ -210,4 +213,21 @@ TEST(Horse_GameMain, TheRatingIsOfferedAtTheEighthStartOnlyWhenConsentAllowsIt) 
         bool offered = g.traced("[RateBox] rate dialog") || g.traced("[RateBox] in-app review requested");
         EXPECT_EQ(offered, bootup > 1) << bootup;
     }
+}
+
+TEST(Horse_GameMain, ASliderBesideTheStageStartsAtHalfAndSetsTheMusicVolumeInSteps) {
+    HorseGame g;
+    g.root->gotoAndStop(game::Main::GAME2_PLAY);
+    auto c = std::dynamic_pointer_cast<Horse_GameMain>(g.root->mn3.get());
+    auto slider = std::dynamic_pointer_cast<game::Slider>(g.runtime->library().create("Slider", "slider"));
+    c->addChild(slider);
+    double before = game::MusicController::getInstance().soundVolume();
+    g.ticks(1);
+    ASSERT_TRUE(c->started());
+    EXPECT_DOUBLE_EQ(slider->value(), 0.5);
+    EXPECT_DOUBLE_EQ(slider->snapInterval(), 0.05);
+    EXPECT_DOUBLE_EQ(game::MusicController::getInstance().soundVolume(), before);
+    slider->setValue(0.73);
+    slider->dispatchEvent(*std::make_shared<game::SliderEvent>(game::SliderEvent::CHANGE, 0.75, "", ""));
+    EXPECT_NEAR(game::MusicController::getInstance().soundVolume(), 0.75, 1e-9);
 }

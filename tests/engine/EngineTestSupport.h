@@ -6,6 +6,7 @@
 #include "engine/stage/McMainhourse.h"
 #include "services/bus/API.h"
 #include "services/bus/GameType.h"
+#include "services/slider/RegisterSlider.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace enginetest {
@@ -14,6 +15,7 @@ struct HorseGame : shelltest::Game {
     explicit HorseGame(const std::function<void(rt::platform::DeviceProfile&)>& tweak = shelltest::noAdverts,
                        const std::function<void()>& before = {})
         : shelltest::Game(tweak, [&] {
+              game::registerSliderClasses(runtime->classes());
               game::registerEngineClasses(runtime->classes());
               if (before) before();
           }) {
