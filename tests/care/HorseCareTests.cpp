@@ -178,3 +178,24 @@ TEST(HorseCare, TapsOutOfTurnAndStrayPointerUpsDoNothing) {
     EXPECT_EQ(g.root->get("dummy").as<rt::DisplayObject>(), g.at("dum"));
     EXPECT_FALSE(g.traced("@error"));
 }
+
+TEST(HorseCare, WithTheSoundSwitchOffNoEffectStartsButAStopStillEndsAPlay) {
+    CareGame g("horse1");
+    toTool(g, 1);
+    g.clip("person_mc.dust")->gotoAndStop(20);
+    g.press("obj1");
+    g.move(kCoat);
+    ASSERT_TRUE(g.root->myChannelsoap.get());
+    auto playing = g.root->myChannelsoap.get();
+    g.clip("music_mc")->gotoAndStop(2);  // switched off while the soap sounds
+    g.root->call("movestart");
+    EXPECT_FALSE(g.root->myChannelmove.get());
+    g.up(kCoat);  // the release stops the play that began with the switch on
+    EXPECT_FALSE(playing->playing());
+    g.waitMs(500);
+    size_t before = g.count("@sound play soap ");
+    g.press("obj1");
+    for (int i = 0; i < 6; ++i) g.move({kCoat.x + (i % 2 ? 4 : -4), kCoat.y});
+    EXPECT_EQ(g.count("@sound play soap "), before);
+    EXPECT_EQ(g.frameOf("person_mc.dust"), 27);
+}
