@@ -88,3 +88,28 @@ void BM_TextLongPage(benchmark::State& state) {
 BENCHMARK(BM_TextLongPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The text part of a start: a new runtime's engine (font map, families) and its first label,
+// fonts loaded from nothing. The font configuration is made once per process, before timing.
+void BM_TextFirstLabel(benchmark::State& state) {
+    {
+        rt::Runtime warm(quiet());
+        auto tf = rt::make<rt::TextField>();
+        tf->setText("Brush the pony mane!");
+        benchmark::DoNotOptimize(tf->textWidth());
+    }
+    for (auto _ : state) {
+        rt::Runtime runtime(quiet());
+        auto tf = rt::make<rt::TextField>();
+        rt::TextFormat f;
+        f.size = 20;
+        tf->setDefaultTextFormat(f);
+        tf->setText("Brush the pony mane!");
+        benchmark::DoNotOptimize(tf->textWidth());
+    }
+}
+BENCHMARK(BM_TextFirstLabel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
