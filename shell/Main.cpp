@@ -116,6 +116,7 @@ void Main::exposeMembers() {
     // dress-up studio
     exposeDressUp();
     exposeCareFirstForms();
+    exposeStudio();
 }
 
 void Main::locTx(const rt::Ref<rt::TextField>& field, const std::string& key, int maxLine, bool setY,

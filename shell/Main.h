@@ -238,6 +238,40 @@ class Main : public rt::MovieClip {
     void backGame();
     void replayGame();
 
+    // --- dress-up studio: rewarded category unlock, save slots, show screen, wallet (shell/studio/)
+    void ad_panel_func();
+    void play_btn_funcc();
+    void cls_funcc();
+    void rewardCheck1();
+    void rewardCheck2();
+    void rewardCall1(rt::Event& e);
+    void rewardCall2(rt::Event& e);
+    void ad_call_aftr_apply();
+    void ad_call_aftr_apply1();
+    void ad_call_aftr();
+    void ad_call_aftr1();
+    bool rewardWaiting() const { return rewardWait_ != 0; }
+    void addfun();
+    void resetEvt1();
+    void mk();
+    void clickEvt1(rt::DisplayObject* slot);
+    void resave_fun();
+    void yesEvt1();
+    void noEvt1();
+    void save_over_fun();
+    void frame_check_fun();
+    void slot_store_fun();
+    void shared();
+    void closeEvt1();
+    void loadgame();
+    void clickEvt21(rt::DisplayObject* slot);
+    void closeEvt21();
+    Member<rt::Value> Glimmerfoal_ITEMS_PRICE_1{this, "Glimmerfoal_ITEMS_PRICE_1"},
+        Glimmerfoal_ITEMS_PRICE_2{this, "Glimmerfoal_ITEMS_PRICE_2"};
+    void setUpWallet();  // frame 2: the wallet checked, the price tables seeded once
+    void showResult();
+    void addIncome(int n);
+
     // --- helpers for screen code
     // A placed child of the root, or null.
     rt::Ref<rt::DisplayObject> placed(const std::string& name) const { return rt::child(this, name); }
@@ -251,6 +285,10 @@ class Main : public rt::MovieClip {
   private:
     void exposeMembers();
     void exposeCareFirstForms();
+    void exposeStudio();
+    void rewardCheck(int which);
+    void rewardCall(int which, rt::Event& e);
+    void badgeRefresh(int which, bool wear);
     void outClick();
     void restartMusic();
     void frame1();
@@ -277,6 +315,9 @@ class Main : public rt::MovieClip {
     uint64_t screenVisit_ = 0;  // raised on every frame entry
     bool titleWait_ = false;    // the title's Play waits for its interstitial
     int toggleWait_ = 0;        // the toggle button whose interstitial is awaited (1 or 2)
+    int rewardWait_ = 0;        // the category whose rewarded advert is awaited
+    int rewardFigure_ = 0;      // and its figure (1 princess, 2 horse)
+    std::string rewardItem_;    // the item tapped then
 };
 
 }  // namespace game

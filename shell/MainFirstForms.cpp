@@ -1,6 +1,6 @@
 // First forms of screens that later parts of the game complete: the care games of frames 7
-// and 8 (care/ replaces their root members through mainHooks().extendRoot), Show with the
-// show screen's Back and Replay, and the reading of the save slots from the store "log2".
+// and 8 (care/ replaces their root members through mainHooks().extendRoot), and the reading
+// of the save slots from the store "log2" (the slots themselves: shell/studio/).
 #include <cmath>
 
 #include "runtime/core/Trace.h"
@@ -100,31 +100,6 @@ void Main::exposeCareFirstForms() {
                                    call("person_start_fun");
                                });
     });
-}
-
-// --- the show screen (Show, Back, Replay)
-
-void Main::showGame() {
-    remove_events();
-    backFrameFlag = currentFrame();
-    gotoAndStop(SHOW);
-}
-
-void Main::init2() {
-    wireMember(placed("back_btn"), rt::MouseEvent::CLICK, "backGame");
-    wireMember(placed("replay_btn"), rt::MouseEvent::CLICK, "replayGame");
-    if (auto more = placed("more_btn"))
-        more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
-                               [this](rt::Event& e) { btnLinkHandler(&e); });
-}
-
-void Main::backGame() {
-    gotoAndStop(backFrameFlag == 6 ? HORSE : PERSON);
-}
-
-void Main::replayGame() {
-    reply_fun_var = true;
-    gotoAndPlay(3);
 }
 
 // --- the save slots of "log2"

@@ -26,6 +26,7 @@ void Main::frame2() {
     SO_WALLET_NAME = "beauty-wallet";
     walletSo = rt::SharedObject::getLocal(SO_WALLET_NAME, "/");
     wpSo = rt::SharedObject::getLocal("GlimmerfoalWp", "/");
+    setUpWallet();
     cf0 = 9;
     hf0 = 6;
     callIfDefined("addfun");  // the save slots' thumbnails

@@ -4,6 +4,7 @@
 #include "shell/ScreenClips.h"
 #include "shell/SoundClips.h"
 #include "shell/dressup/RegisterDressUp.h"
+#include "shell/studio/StudioClips.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void registerShellClasses(rt::ClassRegistry& classes) {
     classes.registerClass<HorseReaction3>(HorseReaction::SYMBOL_3);
     classes.registerClass<HorseReaction4>(HorseReaction::SYMBOL_4);
     registerDressUpClasses(classes);
+    registerStudioClasses(classes);
 }
 
 }  // namespace game

@@ -1,0 +1,626 @@
+// The root's studio operations around the two dress-up screens: the rewarded unlock of a
+// wardrobe category, the four save slots of "log2" with their thumbnails and the overwrite
+// question, Show with the show screen, Back and Replay, and the coin wallet with the price
+// tables of "GlimmerfoalWp".
+#include <cmath>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
+#include "runtime/core/Value.h"
+#include "runtime/tween/Tween.h"
+#include "sdk/OrbTally.h"
+#include "shell/Main.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kPrincess = 1, kHorse = 2;
+constexpr int kSlots = 4;
+const char* const kLog2 = "log2";
+// The wallet only grows by a few coins a Show: a balance past this is damage, not play.
+constexpr double kMaxCoins = 1e9;
+
+rt::Value arg(const std::vector<rt::Value>& a, size_t i) {
+    return i < a.size() ? a[i] : rt::Value();
+}
+
+// The slot a slot button stands for: the digit that ends its name, or 0.
+int slotOf(const rt::DisplayObject* button) {
+    if (!button || button->name().empty()) return 0;
+    char c = button->name().back();
+    return c >= '1' && c <= '0' + kSlots ? c - '0' : 0;
+}
+
+void setButton(const rt::Ref<rt::DisplayObject>& o, bool on) {
+    if (auto* s = dynamic_cast<rt::Sprite*>(o.get())) s->buttonMode = on;
+}
+
+void unwire(Main& root, const rt::Ref<rt::DisplayObject>& o, const std::string& type, const std::string& member) {
+    if (o) o->removeEventListener(type, rt::ListenerId::keyed(type + ":" + member, &root));
+}
+
+rt::Ref<rt::MovieClip> clipIn(const rt::Ref<rt::DisplayObject>& parent, const std::string& name) {
+    return parent ? rt::child<rt::MovieClip>(parent, name) : nullptr;
+}
+
+void standTo(const rt::Ref<rt::DisplayObject>& figure, int frame) {
+    if (auto st = figure ? rt::child(figure, "st_mc") : nullptr)
+        if (auto yy = rt::child<rt::MovieClip>(st, "yy_mc")) yy->gotoAndStop(std::max(1, frame));
+}
+
+}  // namespace
+
+void Main::exposeStudio() {
+    auto op = [this](const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
+        defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
+            fn(a);
+            return rt::Value();
+        });
+    };
+    auto plain = [&](const std::string& name, void (Main::*fn)()) {
+        op(name, [this, fn](auto&) { (this->*fn)(); });
+    };
+    auto pressed = [&](const std::string& name, void (Main::*fn)(rt::DisplayObject*)) {
+        op(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0).template as<rt::DisplayObject>().get()); });
+    };
+    plain("ad_panel_func", &Main::ad_panel_func);
+    plain("play_btn_funcc", &Main::play_btn_funcc);
+    plain("cls_funcc", &Main::cls_funcc);
+    plain("rewardCheck1", &Main::rewardCheck1);
+    plain("rewardCheck2", &Main::rewardCheck2);
+    plain("ad_call_aftr_apply", &Main::ad_call_aftr_apply);
+    plain("ad_call_aftr_apply1", &Main::ad_call_aftr_apply1);
+    plain("ad_call_aftr", &Main::ad_call_aftr);
+    plain("ad_call_aftr1", &Main::ad_call_aftr1);
+    plain("addfun", &Main::addfun);
+    plain("resetEvt1", &Main::resetEvt1);
+    plain("mk", &Main::mk);
+    pressed("clickEvt1", &Main::clickEvt1);
+    plain("resave_fun", &Main::resave_fun);
+    plain("yesEvt1", &Main::yesEvt1);
+    plain("noEvt1", &Main::noEvt1);
+    plain("save_over_fun", &Main::save_over_fun);
+    plain("frame_check_fun", &Main::frame_check_fun);
+    plain("slot_store_fun", &Main::slot_store_fun);
+    plain("shared", &Main::shared);
+    plain("closeEvt1", &Main::closeEvt1);
+    plain("loadgame", &Main::loadgame);
+    pressed("clickEvt21", &Main::clickEvt21);
+    plain("closeEvt21", &Main::closeEvt21);
+    plain("showResult", &Main::showResult);
+    op("addIncome", [this](auto& a) { addIncome(arg(a, 0).toInt()); });
+}
+
+// --- rewarded category unlock
+
+namespace {
+
+MemberFamily<bool>& flagsOf(Main& root, int which) {
+    return which == kHorse ? root.game2_design : root.game1_design;
+}
+
+int figureOfScreen(const Main& root) {
+    std::string label = root.currentFrameLabel();
+    return label == Main::PERSON ? kPrincess : label == Main::HORSE ? kHorse : 0;
+}
+
+bool advertsOn(const Main& root) {
+    auto ads = root.adMob.get();
+    return ads && ads->isSupported();
+}
+
+}  // namespace
+
+void Main::ad_panel_func() {
+    int which = figureOfScreen(*this);
+    if (!which) return;
+    auto& flags = flagsOf(*this, which);
+    if (frame_var < 1 || frame_var > flags.size()) return;
+    if (advertsOn(*this) && !flags[frame_var]) {
+        auto holder = placed("ad_panel_mc");
+        if (!holder) return;
+        holder->setVisible(true);
+        auto pan = rt::child(holder, "ad_pan");
+        wireMember(pan ? rt::child(pan, "cls_btn") : nullptr, rt::MouseEvent::MOUSE_DOWN, "cls_funcc");
+        wireMember(pan ? rt::child(pan, "play_btn") : nullptr, rt::MouseEvent::MOUSE_DOWN, "play_btn_funcc");
+        return;
+    }
+    which == kHorse ? rewardCheck2() : rewardCheck1();
+}
+
+namespace {
+
+void disarmPanel(Main& root) {
+    auto holder = root.placed("ad_panel_mc");
+    if (!holder) return;
+    holder->setVisible(false);
+    if (auto pan = rt::child(holder, "ad_pan")) {
+        auto cls = rt::child(pan, "cls_btn"), play = rt::child(pan, "play_btn");
+        unwire(root, cls, rt::MouseEvent::MOUSE_DOWN, "cls_funcc");
+        unwire(root, play, rt::MouseEvent::MOUSE_DOWN, "play_btn_funcc");
+        setButton(cls, false);
+        setButton(play, false);
+    }
+}
+
+}  // namespace
+
+void Main::cls_funcc() {
+    disarmPanel(*this);
+}
+
+void Main::play_btn_funcc() {
+    if (!advertsOn(*this)) return;
+    disarmPanel(*this);
+    int which = figureOfScreen(*this);
+    if (which == kPrincess) rewardCheck1();
+    if (which == kHorse) rewardCheck2();
+}
+
+void Main::rewardCheck1() {
+    rewardCheck(kPrincess);
+}
+void Main::rewardCheck2() {
+    rewardCheck(kHorse);
+}
+
+// The request remembers the category and item that asked, and the input blocker stays up
+// until its answer, so the reward always opens what the child tapped.
+void Main::rewardCheck(int which) {
+    auto& flags = flagsOf(*this, which);
+    bool locked = frame_var >= 1 && frame_var <= flags.size() && !flags[frame_var];
+    if (!(advertsOn(*this) && locked)) {
+        which == kHorse ? ad_call_aftr_apply1() : ad_call_aftr_apply();
+        return;
+    }
+    if (rewardWait_) return;
+    rewardWait_ = frame_var;
+    rewardFigure_ = which;
+    auto wardrobe = placed("wp_mc");
+    rewardItem_ = wardrobe ? wardrobe->get("str").toString() : std::string();
+    activateSound(false);
+    preloaderActive = 1;
+    if (auto blocker = placed("hide_mc")) blocker->setVisible(true);
+    auto ads = adMob.get();
+    auto id = rt::ListenerId::keyed(which == kHorse ? "rewardCall2" : "rewardCall1", this);
+    for (const auto* type : {&AdMobAsV3::FAILED_LOAD, &AdMobAsV3::REWARDED_CLOSED})
+        ads->addEventListener(*type, id,
+                              [this, which](rt::Event& e) { which == kHorse ? rewardCall2(e) : rewardCall1(e); });
+    // While adverts are paused the wrapper answers FAILED_LOAD at the next activation.
+    ads->showRewardAd();
+}
+
+void Main::rewardCall1(rt::Event& e) {
+    rewardCall(kPrincess, e);
+}
+void Main::rewardCall2(rt::Event& e) {
+    rewardCall(kHorse, e);
+}
+
+void Main::rewardCall(int which, rt::Event& e) {
+    // FAILED_LOAD answers every kind of advert: only the rewarded one's ends this wait.
+    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_REWARDED) return;
+    if (!rewardWait_ || rewardFigure_ != which) return;
+    int category = rewardWait_;
+    rewardWait_ = 0;
+    rewardFigure_ = 0;
+    auto ads = adMob.get();
+    if (ads) {
+        auto id = rt::ListenerId::keyed(which == kHorse ? "rewardCall2" : "rewardCall1", this);
+        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, id);
+        ads->removeEventListener(AdMobAsV3::REWARDED_CLOSED, id);
+    }
+    preloaderActive = 0;
+    hideIfPlaced("hide_mc");
+    activateSound(true);
+    if (!(ads && ads->isSupported() && ads->didReceiveReward())) return;
+    auto& flag = flagsOf(*this, which)[category];
+    flag = true;
+    auto store = rt::SharedObject::getLocal(kLog2);
+    store->data().set(flag.name(), true);
+    store->flush();  // a paid-for unlock survives the game being killed
+    // The category that asked, even if another shows now.
+    auto* wardrobe = dynamic_cast<rt::MovieClip*>(placed("wp_mc").get());
+    if (wardrobe && wardrobe->currentFrame() == category) {
+        wardrobe->set("str", rewardItem_);
+        badgeRefresh(which, true);
+        return;
+    }
+    badgeRefresh(which, false);
+    double item = rt::parseInt(rewardItem_);
+    if (item == item) which == kHorse ? wearItem2(category, int(item)) : wearItem1(category, int(item));
+}
+
+void Main::ad_call_aftr() {
+    badgeRefresh(kPrincess, false);
+}
+void Main::ad_call_aftr1() {
+    badgeRefresh(kHorse, false);
+}
+void Main::ad_call_aftr_apply() {
+    badgeRefresh(kPrincess, true);
+}
+void Main::ad_call_aftr_apply1() {
+    badgeRefresh(kHorse, true);
+}
+
+void Main::badgeRefresh(int which, bool wear) {
+    auto wardrobe = std::dynamic_pointer_cast<rt::MovieClip>(placed("wp_mc"));
+    if (!wardrobe) return;
+    bool horse = which == kHorse;
+    if (wardrobe->hasCallable(horse ? "setVariable_func1" : "setVariable_func"))
+        wardrobe->call(horse ? "setVariable_func1" : "setVariable_func");
+    auto& flags = flagsOf(*this, which);
+    int shown = wardrobe->currentFrame();
+    if (shown >= 1 && shown <= flags.size() && flags[shown]) {
+        auto page = rt::child(wardrobe, "p");
+        int first = wardrobe->get(horse ? "start_ad1" : "start_ad").toInt();
+        int last = wardrobe->get(horse ? "end_ad1" : "end_ad").toInt();
+        for (int k = first; page && k <= last && k > 0; ++k)
+            if (auto lock = rt::child(page, "de" + std::to_string(k)))
+                if (auto badge = rt::child(lock, "btnRewardLock")) badge->setVisible(false);
+    }
+    if (wear && wardrobe->hasCallable(horse ? "applay_func1" : "applay_func"))
+        wardrobe->call(horse ? "applay_func1" : "applay_func");
+}
+
+// --- save slots
+
+namespace {
+
+rt::Ref<rt::DisplayObject> slotButton(const Main& root, int n) {
+    auto panel = root.placed("saveMC1");
+    return panel ? rt::child(panel, "btn" + std::to_string(n)) : nullptr;
+}
+
+rt::Ref<rt::DisplayObject> thumbnail(const Main& root, int n) {
+    auto button = slotButton(root, n);
+    return button ? rt::child(button, "save_mc") : nullptr;
+}
+
+rt::Ref<rt::DisplayObject> panelClose(const Main& root) {
+    auto panel = root.placed("saveMC1");
+    return panel ? rt::child(panel, "close") : nullptr;
+}
+
+// Frames of p1..pN of a figure as [N, frames...]; a missing layer reads as its empty 0.
+rt::Value framesOf(const rt::Ref<rt::DisplayObject>& figure, int parts) {
+    rt::Array out;
+    out.push_back(parts);
+    for (int k = 1; k <= parts; ++k) {
+        auto layer = clipIn(figure, "p" + std::to_string(k));
+        out.push_back(layer ? layer->currentFrame() : 0);
+    }
+    return rt::Value::array(std::move(out));
+}
+
+void armSlots(Main& root, const std::string& member, const std::string& closeMember) {
+    for (int n = 1; n <= kSlots; ++n) root.wireMember(slotButton(root, n), rt::MouseEvent::CLICK, member);
+    auto close = panelClose(root);
+    if (close) close->setVisible(true);
+    root.wireMember(close, rt::MouseEvent::CLICK, closeMember);
+}
+
+void disarmSlots(Main& root, const std::string& member, const std::string& closeMember) {
+    for (int n = 1; n <= kSlots; ++n) {
+        auto button = slotButton(root, n);
+        unwire(root, button, rt::MouseEvent::CLICK, member);
+        setButton(button, false);
+    }
+    auto close = panelClose(root);
+    unwire(root, close, rt::MouseEvent::CLICK, closeMember);
+}
+
+}  // namespace
+
+void Main::addfun() {
+    for (int n = 1; n <= kSlots; ++n) {
+        if (!star[n]) continue;
+        auto thumb = thumbnail(*this, n);
+        if (!thumb) continue;
+        thumb->setAlpha(1);
+        int frame = std::max(1, bg[n].get());
+        if (auto bgClip = clipIn(thumb, "bg_mc")) bgClip->gotoAndStop(frame);
+        auto princess = rt::child(thumb, "person_mc1"), horse = rt::child(thumb, "person_mc2");
+        standTo(princess, frame);
+        standTo(horse, frame);
+        displayPerson12(horse_arr[n].get(), horse);
+        displayPerson11(chnge_arr[n].get(), princess);
+    }
+}
+
+void Main::resetEvt1() {
+    placeSwitch(73.75, 41.15);
+    if (auto panel = placed("saveMC1")) panel->setVisible(true);
+    mk();
+}
+
+void Main::mk() {
+    armSlots(*this, "clickEvt1", "closeEvt1");
+}
+
+void Main::clickEvt1(rt::DisplayObject* slot) {
+    int n = slotOf(slot);
+    if (!n) return;
+    str2 = n;
+    if (!star[n]) {
+        star[n] = true;
+        rt::SharedObject::getLocal(kLog2)->data().set(star[n].name(), true);
+        save_over_fun();
+        return;
+    }
+    resave_fun();
+    if (auto box = placed("over_btn")) {
+        wireMember(rt::child(box, "yes_btn"), rt::MouseEvent::CLICK, "yesEvt1");
+        wireMember(rt::child(box, "no_btn"), rt::MouseEvent::CLICK, "noEvt1");
+    }
+}
+
+void Main::resave_fun() {
+    if (auto box = placed("over_btn")) box->setVisible(true);
+}
+
+void Main::yesEvt1() {
+    auto box = placed("over_btn");
+    if (box) {
+        box->setVisible(false);
+        unwire(*this, rt::child(box, "yes_btn"), rt::MouseEvent::CLICK, "yesEvt1");
+    }
+    save_over_fun();
+    if (auto feedback = std::dynamic_pointer_cast<rt::MovieClip>(placed("save_play"))) feedback->gotoAndPlay(2);
+}
+
+void Main::noEvt1() {
+    auto box = placed("over_btn");
+    if (!box) return;
+    box->setVisible(false);
+    unwire(*this, rt::child(box, "no_btn"), rt::MouseEvent::CLICK, "noEvt1");
+}
+
+void Main::save_over_fun() {
+    int n = str2;
+    auto thumb = thumbnail(*this, n);
+    if (n < 1 || n > kSlots || !thumb) return;
+    thumb->setAlpha(1);
+    if (auto bgClip = clipIn(thumb, "bg_mc")) bgClip->gotoAndStop(std::max(1, bgFlag.get()));
+    displayPerson2(personArray2.get(), rt::child(thumb, "person_mc2"));
+    displayPerson1(personArray1.get(), rt::child(thumb, "person_mc1"));
+    frame_check_fun();
+    slot_store_fun();
+    shared();
+}
+
+// The thumbnail's layers as they show: a stored record holds frames, never 0.
+void Main::frame_check_fun() {
+    auto thumb = thumbnail(*this, str2);
+    if (!thumb) return;
+    chnge_arr[str2] = framesOf(rt::child(thumb, "person_mc1"), y0);
+    horse_arr[str2] = framesOf(rt::child(thumb, "person_mc2"), h0);
+}
+
+void Main::slot_store_fun() {
+    auto thumb = thumbnail(*this, str2);
+    if (auto bgClip = clipIn(thumb, "bg_mc")) bg[str2] = bgClip->currentFrame();
+}
+
+// Every slot key but the stars, then the store is written at once: a save must survive the
+// game being killed.
+void Main::shared() {
+    auto store = rt::SharedObject::getLocal(kLog2);
+    rt::Value data = store->data();
+    for (int n = 1; n <= kSlots; ++n) {
+        rt::Value princess = chnge_arr[n].get(), horse = horse_arr[n].get();
+        data.set(chnge_arr[n].name(), princess.isNullish() ? rt::Value(rt::null) : princess);
+        data.set(horse_arr[n].name(), horse.isNullish() ? rt::Value(rt::null) : horse);
+        for (auto* family : {&b1x, &c1x, &d1x}) data.set((*family)[n].name(), (*family)[n].get());
+        data.set(bg[n].name(), bg[n].get());
+    }
+    store->flush();
+}
+
+void Main::closeEvt1() {
+    disarmSlots(*this, "clickEvt1", "closeEvt1");
+    hideIfPlaced("saveMC1");
+    hideIfPlaced("over_btn");
+    placeSwitch(1205.75, 41.15);
+}
+
+void Main::loadgame() {
+    if (auto panel = placed("saveMC1")) panel->setVisible(true);
+    placeSwitch(73.75, 41.15);
+    armSlots(*this, "clickEvt21", "closeEvt21");
+}
+
+void Main::clickEvt21(rt::DisplayObject* slot) {
+    int n = slotOf(slot);
+    if (!n) return;
+    str3 = n;
+    if (!star[n]) return;
+    for (int k = 1; k <= kSlots; ++k) {
+        la[k] = k == n;
+        pa[k] = k == n;
+    }
+    next_page_fun();
+}
+
+void Main::closeEvt21() {
+    disarmSlots(*this, "clickEvt21", "closeEvt21");
+    hideIfPlaced("saveMC1");
+    placeSwitch(1205.75, 41.15);
+}
+
+// --- Show, the show screen, Back and Replay
+
+void Main::showGame() {
+    remove_events();
+    backFrameFlag = currentFrame();
+    if (auto* wardrobe = dynamic_cast<rt::MovieClip*>(placed("wp_mc").get()))
+        backWpFrameFlag = wardrobe->currentFrame();
+    showFlag = 1;
+    awardFlag = 1;
+    showResult();
+    if (auto* cartoon = dynamic_cast<rt::MovieClip*>(placed("cartoon_mc").get())) cartoon->gotoAndStop(1);
+    for (int n = 1; n <= kSlots; ++n) {
+        la[n] = false;
+        pa[n] = false;
+    }
+    // The transition takes the root to the show screen on its frame 14.
+    if (auto* transition = dynamic_cast<rt::MovieClip*>(placed("zc_mc2").get()))
+        transition->gotoAndPlay(2);
+    else
+        gotoAndStop(SHOW);
+}
+
+void Main::init2() {
+    auto save = placed("save_mc");
+    if (auto bgClip = clipIn(save, "bg_mc")) bgClip->gotoAndStop(std::max(1, bgFlag.get()));
+    wireMember(placed("back_btn"), rt::MouseEvent::CLICK, "backGame");
+    wireMember(placed("replay_btn"), rt::MouseEvent::CLICK, "replayGame");
+    if (auto more = placed("more_btn"))
+        more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
+                               [this](rt::Event& e) { btnLinkHandler(&e); });
+    for (const char* name : {"back_btn", "replay_btn", "more_btn"})
+        if (auto* s = dynamic_cast<rt::Sprite*>(placed(name).get())) {
+            s->buttonMode = true;
+            s->setMouseChildren(false);
+        }
+    auto princess = save ? rt::child(save, "person_mc1") : nullptr;
+    auto horse = save ? rt::child(save, "person_mc2") : nullptr;
+    displayPerson1(personArray1.get(), princess);
+    displayPerson2(personArray2.get(), horse);
+    for (const auto& [figure, from] : {std::pair{princess, 1050.0}, {horse, -1050.0}}) {
+        if (!figure) continue;
+        double home = figure->x();
+        figure->setX(from);
+        rt::TweenOptions o;
+        o.delay = 0.8;
+        o.ease = rt::Eases::expoOut();
+        rt::Tween::to(figure, 1, {{"x", home}}, std::move(o));
+    }
+    if (auto ads = adMob.get()) ads->setVisibility(false);
+    OrbTally::showInterstitialAds(this);
+}
+
+void Main::backGame() {
+    rt::absorb([this] {
+        gotoAndStop(backFrameFlag == 6 ? 6 : 5);
+        if (auto* wardrobe = dynamic_cast<rt::MovieClip*>(placed("wp_mc").get()))
+            wardrobe->gotoAndStop(std::max(1, backWpFrameFlag.get()));
+    });
+}
+
+// Every step stands on its own: a music channel that is not there never keeps the child on
+// the show screen.
+void Main::replayGame() {
+    rt::absorb([this] {
+        if (auto channel = myChannel.get()) channel->setSoundTransform(rt::SoundTransform(volumeSize, 0));
+    });
+    reply_fun_var = true;
+    gotoAndPlay(3);
+    rt::absorb([this] {
+        if (advertsOn(*this)) adMob->destroyAd();
+    });
+}
+
+// --- wallet and price tables
+
+namespace {
+
+rt::Value princessSeed() {
+    rt::Map m;
+    const int prices[5][2] = {{200, 200}, {200, 200}, {150, 200}, {200, 200}, {100, 100}};
+    for (int layer = 1; layer <= 5; ++layer)
+        for (int item : {4, 5, 6, 10, 11, 12})
+            m["o_" + std::to_string(layer) + "_" + std::to_string(item)] = prices[layer - 1][item < 10 ? 0 : 1];
+    return rt::Value::object(std::move(m));
+}
+
+rt::Value horseSeed() {
+    return rt::Value::object({{"o_1_3", 100}, {"o_1_4", 100}, {"o_2_4", 50}, {"o_2_5", 50}, {"o_2_6", 50},
+                              {"o_3_4", 150}, {"o_3_5", 150}, {"o_3_6", 150}, {"o_4_3", 100}, {"o_4_4", 100},
+                              {"o_5_3", 150}, {"o_5_4", 150}, {"o_6_3", 50}, {"o_6_4", 50}});
+}
+
+// A stored table keeps every entry that is a price (a number); the rest is dropped and said.
+// A value that is no table at all is replaced by the seed.
+bool checkTable(rt::Value& data, const std::string& key, const rt::Value& seed) {
+    rt::Value table = data.get(key);
+    if (table.isNullish()) {
+        data.set(key, seed);
+        return true;
+    }
+    if (!table.isObject()) {
+        rt::traceError("store \"GlimmerfoalWp\" " + key + ": not a price table; the first prices are used");
+        data.set(key, seed);
+        return true;
+    }
+    auto& m = table.obj();
+    for (auto it = m.begin(); it != m.end();) {
+        double v = it->second.isNumber() ? it->second.toNumber() : NAN;
+        if (std::isfinite(v)) {
+            ++it;
+            continue;
+        }
+        rt::traceError("store \"GlimmerfoalWp\" " + key + "." + it->first + ": not a price; dropped");
+        it = m.erase(it);
+    }
+    return false;
+}
+
+}  // namespace
+
+void Main::setUpWallet() {
+    Glimmerfoal_ITEMS_PRICE_1 = princessSeed();
+    Glimmerfoal_ITEMS_PRICE_2 = horseSeed();
+    if (auto prices = wpSo.get()) {
+        rt::Value data = prices->data();
+        bool seeded = checkTable(data, "Glimmerfoal_1", Glimmerfoal_ITEMS_PRICE_1.get());
+        seeded = checkTable(data, "Glimmerfoal_2", Glimmerfoal_ITEMS_PRICE_2.get()) || seeded;
+        if (seeded) prices->flush();
+    }
+    if (auto wallet = walletSo.get()) {
+        rt::Value data = wallet->data();
+        if (data.has("coins")) {
+            rt::Value coins = data.get("coins");
+            double v = coins.isNumber() ? coins.toNumber() : NAN;
+            if (!(v >= 0 && v <= kMaxCoins && v == std::floor(v))) {
+                rt::traceError("store \"beauty-wallet\" coins: " + coins.toJson(64) +
+                               " is no balance; the wallet starts empty");
+                data.obj().erase("coins");
+                wallet->flush();
+            }
+        }
+    }
+}
+
+void Main::showResult() {
+    int worn = 0;
+    for (const auto& [record, parts] : {std::pair{personArray1.get(), 9}, {personArray2.get(), 6}}) {
+        if (!record.isArray()) continue;
+        int n = std::min(parts, int(record.length()) - 1);
+        for (int k = 1; k <= n; ++k)
+            if (record.at(size_t(k)).toNumber() != 0) ++worn;
+    }
+    int coins = worn * 6;
+    addIncome(coins);
+    addCoinsFlag = coins;
+    if (showFlag != 1)
+        if (auto* popup = dynamic_cast<rt::MovieClip*>(placed("awardZc_mc").get())) popup->gotoAndPlay(2);
+}
+
+void Main::addIncome(int n) {
+    auto wallet = walletSo.get();
+    if (!wallet) wallet = rt::SharedObject::getLocal(SO_WALLET_NAME.get().empty() ? "beauty-wallet" : SO_WALLET_NAME.get(), "/");
+    rt::Value data = wallet->data();
+    double balance = (data.has("coins") ? data.get("coins").toNumber() : 0) + n;
+    data.set("coins", balance);
+    wallet->flush();
+    rt::absorb([&] {
+        auto counter = rt::need(rt::need(placed("coinsMc_mc"), "coins_mc"), "coins_txt");
+        if (auto* text = dynamic_cast<rt::TextField*>(counter.get()))
+            text->setText(balance == 0 ? "0" : rt::Value(balance).toString());
+    });
+}
+
+}  // namespace game
