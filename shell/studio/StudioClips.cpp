@@ -37,7 +37,10 @@ void AwardPages::firstPage() {
     auto* r = root();
     int page = r ? r->get("awardFlag").toInt() : 1;
     if (page < 1 || page > totalFrames()) page = 1;
-    if (page != currentFrame()) gotoAndStop(page);
+    if (page != currentFrame())
+        gotoAndStop(page);
+    else
+        stop();
     if (currentFrame() != 1) return;
     rt::absorb([&] {
         auto coins = rt::need(this, "coins_mc");
@@ -51,9 +54,14 @@ void AwardPages::firstPage() {
         next->buttonMode = true;
         next->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed("awardNext", this),
                                [this](rt::Event&) {
+                                   // The show screen takes the popup off the tree: both are
+                                   // kept alive until the pages have closed it.
+                                   auto keep = self<AwardPages>();
+                                   auto* p = popup();
+                                   auto popupKeep = p ? p->self<rt::MovieClip>() : nullptr;
                                    if (auto* r = root()) r->call("gotoAndStop", {"show"});
                                    gotoAndStop(kAwardPage);
-                                   if (auto* p = popup()) p->gotoAndPlay(kPopupClose);
+                                   if (popupKeep) popupKeep->gotoAndPlay(kPopupClose);
                                });
     }
 }
