@@ -1,6 +1,7 @@
 #include "engine/RegisterParts.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/dress/HorseDressControllerPanel2.h"
 #include "engine/pet/BmBuubble.h"
 #include "engine/pet/Bubble.h"
 #include "engine/pet/Drip.h"
@@ -44,6 +45,8 @@ void registerEngineParts(rt::ClassRegistry& classes) {
     classes.registerClass<MouseEffect>(MouseEffect::SYMBOL);
     // race
     classes.registerClass<PetItem>(PetItem::SYMBOL);
+    // dress item panel
+    classes.registerClass<HorseDressControllerPanel2>(HorseDressControllerPanel2::SYMBOL);
     // the horse picker: its members stand on every stage clip (the design list of frame 22
     // calls them), its set-up runs on each arrival at frame 2
     engineHooks().extendStage.push_back([](McMainhourse& stage) { HorsePicker::of(stage); });
