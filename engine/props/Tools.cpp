@@ -70,6 +70,11 @@ Dryer::Dryer() {
     music.setSoundVolume("dryer", 0);
 }
 
+// A tool that goes without being disposed takes its endless sound with it.
+Dryer::~Dryer() {
+    dispose();
+}
+
 void Dryer::afterConstruct() {
     CareProp::afterConstruct();
     if (auto circle = rt::child(this, "circle")) circle->setAlpha(0);
@@ -95,6 +100,10 @@ Shower::Shower() {
     MusicController& music = MusicController::getInstance();
     music.playSound("shower");
     music.setSoundVolume("shower", 0);
+}
+
+Shower::~Shower() {
+    dispose();
 }
 
 void Shower::afterConstruct() {

@@ -67,6 +67,7 @@ class Dryer : public CareProp {
     static inline const std::string SYMBOL = "Dryer";
     static constexpr int VOLUME_STEPS = 5;  // 0.2 a frame
     Dryer();
+    ~Dryer() override;
     void afterConstruct() override;
     void dispose() override;  // also stops "dryer"
     double volume() const { return double(steps_) / VOLUME_STEPS; }
@@ -84,6 +85,7 @@ class Shower : public CareProp {
     static inline const std::string SYMBOL = "Shower";
     static constexpr int SPRAY_STEPS = 10;  // 0.1 a frame
     Shower();
+    ~Shower() override;
     void afterConstruct() override;
     void dispose() override;  // also stops "shower"
 

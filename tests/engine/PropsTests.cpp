@@ -247,3 +247,15 @@ TEST_F(Props, WaterstainPlaysItsDripAndCountsWashes) {
     parts.ticks(1);
     EXPECT_EQ(drip->currentFrame(), 2);
 }
+
+TEST_F(Props, ALoopingToolDroppedWithoutItsDisposeTakesItsSoundAlong) {
+    for (const auto& [symbol, sound] :
+         {std::pair{Dryer::SYMBOL, std::string("dryer")}, std::pair{Shower::SYMBOL, std::string("shower")}}) {
+        {
+            auto tool = parts.place<CareProp>(symbol, 0, 0);
+            parts.stage().removeChild(tool);
+        }
+        EXPECT_EQ(parts.count("@sound stop " + sound), 1u) << symbol;
+        EXPECT_FALSE(MusicController::getInstance().isActive(sound));
+    }
+}
