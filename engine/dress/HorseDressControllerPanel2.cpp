@@ -185,6 +185,8 @@ void HorseDressControllerPanel2::startDrag(const rt::Ref<rt::MovieClip>& item, c
         dispatchEvent(e);
         refreshPanel();
     });
+    // A drag that ended lets go of the helper, which holds the panel's parent.
+    m_drag->addEventListener(rt::Event::CHANGE, key("dropped", this), [this](rt::Event&) { m_drag.reset(); });
     m_drag->setData(container, pet, item, index, part, "Item" + part.substr(1));
     MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
 }
@@ -194,6 +196,7 @@ void HorseDressControllerPanel2::endDrag() {
     auto drag = std::move(m_drag);
     m_drag.reset();
     drag->removeEventListener(ParamEvent::PARAM_EVENT, key("drop", this));
+    drag->removeEventListener(rt::Event::CHANGE, key("dropped", this));
     drag->dispose();
 }
 

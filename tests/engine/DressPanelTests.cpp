@@ -135,6 +135,7 @@ TEST_F(DressPanel, AnItemDroppedOnTheHorseIsReported) {
         parts.ticks(1);
     }
     s.pointerUp(650, 350);
+    EXPECT_FALSE(panel->runningDrag());
     ASSERT_FALSE(picked.empty());
     EXPECT_EQ(picked.back(), std::make_pair(2, std::string("p1")));
     // dropped off the horse: nothing is reported
