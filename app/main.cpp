@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "activities/Register.h"
 #include "care/Register.h"
 #include "device/Register.h"
 #include "engine/Register.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         game::registerDeviceClasses(runtime.classes());
         game::registerShellClasses(runtime.classes());
         game::registerEngineClasses(runtime.classes());
+        game::registerActivitiesClasses(runtime.classes());
         game::registerCareClasses(runtime.classes());
     };
     hooks.rootSymbol = game::rootClipSymbol();

@@ -1,0 +1,15 @@
+#include "activities/Register2.h"
+
+#include "activities/GroomSteps.h"
+#include "engine/EngineHooks.h"
+
+namespace game {
+
+void registerActivities2(rt::ClassRegistry&) {
+    auto& steps = engineHooks().steps;
+    steps[7] = stepClass<GameStep6>("GameStep6");
+    steps[8] = stepClass<GameStep7>("GameStep7");
+    steps[9] = stepClass<GameStep8>("GameStep8");
+}
+
+}  // namespace game
