@@ -1,5 +1,6 @@
 #include "activities/Register2.h"
 
+#include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
 #include "engine/EngineHooks.h"
 
@@ -10,6 +11,8 @@ void registerActivities2(rt::ClassRegistry&) {
     steps[7] = stepClass<GameStep6>("GameStep6");
     steps[8] = stepClass<GameStep7>("GameStep7");
     steps[9] = stepClass<GameStep8>("GameStep8");
+    steps[10] = stepClass<GameStep9>("GameStep9");
+    steps[12] = stepClass<GameStep14>("GameStep14");
 }
 
 }  // namespace game
