@@ -1,0 +1,109 @@
+// The grooming steps left at any moment: nothing they armed outlives them, a second dispose
+// changes nothing, and stray pointer input does no harm.
+#include <gtest/gtest.h>
+
+#include "activities/BrushSteps.h"
+#include "activities/GroomSteps.h"
+#include "activities/Register.h"
+#include "runtime/display/Stage.h"
+#include "services/drag/DragManager.h"
+#include "tests/engine/EngineTestSupport.h"
+
+namespace {
+
+using game::GameType;
+
+struct Game : enginetest::HorseGame {
+    Game() : enginetest::HorseGame(shelltest::noAdverts, [this] { game::registerActivitiesClasses(runtime->classes()); }) {
+        enter();
+    }
+    void jump(int k, int frames = 1) {
+        send(GameType::MID_LOADING, rt::Value(k), {}, GameType::SKIP);
+        ticks(frames);
+    }
+    rt::Ref<game::ToolStep> step() const { return std::dynamic_pointer_cast<game::ToolStep>(controller().m_gameStep); }
+    rt::Point global(double x, double y) const { return controller().m_main.get()->localToGlobal({x, y}); }
+    rt::Stage& stage() { return runtime->stage(); }
+};
+
+struct Case {
+    int index;
+    const char* tool;
+    bool press;  // the drying step works only while pressed
+};
+
+const Case kCases[] = {{7, "towel", false}, {8, "dryer", true}, {9, "brush", false},
+                       {10, "toothBrush", false}, {12, "littleBrush", false}};
+
+TEST(GroomSteps, LeftMidwayTheyLeaveNothingRunning) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.tool);
+        Game g;
+        auto& stage = g.stage();
+        bool downBefore = stage.hasEventListener(rt::MouseEvent::MOUSE_DOWN);
+        bool upBefore = stage.hasEventListener(rt::MouseEvent::MOUSE_UP);
+        g.jump(c.index, 2);
+        auto s = g.step();
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->armed());
+        EXPECT_TRUE(game::DragManager::isDraging());
+        EXPECT_TRUE(rt::Mouse::hidden());
+        auto pet = rt::child<rt::MovieClip>(g.controller().m_main.get(), "pet");
+        ASSERT_TRUE(pet);
+        rt::Point p = g.global(0, 60);
+        stage.pointerMove(p.x, p.y);
+        if (c.press) stage.pointerDown(p.x, p.y);
+        g.ticks(3);
+        if (!c.press) {
+            EXPECT_TRUE(pet->hasEventListener(rt::Event::ENTER_FRAME));
+        }
+        int kids = pet->numChildren();
+        g.jump(13);  // a least step's frame: nothing of the left step may act
+        EXPECT_FALSE(s->armed());
+        EXPECT_FALSE(game::DragManager::isDraging());
+        EXPECT_FALSE(rt::Mouse::hidden());
+        EXPECT_FALSE(pet->hasEventListener(rt::Event::ENTER_FRAME));
+        EXPECT_EQ(stage.hasEventListener(rt::MouseEvent::MOUSE_DOWN), downBefore);
+        EXPECT_EQ(stage.hasEventListener(rt::MouseEvent::MOUSE_UP), upBefore);
+        stage.pointerUp(p.x, p.y);
+        stage.pointerDown(p.x, p.y);
+        g.ticks(3);
+        EXPECT_LE(pet->numChildren(), kids);
+        s->dispose();  // twice changes nothing
+        EXPECT_FALSE(s->armed());
+        EXPECT_FALSE(rt::Mouse::hidden());
+    }
+}
+
+TEST(GroomSteps, TheToothSetUpNeverRunsForAStepLeftBeforeIt) {
+    Game g;
+    g.send(GameType::MID_LOADING, rt::Value(10), {}, GameType::SKIP);
+    auto s = std::dynamic_pointer_cast<game::GameStep9>(g.controller().m_gameStep);
+    ASSERT_TRUE(s);
+    auto pet = rt::child<rt::MovieClip>(g.controller().m_main.get(), "pet");
+    g.send(GameType::MID_LOADING, rt::Value(13), {}, GameType::SKIP);
+    g.ticks(3);
+    EXPECT_FALSE(pet->hasEventListener(rt::Event::ENTER_FRAME));
+    EXPECT_TRUE(s->m_toothDirtyList.empty());
+}
+
+TEST(GroomSteps, StrayPointerInputOnTheDryingFrameArmsNothingTwice) {
+    Game g;
+    g.jump(8);
+    auto s = std::dynamic_pointer_cast<game::GameStep7>(g.controller().m_gameStep);
+    ASSERT_TRUE(s);
+    auto& stage = g.stage();
+    stage.pointerUp(-500, -500);  // an unmatched release, off the stage
+    for (int i = 0; i < 20; ++i) stage.pointerDown(5000, 5000);
+    rt::Point p = s->m_furList.front()->localToGlobal({0, 0});
+    stage.pointerMove(p.x - 130, p.y + 2);
+    g.ticks(12);
+    // one press handler ticking, not twenty: the mark counts one hit a tick up to its eight
+    EXPECT_EQ(s->m_furList.front()->hits(), game::Fur::MULTI_TIME);
+    stage.pointerUp(p.x, p.y);
+    int hits = s->m_flyIndex;
+    g.ticks(5);
+    EXPECT_EQ(s->m_flyIndex, hits);
+}
+
+}  // namespace
