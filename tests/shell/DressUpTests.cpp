@@ -245,3 +245,41 @@ TEST(RandomOutfit, ADamagedLiveRecordIsMadeAnew) {
     g.root->sjHandler2();
     EXPECT_EQ(g.root->personArray2.get().length(), 7u);
 }
+
+// Wardrobe ----------------------------------------------------------------------------------------
+
+TEST(Wardrobe, TheShownCategorysTabChangesNoLookAndArmsThePageAgain) {
+    Game g;
+    onScreen(g, "person");
+    auto wardrobe = std::dynamic_pointer_cast<rt::MovieClip>(g.root->placed("wp_mc"));
+    auto tab = [&](int n) {
+        return rt::child<rt::MovieClip>(rt::child(wardrobe, "wp"), "ctrl_mc" + std::to_string(n));
+    };
+    g.root->controlWp1(tab(1).get());
+    EXPECT_EQ(tab(1)->currentFrame(), 1) << "category 1 is shown already";
+    EXPECT_EQ(wardrobe->get("start_v").toInt(), 17);
+    g.root->controlWp1(tab(9).get());
+    EXPECT_EQ(wardrobe->currentFrame(), 9);
+    EXPECT_EQ(tab(9)->currentFrame(), 2);
+    EXPECT_EQ(wardrobe->get("start_v").toInt(), 21);
+    EXPECT_EQ(wardrobe->get("end_ad").toInt(), 1);
+    g.root->controlWp1(tab(9).get());
+    EXPECT_EQ(tab(9)->currentFrame(), 2);
+}
+
+TEST(Wardrobe, AfterASlotIsChosenTheScreenIsEnteredAnewOnCategoryOne) {
+    Game g;
+    onScreen(g, "horse");
+    auto& root = *g.root;
+    root.controlWp(rt::child(rt::child(root.placed("wp_mc"), "wp"), "ctrl_mc3").get());
+    auto before = root.placed("wp_mc");
+    root.next_page_fun();
+    EXPECT_EQ(root.towhere.get(), "horse");
+    EXPECT_EQ(root.currentFrameLabel(), "horse");
+    auto wardrobe = std::dynamic_pointer_cast<rt::MovieClip>(root.placed("wp_mc"));
+    ASSERT_TRUE(wardrobe);
+    EXPECT_NE(wardrobe, before);
+    EXPECT_EQ(wardrobe->currentFrame(), 1);
+    g.ticks(2);
+    EXPECT_EQ(wardrobe->get("start_v").toInt(), 9) << "armed within 10 ms";
+}
