@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/dressup/OutfitRecord.h"
+#include "shell/dressup/WardrobeTables.h"
 #include "tests/shell/ShellTestSupport.h"
 
 using game::OutfitRecord;
@@ -282,4 +283,53 @@ TEST(Wardrobe, AfterASlotIsChosenTheScreenIsEnteredAnewOnCategoryOne) {
     EXPECT_EQ(wardrobe->currentFrame(), 1);
     g.ticks(2);
     EXPECT_EQ(wardrobe->get("start_v").toInt(), 9) << "armed within 10 ms";
+}
+
+// The library's wardrobes and figures hold what the page tables and layer lengths say.
+TEST(Wardrobe, EveryPageHoldsTheButtonsAndLocksOfItsTable) {
+    Game g;
+    auto& library = g.runtime->library();
+    for (auto figure : {game::DressFigure::Princess, game::DressFigure::Horse}) {
+        const auto& t = game::WardrobeTables::of(figure);
+        std::string stem = figure == game::DressFigure::Horse ? "DressHorse" : "DressPrincess";
+        auto wardrobe = std::dynamic_pointer_cast<rt::MovieClip>(library.create(stem + "Wardrobe", "wp_mc"));
+        ASSERT_TRUE(wardrobe);
+        EXPECT_EQ(wardrobe->totalFrames(), t.parts);
+        for (int c = 1; c <= t.parts; ++c) {
+            wardrobe->gotoAndStop(c);
+            auto p = rt::child<rt::MovieClip>(wardrobe, "p");
+            ASSERT_TRUE(p) << stem << " " << c;
+            EXPECT_EQ(p->totalFrames(), t.pages);
+            for (int pg = 1; pg <= t.pages; ++pg) {
+                p->gotoAndStop(pg);
+                const auto* row = t.page(c, pg);
+                int items = 0, locks = 0, freeShown = 0;
+                for (const auto& child : p->children()) {
+                    const std::string& n = child->name();
+                    if (n[0] == 'a') {
+                        int item = std::stoi(n.substr(1));
+                        EXPECT_TRUE(item >= row->first && item <= row->last)
+                            << stem << " " << c << "/" << pg << " " << n;
+                        ++items;
+                        freeShown += t.isFree(c, item);
+                    } else if (n.rfind("de", 0) == 0) {
+                        int lock = std::stoi(n.substr(2));
+                        EXPECT_TRUE(lock >= row->firstAd && lock <= row->lastAd)
+                            << stem << " " << c << "/" << pg << " " << n;
+                        EXPECT_TRUE(rt::child(child, "btnRewardLock")) << n;
+                        ++locks;
+                    }
+                }
+                EXPECT_EQ(items, row->last - row->first + 1) << stem << " " << c << "/" << pg;
+                EXPECT_EQ(locks, row->lastAd - row->firstAd + 1) << stem << " " << c << "/" << pg;
+                EXPECT_EQ(items - locks, freeShown) << "a lock on every item that is not free";
+            }
+        }
+        for (int c = 1; c <= t.parts; ++c) {
+            auto layer =
+                std::dynamic_pointer_cast<rt::MovieClip>(library.create(stem + "Part" + std::to_string(c)));
+            ASSERT_TRUE(layer);
+            EXPECT_EQ(layer->totalFrames(), t.emptyFrame(c)) << stem << " layer " << c;
+        }
+    }
 }
