@@ -5,7 +5,11 @@
 // 23, before that frame's step starts: the sound switch, rating prompt and play count on
 // frame 1, Next hidden on the tool frames, the dress-up frame's buttons and slot panel, and
 // the ending's dressed figure with Replay. Other parts reach it as the root's `mn3.m_main`
-// and add set-ups and members through engineHooks() (engine/EngineHooks.h).
+// and add set-ups and members through engineHooks() (engine/EngineHooks.h). The outfit slots
+// define the members the frame scripts call by name, each skipped while undefined:
+// "outfitSlotLoad" (frame 1, once per visit), "onSaveBtn01", "onLoadBtn01", "yesFunc001",
+// "noFunc001", "closeFunc001", "onSaveFunc001".."onSaveFunc004" (frame 22's buttons) and
+// "Load_setframe" (500 ms after frame 22, on that visit only); "onshowBtn01" has a default.
 #include <cstdint>
 #include <string>
 
