@@ -319,7 +319,11 @@ void HorsePicker::rewardCall2(rt::Event& e) {
     endRequest();
     if (!(ads && ads->isSupported() && ads->didReceiveReward())) return;
     game4_design1 = true;
-    if (auto so = sharedObj.get()) so->data().set(UNLOCK_KEY, true);  // kept when the app closes
+    // Written at once: a reward watched must survive the game being killed.
+    if (auto so = sharedObj.get()) {
+        so->data().set(UNLOCK_KEY, true);
+        so->flush();
+    }
     str4 = asked;  // the horse that asked, whatever was tapped meanwhile
     ad_call_aftr_apply2();
 }

@@ -3,6 +3,8 @@
 // reward, no fill, a paused request and a damaged store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/Register.h"
 #include "engine/picker/HorsePicker.h"
 #include "runtime/platform/Adverts.h"
@@ -212,6 +214,10 @@ TEST_F(Picker, TheRewardOpensAllTwelveForGoodAndChoosesTheHorseThatAsked) {
     EXPECT_TRUE(glows(4));
     EXPECT_FALSE(badgesShown());
     EXPECT_TRUE(stored().strictEquals(rt::Value(true)));
+    // on disk at once, not only when the game quits
+    EXPECT_NE(testsupport::slurp(std::filesystem::path(g->runtime->dataDir()) / "stores" / "log2.json")
+                  .find("\"game4_design1\":true"),
+              std::string::npos);
     // the next visit hides the badges 1 ms after frame 2 shows; every horse chooses at once
     enter();
     EXPECT_FALSE(badgesShown());
