@@ -1,11 +1,22 @@
 #include "activities/Register.h"
 
+#include "activities/ChooserStep.h"
+#include "activities/HintBox.h"
 #include "activities/Register2.h"
+#include "activities/StableStep.h"
+#include "activities/SweepFlySteps.h"
+#include "engine/EngineHooks.h"
 
 namespace game {
 
 void registerActivitiesClasses(rt::ClassRegistry& classes) {
     registerActivities2(classes);
+    classes.registerClass<HintBox>(HintBox::SYMBOL);
+    auto& steps = engineHooks().steps;
+    steps[1] = stepClass<NewGameStep1>("NewGameStep1");
+    steps[2] = stepClass<GameStep1_2>("GameStep1_2");
+    steps[3] = stepClass<NewGameStep2>("NewGameStep2");
+    steps[4] = stepClass<GameStep3>("GameStep3");
 }
 
 }  // namespace game
