@@ -78,7 +78,7 @@ TEST(Activities, LeavingMidWayLeavesNothingRunning) {
         s.pointerDown(600, 400);
         s.pointerMove(650, 430);
         g.ticks(3);
-        g.jump(7);
+        g.jump(11);  // a step that keeps the pointer
         const game::StepRun* run = runOfAny(running);
         EXPECT_FALSE(run->active());
         EXPECT_EQ(run->listenerCount(), 0u);
