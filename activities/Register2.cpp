@@ -2,17 +2,20 @@
 
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
+#include "activities/PettingStep.h"
 #include "engine/EngineHooks.h"
 
 namespace game {
 
-void registerActivities2(rt::ClassRegistry&) {
+void registerActivities2(rt::ClassRegistry& classes) {
+    classes.registerClass<Heart>(Heart::SYMBOL);
     auto& steps = engineHooks().steps;
     steps[7] = stepClass<GameStep6>("GameStep6");
     steps[8] = stepClass<GameStep7>("GameStep7");
     steps[9] = stepClass<GameStep8>("GameStep8");
     steps[10] = stepClass<GameStep9>("GameStep9");
     steps[12] = stepClass<GameStep14>("GameStep14");
+    steps[19] = stepClass<NewGameStep18>("NewGameStep18");
 }
 
 }  // namespace game

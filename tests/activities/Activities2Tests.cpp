@@ -4,6 +4,8 @@
 
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
+#include "activities/PettingStep.h"
+#include "engine/panels/HeartProgressBar.h"
 #include "activities/Register.h"
 #include "runtime/display/Stage.h"
 #include "services/drag/DragManager.h"
@@ -104,6 +106,31 @@ TEST(GroomSteps, StrayPointerInputOnTheDryingFrameArmsNothingTwice) {
     int hits = s->m_flyIndex;
     g.ticks(5);
     EXPECT_EQ(s->m_flyIndex, hits);
+}
+
+TEST(PettingStep, TheDelayedNextDiesWithItsStep) {
+    Game g;
+    g.jump(19);
+    auto s = std::dynamic_pointer_cast<game::NewGameStep18>(g.controller().m_gameStep);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->m_circleList.size(), 3u);
+    auto bar = rt::child<game::HeartProgressBar>(g.controller().m_main.get(), "heartProgressBar");
+    ASSERT_TRUE(bar);
+    bar->setValue(99);
+    rt::Point p = s->m_circleList.front()->localToGlobal({0, 0});
+    g.stage().pointerMove(p.x - 20, p.y);
+    g.ticks(1);
+    g.stage().pointerMove(p.x, p.y);
+    g.ticks(1);
+    EXPECT_TRUE(s->m_circleList.empty());
+    EXPECT_TRUE(s->nextPending());
+    g.jump(20);  // the race: its frame must not see the petting's Next
+    EXPECT_FALSE(s->nextPending());
+    auto next = rt::child(g.controller().m_main.get(), "btnNext");
+    bool shown = next && next->visible();
+    g.ticks(40);
+    EXPECT_EQ(next && next->visible(), shown);
+    s->dispose();
 }
 
 }  // namespace
