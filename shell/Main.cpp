@@ -26,12 +26,6 @@ MainHooks& mainHooks() {
     return rt::Runtime::current().state<MainHooks>();
 }
 
-namespace {
-rt::Value arg(const std::vector<rt::Value>& a, size_t i) {
-    return i < a.size() ? a[i] : rt::Value();
-}
-}  // namespace
-
 Main::Main() {
     onFrameArrived = [this](int) { ++screenVisit_; };
     addFrameScript(1, [this] { frame1(); });
@@ -51,68 +45,74 @@ Main::Main() {
 
 Main::~Main() = default;
 
+void Main::defineOp(const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
+    defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
+        fn(a);
+        return rt::Value();
+    });
+}
+
+void Main::definePlain(const std::string& name, void (Main::*fn)()) {
+    defineOp(name, [this, fn](auto&) { (this->*fn)(); });
+}
+
+void Main::definePressed(const std::string& name, void (Main::*fn)(rt::DisplayObject*)) {
+    defineOp(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0).template as<rt::DisplayObject>().get()); });
+}
+
 // Operations that other folders, library frame actions and scripts call by name. Handlers
 // that take an event get the pressed object (or nothing) as their first argument.
 void Main::exposeMembers() {
-    auto op = [this](const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
-        defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
-            fn(a);
-            return rt::Value();
-        });
-    };
-    auto plain = [&](const std::string& name, void (Main::*fn)()) {
-        op(name, [this, fn](auto&) { (this->*fn)(); });
-    };
 
     // the shared context
-    op("locTx", [this](const std::vector<rt::Value>& a) {
+    defineOp("locTx", [this](const std::vector<rt::Value>& a) {
         locTx(arg(a, 0).as<rt::TextField>(), arg(a, 1).toString(), a.size() > 2 ? arg(a, 2).toInt() : 3,
               a.size() > 3 ? arg(a, 3).toBool() : true, a.size() > 4 ? arg(a, 4).toString() : "caseNo",
               a.size() > 5 ? arg(a, 5).toBool() : true);
     });
-    op("activateSound", [this](auto& a) { activateSound(arg(a, 0).toBool()); });
-    op("btnLinkHandler", [this](auto&) { btnLinkHandler(); });
+    defineOp("activateSound", [this](auto& a) { activateSound(arg(a, 0).toBool()); });
+    defineOp("btnLinkHandler", [this](auto&) { btnLinkHandler(); });
     // start-up
-    plain("progressing", &Main::progressing);
-    plain("doLoadGame", &Main::doLoadGame);
-    plain("startGamePreloader", &Main::startGamePreloader);
-    plain("firebaseTimer", &Main::firebaseTimer);
-    plain("firebaseTimerComplete", &Main::firebaseTimerComplete);
-    plain("startFirebase", &Main::startFirebase);
+    definePlain("progressing", &Main::progressing);
+    definePlain("doLoadGame", &Main::doLoadGame);
+    definePlain("startGamePreloader", &Main::startGamePreloader);
+    definePlain("firebaseTimer", &Main::firebaseTimer);
+    definePlain("firebaseTimerComplete", &Main::firebaseTimerComplete);
+    definePlain("startFirebase", &Main::startFirebase);
     // SDK events
-    plain("orbMoreAppsClicked", &Main::orbMoreAppsClicked);
-    plain("orbBannerClicked", &Main::orbBannerClicked);
-    plain("orbInterstitialsClicked", &Main::orbInterstitialsClicked);
-    plain("orbInterstitialsDisplayed", &Main::orbInterstitialsDisplayed);
-    plain("orbInterstitialsDismissed", &Main::orbInterstitialsDismissed);
-    plain("orbMoreAppsDismissed", &Main::orbMoreAppsDismissed);
-    plain("orbtallyOnActivate", &Main::orbtallyOnActivate);
-    plain("orbtallyMoreGames", &Main::orbtallyMoreGames);
+    definePlain("orbMoreAppsClicked", &Main::orbMoreAppsClicked);
+    definePlain("orbBannerClicked", &Main::orbBannerClicked);
+    definePlain("orbInterstitialsClicked", &Main::orbInterstitialsClicked);
+    definePlain("orbInterstitialsDisplayed", &Main::orbInterstitialsDisplayed);
+    definePlain("orbInterstitialsDismissed", &Main::orbInterstitialsDismissed);
+    definePlain("orbMoreAppsDismissed", &Main::orbMoreAppsDismissed);
+    definePlain("orbtallyOnActivate", &Main::orbtallyOnActivate);
+    definePlain("orbtallyMoreGames", &Main::orbtallyMoreGames);
     // screen flow
-    plain("playGame", &Main::playGame);
-    plain("playHd", &Main::playHd);
-    plain("initC", &Main::initC);
-    op("level_func_func",
+    definePlain("playGame", &Main::playGame);
+    definePlain("playHd", &Main::playHd);
+    definePlain("initC", &Main::initC);
+    defineOp("level_func_func",
        [this](auto& a) { level_func_func(arg(a, 0).template as<rt::DisplayObject>().get()); });
-    plain("mcc_func", &Main::mcc_func);
-    plain("remove_game1", &Main::remove_game1);
-    plain("remove_game4", &Main::remove_game4);
-    op("gotoAndStop", [this](auto& a) { gotoAndStop(arg(a, 0)); });
-    op("gotoAndPlay", [this](auto& a) { gotoAndPlay(arg(a, 0)); });
+    definePlain("mcc_func", &Main::mcc_func);
+    definePlain("remove_game1", &Main::remove_game1);
+    definePlain("remove_game4", &Main::remove_game4);
+    defineOp("gotoAndStop", [this](auto& a) { gotoAndStop(arg(a, 0)); });
+    defineOp("gotoAndPlay", [this](auto& a) { gotoAndPlay(arg(a, 0)); });
     // care games: the passages; the games' own operations are first forms until care/ replaces them
-    plain("backfun", &Main::backfun);
-    plain("backfun2", &Main::backfun2);
-    plain("backfun3", &Main::backfun3);
-    plain("start_fun", &Main::start_fun);
+    definePlain("backfun", &Main::backfun);
+    definePlain("backfun2", &Main::backfun2);
+    definePlain("backfun3", &Main::backfun3);
+    definePlain("start_fun", &Main::start_fun);
     // sounds
-    plain("mouseClick", &Main::mouseClick);
-    plain("music_start_pos", &Main::music_start_pos);
-    plain("music_close_pos", &Main::music_close_pos);
-    plain("sound_fun", &Main::sound_fun);
-    plain("soundHandler", &Main::soundHandler);
-    op("playSound", [this](auto& a) { playSound(arg(a, 0).toString()); });
-    op("commonSnd", [this](auto& a) { commonSnd(arg(a, 0).toString()); });
-    plain("stopCommon", &Main::stopCommon);
+    definePlain("mouseClick", &Main::mouseClick);
+    definePlain("music_start_pos", &Main::music_start_pos);
+    definePlain("music_close_pos", &Main::music_close_pos);
+    definePlain("sound_fun", &Main::sound_fun);
+    definePlain("soundHandler", &Main::soundHandler);
+    defineOp("playSound", [this](auto& a) { playSound(arg(a, 0).toString()); });
+    defineOp("commonSnd", [this](auto& a) { commonSnd(arg(a, 0).toString()); });
+    definePlain("stopCommon", &Main::stopCommon);
     // dress-up studio
     exposeDressUp();
     exposeCareFirstForms();

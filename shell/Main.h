@@ -283,6 +283,14 @@ class Main : public rt::MovieClip {
     void callIfDefined(const std::string& member);
 
   private:
+    // Callable members that answer nothing: one taking the call's arguments, one taking none,
+    // one taking the pressed object (the first argument).
+    void defineOp(const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn);
+    void definePlain(const std::string& name, void (Main::*fn)());
+    void definePressed(const std::string& name, void (Main::*fn)(rt::DisplayObject*));
+    // Argument i of a call, or undefined.
+    static rt::Value arg(const std::vector<rt::Value>& a, size_t i) { return i < a.size() ? a[i] : rt::Value(); }
+
     void exposeMembers();
     void exposeCareFirstForms();
     void exposeStudio();

@@ -24,22 +24,16 @@ constexpr int kFaceCareTools = 10;  // obj1..obj10 of the face-care game
 // --- care games
 
 void Main::exposeCareFirstForms() {
-    auto op = [this](const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
-        defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
-            fn(a);
-            return rt::Value();
-        });
-    };
     // Back of the horse care game: the game's things are hidden, then the horse screen.
-    op("backfu51", [this](auto&) {
+    defineOp("backfu51", [this](auto&) {
         for (int n = 1; n <= kTrashItems; ++n) hideIfPlaced("l" + std::to_string(n));
         for (int n = 1; n <= 12; ++n) hideIfPlaced("obj" + std::to_string(n));
         for (const char* name : {"trash_mc", "water", "leg_panel", "lip_mc"}) hideIfPlaced(name);
         gotoAndStop(HORSE);
     });
-    op("nextClik_fun", [this](auto&) { gotoAndStop(HORSE); });
+    defineOp("nextClik_fun", [this](auto&) { gotoAndStop(HORSE); });
     // A trash item pressed: it flies into the bin; when all eight are in, Next shows.
-    op("strightClik_fun", [this](const std::vector<rt::Value>& args) {
+    defineOp("strightClik_fun", [this](const std::vector<rt::Value>& args) {
         sound_fun();
         auto item = args.empty() ? nullptr : args[0].as<rt::MovieClip>();
         if (!item || item->currentFrame() != 1) return;
@@ -69,7 +63,7 @@ void Main::exposeCareFirstForms() {
     });
     // One step of the face-care game: the hand points at tool nxt, armed for a press; after
     // the tenth, Next leads back to the princess screen.
-    op("person_start_fun", [this](auto&) {
+    defineOp("person_start_fun", [this](auto&) {
         auto guide = placed("guide_mc");
         if (nxt > kFaceCareTools) {
             if (guide) guide->setAlpha(0);

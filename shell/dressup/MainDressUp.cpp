@@ -19,9 +19,6 @@ constexpr int kPrincess = 1, kHorse = 2;
 // and test p2 against it to see whether a one-piece is worn.
 constexpr int kPieceEmpty = 29;
 
-rt::Value arg(const std::vector<rt::Value>& a, size_t i) {
-    return i < a.size() ? a[i] : rt::Value();
-}
 
 rt::Ref<rt::MovieClip> layer(const rt::Ref<rt::DisplayObject>& figure, int k, const char* suffix = "") {
     return rt::child<rt::MovieClip>(figure, "p" + std::to_string(k) + suffix);
@@ -80,60 +77,48 @@ bool priced(const rt::Value& table, int k, int v) {
 }  // namespace
 
 void Main::exposeDressUp() {
-    auto op = [this](const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
-        defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
-            fn(a);
-            return rt::Value();
-        });
-    };
-    auto plain = [&](const std::string& name, void (Main::*fn)()) {
-        op(name, [this, fn](auto&) { (this->*fn)(); });
-    };
-    auto pressed = [&](const std::string& name, void (Main::*fn)(rt::DisplayObject*)) {
-        op(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0).template as<rt::DisplayObject>().get()); });
-    };
     auto drawing = [&](const std::string& name,
                        void (Main::*fn)(const rt::Value&, const rt::Ref<rt::DisplayObject>&)) {
-        op(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0), arg(a, 1).template as<rt::DisplayObject>()); });
+        defineOp(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0), arg(a, 1).template as<rt::DisplayObject>()); });
     };
     drawing("displayPerson1", &Main::displayPerson1);
     drawing("displayPerson2", &Main::displayPerson2);
     drawing("displayPerson11", &Main::displayPerson11);
     drawing("displayPerson12", &Main::displayPerson12);
-    plain("person_fun_arr", &Main::person_fun_arr);
-    plain("horse_fun_arr", &Main::horse_fun_arr);
-    op("wearItem1", [this](auto& a) { wearItem1(arg(a, 0).toInt(), arg(a, 1).toInt()); });
-    op("wearItem2", [this](auto& a) { wearItem2(arg(a, 0).toInt(), arg(a, 1).toInt()); });
+    definePlain("person_fun_arr", &Main::person_fun_arr);
+    definePlain("horse_fun_arr", &Main::horse_fun_arr);
+    defineOp("wearItem1", [this](auto& a) { wearItem1(arg(a, 0).toInt(), arg(a, 1).toInt()); });
+    defineOp("wearItem2", [this](auto& a) { wearItem2(arg(a, 0).toInt(), arg(a, 1).toInt()); });
     defineMember("randRange", [this](const std::vector<rt::Value>& a) {
         return rt::Value(randRange(arg(a, 0).toNumber(), arg(a, 1).toNumber()));
     });
-    plain("sjHandler1", &Main::sjHandler1);
-    plain("sjHandler2", &Main::sjHandler2);
-    plain("resetGame1", &Main::resetGame1);
-    plain("resetGame2", &Main::resetGame2);
-    plain("resetGame11", &Main::resetGame11);
-    plain("resetGame21", &Main::resetGame21);
-    plain("wpContrl1", &Main::wpContrl1);
-    plain("wpContrl", &Main::wpContrl);
-    pressed("controlWp1", &Main::controlWp1);
-    pressed("controlWp", &Main::controlWp);
-    plain("next_page_fun", &Main::next_page_fun);
-    plain("initB", &Main::initB);
-    plain("initA", &Main::initA);
-    pressed("mouseOverFun", &Main::mouseOverFun);
-    pressed("mouseOutFun", &Main::mouseOutFun);
-    plain("remove_events", &Main::remove_events);
-    op("ctrlHandler1", [this](auto&) { ctrlHandler(1); });
-    op("ctrlHandler2", [this](auto&) { ctrlHandler(2); });
-    plain("playHdHorse", &Main::playHdHorse);
-    plain("playHdPerson", &Main::playHdPerson);
-    plain("playHdHorse2", &Main::playHdHorse2);
-    plain("playHdPerson2", &Main::playHdPerson2);
+    definePlain("sjHandler1", &Main::sjHandler1);
+    definePlain("sjHandler2", &Main::sjHandler2);
+    definePlain("resetGame1", &Main::resetGame1);
+    definePlain("resetGame2", &Main::resetGame2);
+    definePlain("resetGame11", &Main::resetGame11);
+    definePlain("resetGame21", &Main::resetGame21);
+    definePlain("wpContrl1", &Main::wpContrl1);
+    definePlain("wpContrl", &Main::wpContrl);
+    definePressed("controlWp1", &Main::controlWp1);
+    definePressed("controlWp", &Main::controlWp);
+    definePlain("next_page_fun", &Main::next_page_fun);
+    definePlain("initB", &Main::initB);
+    definePlain("initA", &Main::initA);
+    definePressed("mouseOverFun", &Main::mouseOverFun);
+    definePressed("mouseOutFun", &Main::mouseOutFun);
+    definePlain("remove_events", &Main::remove_events);
+    defineOp("ctrlHandler1", [this](auto&) { ctrlHandler(1); });
+    defineOp("ctrlHandler2", [this](auto&) { ctrlHandler(2); });
+    definePlain("playHdHorse", &Main::playHdHorse);
+    definePlain("playHdPerson", &Main::playHdPerson);
+    definePlain("playHdHorse2", &Main::playHdHorse2);
+    definePlain("playHdPerson2", &Main::playHdPerson2);
     // the show screen's first forms
-    plain("showGame", &Main::showGame);
-    plain("init2", &Main::init2);
-    plain("backGame", &Main::backGame);
-    plain("replayGame", &Main::replayGame);
+    definePlain("showGame", &Main::showGame);
+    definePlain("init2", &Main::init2);
+    definePlain("backGame", &Main::backGame);
+    definePlain("replayGame", &Main::replayGame);
 }
 
 rt::Ref<rt::DisplayObject> Main::dressFigure(int which) const {

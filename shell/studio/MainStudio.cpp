@@ -21,9 +21,6 @@ const char* const kLog2 = "log2";
 // The wallet only grows by a few coins a Show: a balance past this is damage, not play.
 constexpr double kMaxCoins = 1e9;
 
-rt::Value arg(const std::vector<rt::Value>& a, size_t i) {
-    return i < a.size() ? a[i] : rt::Value();
-}
 
 // The slot a slot button stands for: the digit that ends its name, or 0.
 int slotOf(const rt::DisplayObject* button) {
@@ -52,44 +49,32 @@ void standTo(const rt::Ref<rt::DisplayObject>& figure, int frame) {
 }  // namespace
 
 void Main::exposeStudio() {
-    auto op = [this](const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
-        defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
-            fn(a);
-            return rt::Value();
-        });
-    };
-    auto plain = [&](const std::string& name, void (Main::*fn)()) {
-        op(name, [this, fn](auto&) { (this->*fn)(); });
-    };
-    auto pressed = [&](const std::string& name, void (Main::*fn)(rt::DisplayObject*)) {
-        op(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0).template as<rt::DisplayObject>().get()); });
-    };
-    plain("ad_panel_func", &Main::ad_panel_func);
-    plain("play_btn_funcc", &Main::play_btn_funcc);
-    plain("cls_funcc", &Main::cls_funcc);
-    plain("rewardCheck1", &Main::rewardCheck1);
-    plain("rewardCheck2", &Main::rewardCheck2);
-    plain("ad_call_aftr_apply", &Main::ad_call_aftr_apply);
-    plain("ad_call_aftr_apply1", &Main::ad_call_aftr_apply1);
-    plain("ad_call_aftr", &Main::ad_call_aftr);
-    plain("ad_call_aftr1", &Main::ad_call_aftr1);
-    plain("addfun", &Main::addfun);
-    plain("resetEvt1", &Main::resetEvt1);
-    plain("mk", &Main::mk);
-    pressed("clickEvt1", &Main::clickEvt1);
-    plain("resave_fun", &Main::resave_fun);
-    plain("yesEvt1", &Main::yesEvt1);
-    plain("noEvt1", &Main::noEvt1);
-    plain("save_over_fun", &Main::save_over_fun);
-    plain("frame_check_fun", &Main::frame_check_fun);
-    plain("slot_store_fun", &Main::slot_store_fun);
-    plain("shared", &Main::shared);
-    plain("closeEvt1", &Main::closeEvt1);
-    plain("loadgame", &Main::loadgame);
-    pressed("clickEvt21", &Main::clickEvt21);
-    plain("closeEvt21", &Main::closeEvt21);
-    plain("showResult", &Main::showResult);
-    op("addIncome", [this](auto& a) { addIncome(arg(a, 0).toInt()); });
+    definePlain("ad_panel_func", &Main::ad_panel_func);
+    definePlain("play_btn_funcc", &Main::play_btn_funcc);
+    definePlain("cls_funcc", &Main::cls_funcc);
+    definePlain("rewardCheck1", &Main::rewardCheck1);
+    definePlain("rewardCheck2", &Main::rewardCheck2);
+    definePlain("ad_call_aftr_apply", &Main::ad_call_aftr_apply);
+    definePlain("ad_call_aftr_apply1", &Main::ad_call_aftr_apply1);
+    definePlain("ad_call_aftr", &Main::ad_call_aftr);
+    definePlain("ad_call_aftr1", &Main::ad_call_aftr1);
+    definePlain("addfun", &Main::addfun);
+    definePlain("resetEvt1", &Main::resetEvt1);
+    definePlain("mk", &Main::mk);
+    definePressed("clickEvt1", &Main::clickEvt1);
+    definePlain("resave_fun", &Main::resave_fun);
+    definePlain("yesEvt1", &Main::yesEvt1);
+    definePlain("noEvt1", &Main::noEvt1);
+    definePlain("save_over_fun", &Main::save_over_fun);
+    definePlain("frame_check_fun", &Main::frame_check_fun);
+    definePlain("slot_store_fun", &Main::slot_store_fun);
+    definePlain("shared", &Main::shared);
+    definePlain("closeEvt1", &Main::closeEvt1);
+    definePlain("loadgame", &Main::loadgame);
+    definePressed("clickEvt21", &Main::clickEvt21);
+    definePlain("closeEvt21", &Main::closeEvt21);
+    definePlain("showResult", &Main::showResult);
+    defineOp("addIncome", [this](auto& a) { addIncome(arg(a, 0).toInt()); });
 }
 
 // --- rewarded category unlock
