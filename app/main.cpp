@@ -14,6 +14,7 @@
 #include "services/localization/Register.h"
 #include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
+#include "wardrobe/Register.h"
 
 int main(int argc, char** argv) {
     rt::AppOptions options;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         game::registerEngineClasses(runtime.classes());
         game::registerActivitiesClasses(runtime.classes());
         game::registerCareClasses(runtime.classes());
+        game::registerWardrobeClasses(runtime.classes());
     };
     hooks.rootSymbol = game::rootClipSymbol();
 #ifdef GLIM_HAS_WINDOW_HOST

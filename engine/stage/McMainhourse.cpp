@@ -149,6 +149,8 @@ void McMainhourse::frame22() {
 void McMainhourse::onshowBtn01() {
     Main* r = mainRoot();
     auto figure = rt::child(this, "horse");
+    // On the dress frame the dressed figure stands inside the design list.
+    if (auto inner = figure ? rt::child(figure, "horse") : nullptr) figure = inner;
     if (!r || !figure) return;
     for (int n = 1; n <= 4; ++n)
         if (auto layer = rt::child<rt::MovieClip>(figure, "c" + std::to_string(n)))

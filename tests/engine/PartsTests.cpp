@@ -258,7 +258,8 @@ TEST(McMainhourse, ShowKeepsTheLayersAndTheEndingDressesTheFigure) {
     HorseGame g;
     g.enter();
     HorseGame::send(GameType::SKIP, 21);
-    auto figure = onStage<rt::MovieClip>(g, "horse");
+    // The dressed figure stands inside the design list.
+    auto figure = rt::need<rt::MovieClip>(onStage<rt::MovieClip>(g, "horse"), "horse");
     const int frames[] = {0, 7, 20, 33, 44};
     for (int n = 1; n <= 4; ++n)
         rt::need<rt::MovieClip>(figure, "c" + std::to_string(n))->gotoAndStop(frames[n]);

@@ -1,0 +1,22 @@
+#include "wardrobe/Register.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/stage/McMainhourse.h"
+#include "wardrobe/DesignList.h"
+#include "wardrobe/DressSteps.h"
+#include "wardrobe/OutfitSlots.h"
+
+namespace game {
+
+void registerWardrobeClasses(rt::ClassRegistry& classes) {
+    classes.registerClass<DesignList>(DesignList::SYMBOL);
+    classes.registerClass<DesignItem>(DesignItem::SYMBOL);
+    classes.registerClass<SlotPanel>(SlotPanel::SYMBOL);
+    auto& hooks = engineHooks();
+    hooks.extendStage.push_back([](McMainhourse& stage) { OutfitSlots::extend(stage); });
+    hooks.stageFrame[22].push_back([](McMainhourse& stage) { OutfitSlots::frame22(stage); });
+    hooks.steps[21] = stepClass<GameStep22>("GameStep22");
+    hooks.steps[22] = stepClass<GameStep23>("GameStep23");
+}
+
+}  // namespace game
