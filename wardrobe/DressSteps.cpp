@@ -97,8 +97,8 @@ void GameStep23::showPrinted(bool ok) {
         auto& lib = rt::Runtime::current().library();
         if (!lib.has("PrintNotice")) return;
         m_notice = lib.create("PrintNotice", "printNotice");
-        m_notice->setX(0);
-        m_notice->setY(-300);
+        m_notice->setX(-400);
+        m_notice->setY(-230);
         m_main->addChild(m_notice);
     }
     if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(m_notice)) clip->gotoAndStop(ok ? 1 : 2);
