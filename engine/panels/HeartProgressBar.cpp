@@ -3,26 +3,11 @@
 #include <algorithm>
 
 #include "runtime/events/Event.h"
-#include "runtime/tween/Tween.h"
 
 namespace game {
 
 HeartProgressBar::HeartProgressBar() {
     on(rt::Event::ENTER_FRAME, this, &HeartProgressBar::spring);
-}
-
-void HeartProgressBar::afterConstruct() {
-    rt::MovieClip::afterConstruct();
-    if (auto m = mask()) m->setScaleX(0);
-}
-
-rt::Ref<rt::DisplayObject> HeartProgressBar::mask() const {
-    return rt::child(this, "mcMask");
-}
-
-void HeartProgressBar::setTotal(int n) {
-    m_value = 0;
-    m_total = n;
 }
 
 void HeartProgressBar::setValue(int d) {
@@ -48,25 +33,7 @@ void HeartProgressBar::spring() {
 void HeartProgressBar::show() {
     if (m_hasShow) return;
     m_hasShow = true;
-    setVisible(true);
-    setScaleX(0);
-    rt::TweenOptions o;
-    o.ease = rt::Eases::elasticOut();
-    rt::Tween::to(self<rt::DisplayObject>(), 10.0 / 24, {{"scaleX", 1}}, o);
-}
-
-void HeartProgressBar::hide() {
-    setVisible(true);
-    setScaleX(1);
-    rt::TweenOptions o;
-    o.ease = rt::Eases::quadOut();
-    rt::Tween::to(self<rt::DisplayObject>(), 10.0 / 24, {{"scaleX", 0}}, o);
-}
-
-bool HeartProgressBar::getProperty(const std::string& prop, rt::Value& out) const {
-    if (prop == "total") return out = rt::Value(m_total), true;
-    if (prop == "value") return out = rt::Value(m_value), true;
-    return rt::MovieClip::getProperty(prop, out);
+    growIn();
 }
 
 }  // namespace game

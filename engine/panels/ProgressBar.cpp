@@ -4,20 +4,6 @@
 
 namespace game {
 
-void ProgressBar::afterConstruct() {
-    rt::MovieClip::afterConstruct();
-    if (auto m = mask()) m->setScaleX(0);
-}
-
-rt::Ref<rt::DisplayObject> ProgressBar::mask() const {
-    return rt::child(this, "mcMask");
-}
-
-void ProgressBar::setTotal(int n) {
-    m_value = 0;
-    m_total = n;
-}
-
 void ProgressBar::setValue(int d) {
     m_value = d;
     auto m = mask();
@@ -37,30 +23,15 @@ void ProgressBar::setValue(int d) {
 void ProgressBar::show() {
     if (m_hasShow) return;
     m_hasShow = true;
-    setVisible(true);
-    setScaleX(0);
-    rt::TweenOptions o;
-    o.ease = rt::Eases::elasticOut();
-    rt::Tween::to(self<rt::DisplayObject>(), 10.0 / 24, {{"scaleX", 1}}, o);
+    growIn();
 }
 
 void ProgressBar::hide() {
-    setVisible(true);
-    setScaleX(1);
     m_hasShow = false;
-    rt::TweenOptions o;
-    o.ease = rt::Eases::quadOut();
     rt::WeakRef<ProgressBar> weak = self<ProgressBar>();
-    o.onComplete = [weak] {
+    shrinkAway([weak] {
         if (auto bar = weak.lock()) bar->setValue(0);
-    };
-    rt::Tween::to(self<rt::DisplayObject>(), 10.0 / 24, {{"scaleX", 0}}, o);
-}
-
-bool ProgressBar::getProperty(const std::string& prop, rt::Value& out) const {
-    if (prop == "total") return out = rt::Value(m_total), true;
-    if (prop == "value") return out = rt::Value(m_value), true;
-    return rt::MovieClip::getProperty(prop, out);
+    });
 }
 
 }  // namespace game
