@@ -29,7 +29,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     if (options_.configDir.empty()) options_.configDir = std::string(GLIM_SOURCE_DIR) + "/config";
     if (options_.devicePath.empty()) options_.devicePath = options_.configDir + "/device.json";
     if (options_.settingsPath.empty()) options_.settingsPath = options_.configDir + "/settings.json";
-    clock_ = std::make_unique<Clock>(options_.headless);
+    clock_ = std::make_unique<Clock>();
     library_ = std::make_unique<Library>();
     classes_ = std::make_unique<ClassRegistry>();
     tweens_ = std::make_unique<TweenEngine>();

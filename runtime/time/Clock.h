@@ -14,12 +14,12 @@ namespace rt {
 
 class Clock {
 public:
-    explicit Clock(bool headless) : headless_(headless) {}
+    Clock() = default;
     ~Clock();
     Clock(const Clock&) = delete;
     Clock& operator=(const Clock&) = delete;
     double now() const { return now_; }  // ms since start
-    // Headless: one frame. Window host: the wall-clock time since start.
+    // The host picks the pace: one frame per tick headless, the wall-clock time in a window.
     void advanceTo(double ms);
     void advanceFrame(double frameRate);
 
@@ -46,7 +46,6 @@ private:
         std::weak_ptr<const void> owner;
     };
     unsigned add(std::function<void()> fn, double delay, bool repeat, const Object* owner);
-    bool headless_;
     double now_ = 0;
     // Headless time is base + frames * frame length, so that whole-millisecond marks
     // are hit exactly instead of drifting with repeated additions.

@@ -90,7 +90,7 @@ class TextField;
 void applyTextDef(TextField& field, const TextDef& def);
 
 // The library is also where sounds are found by class name (SoundSource).
-class Library : public SoundSource {
+class Library final : public SoundSource {
 public:
     // A library file larger than this is refused before it is read.
     static constexpr uint64_t kMaxFileBytes = 16ull << 20;
