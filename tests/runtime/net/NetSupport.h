@@ -66,6 +66,8 @@ class TestServer {
         http.set_logger([this](const httplib::Request&, const httplib::Response& res) {
             std::lock_guard lock(mutex_);
             lastEncoding_ = res.get_header_value("Content-Encoding");
+            ++logged_;
+            logged_changed_.notify_all();
         });
         http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
             ++arrived;
@@ -183,8 +185,11 @@ class TestServer {
         std::lock_guard lock(mutex_);
         return last_;
     }
-    std::string lastEncoding() {
-        std::lock_guard lock(mutex_);
+    // The encoding of the answer logged last. The server logs an answer after sending it, which
+    // can be after the client has given up on it: wait until `answers` answers have been logged.
+    std::string lastEncoding(int answers) {
+        std::unique_lock lock(mutex_);
+        logged_changed_.wait_for(lock, kPatience, [&] { return logged_ >= answers; });
         return lastEncoding_;
     }
 
@@ -196,6 +201,8 @@ class TestServer {
     int held_ = 0;
     Seen last_;
     std::string lastEncoding_;
+    int logged_ = 0;
+    std::condition_variable logged_changed_;
 };
 
 // A loopback port where nobody listens: bound (so no one else takes it) but not listening,

@@ -395,7 +395,8 @@ TEST_F(URLLoaderTest, AnAnswerPastTheSizeLimitEndsInIOError) {
             EXPECT_TRUE(loader->bytes().empty());
         }
     }
-    EXPECT_FALSE(server.lastEncoding().empty()) << "the last answer should have been sent compressed";
+    EXPECT_FALSE(server.lastEncoding(std::size(cases)).empty())
+        << "the last answer should have been sent compressed";
 }
 
 TEST_F(URLLoaderTest, NothingGoesOutWhileTheNetworkIsOff) {
