@@ -6,6 +6,8 @@
 #   #= stderr TEXT    standard error contains TEXT
 #   #= trace TEXT     the trace contains TEXT
 #   #= repeatable     a second run on the same fresh data folder writes the same trace
+#   #= then FILE      once the run has passed, FILE (beside the script, with its own "#!" line)
+#                     runs over the same data folder and must exit 0: a later visit of the player
 set -uo pipefail
 exe=$1 script=$2 data=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,13 +19,14 @@ head=$(head -1 "$script")
 if [[ $head == '#!'* ]]; then read -r -a more <<<"${head#\#!}"; extra+=("${more[@]}"); fi
 
 want_status=0 repeatable=0
-want_stderr=() want_trace=()
+want_stderr=() want_trace=() then=()
 while IFS= read -r line || [ -n "$line" ]; do
   case $line in
     '#= status '*) want_status=${line#'#= status '} ;;
     '#= stderr '*) want_stderr+=("${line#'#= stderr '}") ;;
     '#= trace '*) want_trace+=("${line#'#= trace '}") ;;
     '#= repeatable'*) repeatable=1 ;;
+    '#= then '*) then+=("$(dirname "$script")/${line#'#= then '}") ;;
   esac
 done <"$script"
 
@@ -38,6 +41,16 @@ problem() {
   echo "--- stderr:" >&2; cat "$data.stderr" >&2
   echo "--- trace (last 40 lines):" >&2; tail -40 "$data/trace.txt" >&2 2>/dev/null
   exit 1
+}
+
+# A later visit: the next script over the data folder as the run before left it.
+visit() {
+  local next=$1 more=() head
+  head=$(head -1 "$next")
+  if [[ $head == '#!'* ]]; then read -r -a more <<<"${head#\#!}"; fi
+  mv "$data/trace.txt" "$data/trace-before-$(basename "$next" .play).txt"
+  (cd "$src" && exec "$exe" --headless --data "$data" --trace "$data/trace.txt" --script "$next" "${more[@]}") \
+    2>"$data.stderr"
 }
 
 run; status=$?
@@ -57,4 +70,8 @@ if [ "$repeatable" = 1 ]; then
     problem "a second run on the same fresh data folder wrote another trace"
   }
 fi
+for next in "${then[@]}"; do
+  visit "$next"; status=$?
+  [ "$status" = 0 ] || problem "the later visit $(basename "$next"): exit status $status"
+done
 echo "e2e $(basename "$script"): passed"
