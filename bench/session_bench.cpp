@@ -1,0 +1,275 @@
+// One child's whole session (tests/e2e/session_*.play and its later visit) run in-process as
+// the headless executable runs it: the session's game time against the time it takes, and each
+// screen's tick, and tick plus render, measured tick by tick over the session, with the
+// busiest screen named. Run on one core (taskset -c N) for the figures scripts/measure-session
+// reports.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "activities/Register.h"
+#include "care/Register.h"
+#include "device/Register.h"
+#include "engine/Register.h"
+#include "runtime/app/Host.h"
+#include "runtime/app/ScriptDriver.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/platform/ScriptCommands.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/ScriptCommands.h"
+#include "runtime/time/Clock.h"
+#include "runtime/timeline/ClassRegistry.h"
+#include "runtime/timeline/Library.h"
+#include "runtime/timeline/MovieClip.h"
+#include "services/localization/Register.h"
+#include "services/slider/RegisterSlider.h"
+#include "shell/Register.h"
+#include "wardrobe/Register.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const kScripts[] = {"tests/e2e/session_ads.play", "tests/e2e/session_noads.play"};
+
+fs::path source(const std::string& relative) { return fs::path(GLIM_SOURCE_DIR) / relative; }
+
+// The parts of a session: the script, then each "#= then FILE" beside it; each with the device
+// its "#!" line names (the default device otherwise).
+struct Part {
+    fs::path script;
+    fs::path device;
+};
+
+std::vector<Part> sessionParts(const fs::path& first) {
+    std::vector<Part> parts;
+    std::vector<fs::path> todo{first};
+    for (size_t i = 0; i < todo.size(); ++i) {
+        std::ifstream in(todo[i]);
+        Part part{todo[i], {}};
+        std::string line;
+        bool firstLine = true;
+        while (std::getline(in, line)) {
+            if (firstLine && line.rfind("#!", 0) == 0) {
+                std::istringstream words(line.substr(2));
+                std::string w;
+                while (words >> w)
+                    if (w == "--device" && words >> w) part.device = source(w);
+            }
+            firstLine = false;
+            if (line.rfind("#= then ", 0) == 0) todo.push_back(todo[i].parent_path() / line.substr(8));
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+void registerGame(rt::Runtime& runtime) {
+    game::registerLocalizationClasses(runtime.classes());
+    game::registerSliderClasses(runtime.classes());
+    game::registerDeviceClasses(runtime.classes());
+    game::registerShellClasses(runtime.classes());
+    game::registerEngineClasses(runtime.classes());
+    game::registerActivitiesClasses(runtime.classes());
+    game::registerCareClasses(runtime.classes());
+    game::registerWardrobeClasses(runtime.classes());
+}
+
+// Where the game is: the root's frame label, and within the horse game the stage frame.
+std::string screenOf(rt::Stage& stage) {
+    if (stage.numChildren() == 0) return "?";
+    auto root = std::dynamic_pointer_cast<rt::MovieClip>(stage.getChildAt(0));
+    if (!root) return "?";
+    std::string label = root->currentLabel();
+    if (label.empty()) label = "frame " + std::to_string(root->currentFrame());
+    if (auto host = rt::child(root.get(), "mn3"))
+        if (auto stageClip = rt::child<rt::MovieClip>(host.get(), "m_main"))
+            label += " / stage frame " + std::to_string(stageClip->currentFrame());
+    return label;
+}
+
+// Each tick of a screen: its own cost and that of the render after it (thread CPU time, so
+// that other work on a shared machine does not count).
+struct Cost {
+    std::vector<double> tickNs, bothNs;
+};
+
+double threadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile95(std::vector<double> v) {
+    if (v.empty()) return 0;
+    size_t k = std::min(v.size() - 1, v.size() * 95 / 100);
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+struct Outcome {
+    bool passed = true;
+    std::string failure;
+    double gameMs = 0, wallMs = 0;
+    uint64_t ticks = 0;
+    std::map<std::string, Cost> screens;
+};
+
+// One part over the data folder: a new runtime, the root, the script, ticks back to back.
+// With a surface, each tick is timed and followed by a timed render of the stage.
+void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) {
+    rt::RuntimeOptions o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.devicePath = part.device.string();
+    o.traceSink = [](std::string_view) {};
+    auto runtime = std::make_unique<rt::Runtime>(o);
+    registerGame(*runtime);
+    runtime->library().loadBuiltIn();
+    runtime->library().validate();
+    runtime->stage().addChild(runtime->library().create(game::rootClipSymbol()));
+    auto script = rt::ScriptDriver::fromFile(*runtime, part.script.string());
+    script->report = [](const std::string&) {};
+    rt::FrameLoop loop(*runtime, std::nullopt, script.get());
+    auto start = Clock::now();
+    if (!cr) {
+        rt::HeadlessHost().run(loop);
+    } else {
+        while (loop.beforeTick()) {
+            std::string screen = screenOf(runtime->stage());
+            double t0 = threadNs();
+            loop.tick();
+            double t1 = threadNs();
+            rt::renderStage(cr, runtime->stage(), rt::Matrix{});
+            cairo_surface_flush(cairo_get_target(cr));
+            double t2 = threadNs();
+            Cost& c = out.screens[screen];
+            c.tickNs.push_back(t1 - t0);
+            c.bothNs.push_back(t2 - t0);
+        }
+    }
+    out.wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    out.gameMs += runtime->clock().now();
+    out.ticks += loop.frames();
+    if (script->status() != 0 && out.passed) {
+        out.passed = false;
+        out.failure = script->failure();
+    }
+    runtime->shutdown();
+}
+
+Outcome runSession(const fs::path& first, cairo_t* cr = nullptr) {
+    static bool commands = [] {
+        rt::registerRenderScriptCommands();
+        rt::registerPlatformScriptCommands();
+        return true;
+    }();
+    (void)commands;
+    fs::path data = fs::temp_directory_path() / ("glim-session-bench-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    Outcome out;
+    for (const Part& part : sessionParts(first)) runPart(part, data, out, cr);
+    fs::remove_all(data);
+    return out;
+}
+
+// The whole session with its later visit, from a fresh data folder: the time it takes, and
+// "x_real_time", its game time over that time.
+void BM_SessionHeadless(benchmark::State& state) {
+    fs::path script = source(kScripts[state.range(0)]);
+    double game = 0, wall = 0;
+    uint64_t ticks = 0;
+    for (auto _ : state) {
+        Outcome out = runSession(script);
+        if (!out.passed) {
+            state.SkipWithError(out.failure.c_str());
+            return;
+        }
+        game += out.gameMs;
+        wall += out.wallMs;
+        ticks = out.ticks;
+    }
+    state.counters["game_s"] = game / 1000 / double(state.iterations());
+    state.counters["ticks"] = double(ticks);
+    state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
+    state.SetLabel(state.range(0) == 0 ? "with adverts" : "without adverts");
+}
+BENCHMARK(BM_SessionHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The session again with every tick timed and each followed by a render into a reused
+// 1280 x 768 surface. The counters give the busiest screen's median and 95th percentile; with
+// GLIM_SESSION_SCREENS=1 every screen's figures are printed to standard error.
+void BM_SessionScreens(benchmark::State& state) {
+    fs::path script = source(kScripts[state.range(0)]);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
+    cairo_t* cr = cairo_create(surface);
+    Outcome out;
+    for (auto _ : state) {
+        out = runSession(script, cr);
+        if (!out.passed) {
+            state.SkipWithError(out.failure.c_str());
+            break;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    if (!out.passed) return;
+    // The busiest screen by its median tick (the median leaves out a screen's one-off set-up
+    // ticks); screens of fewer than ten ticks are passed through, not played.
+    std::string busiest, busiestBothScreen;
+    double busiestTick = -1, busiestTickP95 = 0, busiestBoth = -1, busiestBothP95 = 0;
+    for (const auto& [screen, c] : out.screens) {
+        if (c.tickNs.size() < 10) continue;
+        double tick = median(c.tickNs), both = median(c.bothNs);
+        if (tick > busiestTick) {
+            busiest = screen;
+            busiestTick = tick;
+            busiestTickP95 = percentile95(c.tickNs);
+        }
+        if (both > busiestBoth) {
+            busiestBothScreen = screen;
+            busiestBoth = both;
+            busiestBothP95 = percentile95(c.bothNs);
+        }
+    }
+    const char* all = std::getenv("GLIM_SESSION_SCREENS");
+    if (all && *all == '1') {
+        std::fprintf(stderr, "%-40s %6s %10s %10s %14s %14s\n", "screen", "ticks", "tick us", "p95 us",
+                     "+render us", "p95 us");
+        for (const auto& [screen, c] : out.screens)
+            std::fprintf(stderr, "%-40s %6zu %10.1f %10.1f %14.1f %14.1f\n", screen.c_str(), c.tickNs.size(),
+                         median(c.tickNs) / 1000, percentile95(c.tickNs) / 1000, median(c.bothNs) / 1000,
+                         percentile95(c.bothNs) / 1000);
+    }
+    state.counters["busiest_tick_us"] = busiestTick / 1000;
+    state.counters["busiest_tick_p95_us"] = busiestTickP95 / 1000;
+    state.counters["busiest_tick_render_us"] = busiestBoth / 1000;
+    state.counters["busiest_tick_render_p95_us"] = busiestBothP95 / 1000;
+    state.SetLabel("tick: " + busiest + "; tick+render: " + busiestBothScreen);
+}
+BENCHMARK(BM_SessionScreens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
