@@ -187,7 +187,11 @@ Outcome runSession(const fs::path& first, cairo_t* cr = nullptr) {
         return true;
     }();
     (void)commands;
-    fs::path data = fs::temp_directory_path() / ("glim-session-bench-" + std::to_string(::getpid()));
+    // GLIM_SESSION_DATA_ROOT puts the data folder elsewhere (a memory file system, say): each
+    // store flush waits for its file to reach the disk.
+    const char* root = std::getenv("GLIM_SESSION_DATA_ROOT");
+    fs::path data = (root && *root ? fs::path(root) : fs::temp_directory_path()) /
+                    ("glim-session-bench-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     Outcome out;
