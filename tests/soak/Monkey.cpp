@@ -10,6 +10,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
+#include "runtime/platform/Adverts.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/MovieClip.h"
 
@@ -74,6 +75,7 @@ void Monkey::beginSession() {
     lastError_.clear();
     idle_ = 0;
     inactive_ = 0;
+    advertAt_ = 0;
     drag_ = {};
     targets_.clear();
     screen_.clear();
@@ -120,6 +122,22 @@ bool Monkey::step(rt::ScriptContext& ctx) {
     }
     ++activeTicks_;
     if (activeTicks_ % 5 == 1) watchScreen(ctx);
+
+    // A shown advert covers the game (headless, nothing of it is on the stage): the child
+    // watches it a while, then closes it, lets it end, or takes its reward.
+    if (rt::platform::ads().showing()) {
+        if (!advertAt_) {
+            advertAt_ = activeTicks_ + 30 + below(270);
+        } else if (activeTicks_ >= advertAt_) {
+            static const char* kAnswers[] = {"dismiss", "close", "reward"};
+            const char* a = kAnswers[below(3)];
+            advertAt_ = 0;
+            note("advert", a);
+            command(ctx, "ad", a);
+        }
+        return true;
+    }
+    advertAt_ = 0;
 
     if (drag_.stepsLeft > 0) {
         --drag_.stepsLeft;
@@ -269,6 +287,7 @@ void Monkey::watchScreen(rt::ScriptContext& ctx) {
         std::string list;
         for (size_t i = 0; i < targets_.size() && i < 12; ++i) list += (i ? ", " : "") + targets_[i].path;
         if (targets_.size() > 12) list += ", ...";
+        if (list.empty()) list = "nothing";
         fail("no way on: nothing new for " + minutes(activeTicks_ - screenSince_) + " of game time while " +
              std::to_string(inputsOnScreen_) + " inputs were given, on the screen " + screenName_ +
              " (tappable: " + list + ")");

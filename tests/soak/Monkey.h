@@ -85,6 +85,7 @@ class Monkey {
     std::string lastError_;
     uint64_t idle_ = 0;
     uint64_t inactive_ = 0;  // ticks until the app comes back (0: active)
+    uint64_t advertAt_ = 0;  // when the child answers the advert shown (0: none shown)
     Drag drag_;
     std::vector<Target> targets_;
     std::string screen_, screenName_;
