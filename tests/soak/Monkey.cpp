@@ -324,7 +324,7 @@ void Monkey::act(rt::ScriptContext& ctx) {
     auto pause = [&](uint64_t lo, uint64_t hi) { idle_ = lo + below(hi - lo + 1); };
 
     double r = uniform(0, 1);
-    if (r < 0.55) {
+    if (r < 0.52) {
         const Target* t = pickTarget(targets_);
         double x, y;
         point(t, x, y);
@@ -333,6 +333,22 @@ void Monkey::act(rt::ScriptContext& ctx) {
                         std::to_string(int(y)));
         tap(x, y);
         ++inputsOnScreen_;
+        pause(1, 20);
+    } else if (r < 0.60) {
+        // Quick taps within one frame on a few things (a child's fast fingers): handlers must
+        // cope with a second press before the first one's screen is up.
+        int n = int(2 + below(3));
+        std::string what;
+        for (int i = 0; i < n; ++i) {
+            const Target* t = pickTarget(targets_);
+            double x, y;
+            point(t, x, y);
+            if (t && tapsOnScreen_) ++(*tapsOnScreen_)[t->path];
+            what += (i ? ", " : "") + (t ? t->path : std::string("anywhere"));
+            tap(x, y);
+        }
+        note("taps", what);
+        inputsOnScreen_ += n;
         pause(1, 20);
     } else if (r < 0.65) {
         double x = uniform(0, W), y = uniform(0, H);
