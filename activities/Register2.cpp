@@ -3,6 +3,7 @@
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
 #include "activities/PettingStep.h"
+#include "activities/RaceStep.h"
 #include "engine/EngineHooks.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void registerActivities2(rt::ClassRegistry& classes) {
     steps[10] = stepClass<GameStep9>("GameStep9");
     steps[12] = stepClass<GameStep14>("GameStep14");
     steps[19] = stepClass<NewGameStep18>("NewGameStep18");
+    steps[20] = stepClass<GameStepRate>("GameStepRate");
 }
 
 }  // namespace game
