@@ -318,7 +318,10 @@ TEST(RaceStep, LeftAtAnyMomentNothingOfTheRaceActsAfterwards) {
         }
         if (m == Moment::Lost || m == Moment::LostAfterMore) r.raceIdle();
         if (m == Moment::LostAfterMore) r.tapPage("btnMore");
-        if (m == Moment::Won) r.raceWell();
+        if (m == Moment::Won) {
+            r.raceWell();
+            r.g.ticks(PAGE_TICKS);  // Next and More armed
+        }
         int moreBefore = more;
         // the page's buttons as they stand, to be tapped after the step is gone
         std::vector<rt::Ref<rt::DisplayObject>> buttons;
