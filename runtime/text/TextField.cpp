@@ -388,7 +388,7 @@ Rectangle TextField::getCharBoundaries(int charIndex) const {
     const Layout& lay = layout();
     if (charIndex < 0 || charIndex >= lay.laidOutChars) return {};
     PangoRectangle pos;
-    pango_layout_index_to_pos(lay.pango, lay.charToByte[size_t(charIndex)], &pos);
+    pango_layout_index_to_pos(lay.pango(), lay.charToByte[size_t(charIndex)], &pos);
     const auto& line = lay.lines[size_t(lay.lineOfChar(charIndex))];
     double x = double(std::min(pos.x, pos.x + pos.width)) / PANGO_SCALE;
     double w = double(std::abs(pos.width)) / PANGO_SCALE;
@@ -413,7 +413,7 @@ std::string TextField::linkAt(double x, double y) const {
     if (ly >= line.bottom) return {};
     double lx = x - lay.lineX(line, impl_->boxW) + line.layoutX;
     int index = 0, trailing = 0;
-    if (!pango_layout_xy_to_index(lay.pango, int(lx * PANGO_SCALE), int(ly * PANGO_SCALE), &index, &trailing))
+    if (!pango_layout_xy_to_index(lay.pango(), int(lx * PANGO_SCALE), int(ly * PANGO_SCALE), &index, &trailing))
         return {};
     int ch =
         int(std::lower_bound(lay.charToByte.begin(), lay.charToByte.end(), index) - lay.charToByte.begin());

@@ -14,7 +14,35 @@
 namespace rt {
 
 TextField::Layout::~Layout() {
-    if (pango) g_object_unref(pango);
+    if (pango_) g_object_unref(pango_);
+    if (recipe.attrs) pango_attr_list_unref(recipe.attrs);
+    if (recipe.font) pango_font_description_free(recipe.font);
+    if (recipe.context) g_object_unref(recipe.context);
+}
+
+void TextField::Layout::Recipe::apply(PangoLayout* pl) const {
+    pango_layout_set_font_description(pl, font);
+    pango_layout_set_text(pl, text.data(), int(text.size()));
+    pango_layout_set_attributes(pl, attrs);
+    pango_layout_set_spacing(pl, spacing);
+    pango_layout_set_indent(pl, indent);
+    pango_layout_set_width(pl, width);
+    pango_layout_set_wrap(pl, wrap ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+}
+
+PangoLayout* TextField::Layout::pango() const {
+    if (!pango_ && recipe.context) {
+        pango_ = pango_layout_new(recipe.context);
+        recipe.apply(pango_);
+        for (GSList* l = pango_layout_get_lines_readonly(pango_); l; l = l->next)
+            pangoLines_.push_back(static_cast<PangoLayoutLine*>(l->data));
+    }
+    return pango_;
+}
+
+PangoLayoutLine* TextField::Layout::pangoLine(size_t k) const {
+    pango();
+    return k < pangoLines_.size() ? pangoLines_[k] : nullptr;
 }
 
 int TextField::Layout::lineOfChar(int ch) const {
@@ -114,6 +142,12 @@ PangoContext* Engine::makeContext(const std::string& lang) {
     return c;
 }
 
+PangoLayout* Engine::scratchFor(PangoContext* context) {
+    PangoLayout*& pl = scratch_[context];
+    if (!pl) pl = pango_layout_new(context);
+    return pl;
+}
+
 // One context per language, each set once: a finished layout keeps the context it was made
 // in, and changing a context's language would lay all of them out again.
 PangoContext* Engine::contextFor(const std::string& lang) {
@@ -126,6 +160,7 @@ PangoContext* Engine::contextFor(const std::string& lang) {
 Engine::~Engine() {
     clearCache();
     for (auto& [key, fs] : fontsets_) g_object_unref(fs);
+    for (auto& [c, pl] : scratch_) g_object_unref(pl);
     for (auto& [lang, c] : contexts_) g_object_unref(c);
     if (context_) g_object_unref(context_);
     if (fontMap_) g_object_unref(fontMap_);
@@ -135,9 +170,90 @@ Engine& Engine::current() {
     return Runtime::current().state<Engine>();
 }
 
-void Engine::clearCache() {
-    index_.clear();
-    lru_.clear();
+void Engine::clearCache() { cache_.clear(); }
+
+Engine::Cache::Cache(size_t capacity) : capacity_(capacity) {
+    size_t n = 1;
+    while (n < 2 * capacity) n *= 2;
+    mask_ = n - 1;
+    slots_.assign(n, -1);
+    entries_.reserve(capacity);
+}
+
+void Engine::Cache::clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), -1);
+    head_ = tail_ = -1;
+}
+
+std::shared_ptr<const TextField::Layout> Engine::Cache::find(std::string_view key, size_t hash) {
+    for (size_t i = hash & mask_; slots_[i] >= 0; i = (i + 1) & mask_) {
+        Entry& e = entries_[size_t(slots_[i])];
+        if (e.hash == hash && e.key == key) {
+            if (head_ != slots_[i]) {
+                int at = slots_[i];
+                unlink(at);
+                pushFront(at);
+            }
+            return e.layout;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::Cache::insert(std::string_view key, size_t hash, std::shared_ptr<const TextField::Layout> layout) {
+    int at;
+    if (entries_.size() < capacity_) {
+        at = int(entries_.size());
+        entries_.emplace_back();
+    } else {
+        at = tail_;
+        eraseSlot(slotOf(at));
+        unlink(at);
+    }
+    Entry& e = entries_[size_t(at)];
+    e.key.assign(key);  // into the old key's room
+    e.hash = hash;
+    e.layout = std::move(layout);
+    size_t i = hash & mask_;
+    while (slots_[i] >= 0) i = (i + 1) & mask_;
+    slots_[i] = at;
+    pushFront(at);
+}
+
+size_t Engine::Cache::slotOf(int entry) const {
+    size_t i = entries_[size_t(entry)].hash & mask_;
+    while (slots_[i] != entry) i = (i + 1) & mask_;
+    return i;
+}
+
+void Engine::Cache::unlink(int e) {
+    Entry& x = entries_[size_t(e)];
+    (x.prev >= 0 ? entries_[size_t(x.prev)].next : head_) = x.next;
+    (x.next >= 0 ? entries_[size_t(x.next)].prev : tail_) = x.prev;
+    x.prev = x.next = -1;
+}
+
+void Engine::Cache::pushFront(int e) {
+    Entry& x = entries_[size_t(e)];
+    x.prev = -1;
+    x.next = head_;
+    if (head_ >= 0) entries_[size_t(head_)].prev = e;
+    head_ = e;
+    if (tail_ < 0) tail_ = e;
+}
+
+// Linear probing without tombstones: later entries of the run move back into the hole unless
+// their own home slot lies after it.
+void Engine::Cache::eraseSlot(size_t hole) {
+    for (size_t j = (hole + 1) & mask_; slots_[j] >= 0; j = (j + 1) & mask_) {
+        size_t home = entries_[size_t(slots_[j])].hash & mask_;
+        bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        slots_[hole] = slots_[j];
+        hole = j;
+    }
+    slots_[hole] = -1;
 }
 
 namespace {
@@ -243,8 +359,8 @@ void Engine::keepFontset(PangoContext* context, const PangoFontDescription* desc
     if (fs) fontsets_.emplace(k, fs);
 }
 
-std::string Engine::key(const LayoutParams& p) {
-    std::string k;
+void Engine::key(const LayoutParams& p, std::string& k) {
+    k.clear();
     k.reserve(p.text->size() + 64 + p.runs->size() * 48);
     KeyWriter w{k};
     w.str(*p.text);
@@ -265,26 +381,20 @@ std::string Engine::key(const LayoutParams& p) {
     w.i(p.wrap);
     w.d(p.wrap ? p.wrapWidth : 0);
     w.str(p.language ? *p.language : std::string());
-    return k;
 }
 
 std::shared_ptr<const TextField::Layout> Engine::layout(const LayoutParams& p) {
-    std::string k = key(p);
-    auto it = index_.find(std::string_view(k));
-    if (it != index_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->second;
+    // The buffer's room is reused from one call to the next.
+    std::string k = std::move(keyBuffer_);
+    key(p, k);
+    const size_t hash = std::hash<std::string_view>()(k);
+    auto found = cache_.find(k, hash);
+    if (!found) {
+        found = build(p);
+        if (found->laidOutChars <= int(kCacheMaxChars)) cache_.insert(k, hash, found);
     }
-    auto built = build(p);
-    if (built->laidOutChars <= int(kCacheMaxChars)) {
-        lru_.emplace_front(std::move(k), built);
-        index_.emplace(std::string_view(lru_.front().first), lru_.begin());
-        if (lru_.size() > kCacheEntries) {
-            index_.erase(std::string_view(lru_.back().first));
-            lru_.pop_back();
-        }
-    }
-    return built;
+    keyBuffer_ = std::move(k);
+    return found;
 }
 
 namespace {
@@ -313,22 +423,23 @@ std::vector<int> longRunBreaks(const char* text, int bytes, int chars, PangoLang
 
 // The size of a layout worked out in 64 bits from its lines and glyphs, which cannot wrap
 // around as Pango's own 32-bit totals do.
-double trueExtent(const TextField::Layout& L) {
+double trueExtent(PangoLayout* pl) {
     int64_t widest = 0, height = 0;
-    for (auto& l : L.lines) {
+    int lines = 0;
+    for (GSList* ls = pango_layout_get_lines_readonly(pl); ls; ls = ls->next, ++lines) {
+        auto* line = static_cast<PangoLayoutLine*>(ls->data);
         int64_t w = 0;
-        for (GSList* r = l.line->runs; r; r = r->next) {
+        for (GSList* r = line->runs; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             for (int g = 0; g < run->glyphs->num_glyphs; ++g) w += run->glyphs->glyphs[g].geometry.width;
         }
         widest = std::max(widest, w);
         PangoRectangle logical;
-        pango_layout_line_get_extents(l.line, nullptr, &logical);
+        pango_layout_line_get_extents(line, nullptr, &logical);
         height += logical.height;
     }
-    if (L.pango && L.lines.size() > 1)
-        height += int64_t(pango_layout_get_spacing(L.pango)) * int64_t(L.lines.size() - 1);
-    if (L.pango) widest += std::abs(int64_t(pango_layout_get_indent(L.pango)));
+    if (lines > 1) height += int64_t(pango_layout_get_spacing(pl)) * int64_t(lines - 1);
+    widest += std::abs(int64_t(pango_layout_get_indent(pl)));
     return double(std::max(widest, height)) / PANGO_SCALE;
 }
 
@@ -337,7 +448,7 @@ double trueExtent(const TextField::Layout& L) {
 std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     std::vector<int> off = charOffsets(*p.text);
     const int total = int(off.size()) - 1;
-    auto L = buildPrefix(p, off, std::min(total, kMaxLayoutChars));
+    double extent = 0;
     // Past about two million pixels Pango's positions wrap around, giving nonsense sizes: a text
     // that large (a long unwrapped line in a big font, thousands of lines with a big leading)
     // is laid out only as far as it stays in range.
@@ -353,9 +464,10 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     };
     if (p.base) widen(*p.base);
     for (auto& r : *p.runs) widen(r.format);
-    const bool nearLimit = (double(L->laidOutChars) + 1) * (8 * em + spacing) + 10000 > kMaxLayoutExtent;
+    const int chars = std::min(total, kMaxLayoutChars);
+    const bool nearLimit = (double(chars) + 1) * (8 * em + spacing) + 10000 > kMaxLayoutExtent;
+    auto L = buildPrefix(p, off, chars, nearLimit ? &extent : nullptr);
     for (int tries = 0; nearLimit && tries < 6 && L->laidOutChars > 0; ++tries) {
-        double extent = trueExtent(*L);
         if (extent <= kMaxLayoutExtent) break;
         // Pango may have stopped short already, so the cut leaves room to spare.
         int keep = int(double(L->laidOutChars) * (kMaxLayoutExtent / extent) * 0.6);
@@ -364,19 +476,20 @@ std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
             trace("@error text too large to lay out (" + std::to_string(int64_t(extent)) + " pixels): " +
                   std::to_string(keep) + " of its " + std::to_string(total) + " characters are laid out");
         }
-        L = buildPrefix(p, off, keep);
+        L = buildPrefix(p, off, keep, &extent);
     }
     return L;
 }
 
-std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, std::vector<int> off,
-                                                       int chars) {
+std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, const std::vector<int>& own,
+                                                       int chars, double* extent) {
     auto L = std::make_shared<TextField::Layout>();
     const std::string& full = *p.text;
     const std::string& lang = p.language && !p.language->empty() ? *p.language : language_;
     PangoLanguage* plang = pango_language_from_string(lang.c_str());
-    off.resize(size_t(chars) + 1);
-    const std::vector<int> own = off;  // offsets into the field's text; `off` follows what Pango gets
+    // `own`: offsets into the field's text; `off`: into what Pango gets.
+    std::vector<int>& off = L->charToByte;
+    off.assign(own.begin(), own.begin() + chars + 1);
     std::string spaced;
     const char* laidText = full.data();
     int bytes = off.back();
@@ -396,7 +509,6 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         }
     }
     L->laidOutChars = chars;
-    L->charToByte = off;
 
     const TextFormat* first = p.runs->empty() ? p.base : &p.runs->front().format;
     TextFormat base = first ? *first : TextFormat{};
@@ -417,11 +529,11 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         return d;
     };
 
-    PangoLayout* pl = pango_layout_new(context);
-    L->pango = pl;
+    TextField::Layout::Recipe& recipe = L->recipe;
+    recipe.context = static_cast<PangoContext*>(g_object_ref(context));
+    recipe.text = spaced.empty() ? std::string(laidText, size_t(bytes)) : std::move(spaced);
     PangoFontDescription* bd = fontDesc(base);
-    pango_layout_set_font_description(pl, bd);
-    pango_layout_set_text(pl, laidText, bytes);
+    recipe.font = bd;
 
     // Attributes only where a run differs from the layout's own font and colour: a plain label
     // has none, so Pango itemizes it without merging any.
@@ -461,25 +573,23 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         if (ls != 0 && std::isfinite(ls))
             add(pango_attr_letter_spacing_new(int(std::clamp(ls, -1000.0, 1000.0) * PANGO_SCALE)));
     }
-    if (attrs) {
-        pango_layout_set_attributes(pl, attrs);
-        pango_attr_list_unref(attrs);
-    }
+    recipe.attrs = attrs;
 
     auto finite = [](std::optional<double> v) {
         return v && std::isfinite(*v) ? std::clamp(*v, -10000.0, 10000.0) : 0.0;
     };
-    double leading = finite(base.leading);
-    if (leading != 0) pango_layout_set_spacing(pl, int(leading * PANGO_SCALE));
-    double indent = finite(base.indent);
-    if (indent != 0) pango_layout_set_indent(pl, int(indent * PANGO_SCALE));
+    recipe.spacing = int(finite(base.leading) * PANGO_SCALE);
+    recipe.indent = int(finite(base.indent) * PANGO_SCALE);
     L->leftMargin = std::max(0.0, finite(base.leftMargin));
     L->rightMargin = std::max(0.0, finite(base.rightMargin));
     if (p.wrap) {
         double w = std::max(1.0, p.wrapWidth - L->leftMargin - L->rightMargin);
-        pango_layout_set_width(pl, int(std::min(w, 1e6) * PANGO_SCALE));
-        pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
+        recipe.width = int(std::min(w, 1e6) * PANGO_SCALE);
+        recipe.wrap = true;
     }
+    // Measured in the context's reused layout; the entry makes its own only to be drawn.
+    PangoLayout* pl = scratchFor(context);
+    recipe.apply(pl);
 
     auto byteToChar = [&](int byte) {
         return int(std::lower_bound(off.begin(), off.end(), byte) - off.begin());
@@ -495,7 +605,7 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
     std::string align = TextFormatAlign::LEFT;
     do {
         TextField::Layout::Line l;
-        l.line = pango_layout_iter_get_line_readonly(it);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
         int y0 = 0, y1 = 0;
         pango_layout_iter_get_line_yrange(it, &y0, &y1);
         PangoRectangle logical;
@@ -505,7 +615,7 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         l.baseline = double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
         l.width = double(logical.width) / PANGO_SCALE;
         l.layoutX = double(logical.x) / PANGO_SCALE;
-        l.firstChar = byteToChar(l.line->start_index);
+        l.firstChar = byteToChar(line->start_index);
         bool paraStart = l.firstChar == 0 || full[size_t(own[size_t(l.firstChar) - 1])] == '\r' ||
                          full[size_t(own[size_t(l.firstChar) - 1])] == '\n';
         if (paraStart) align = alignAt(l.firstChar);
@@ -516,12 +626,11 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
     // Pango takes a stretch in another script (Latin in a Japanese text, digits in an Arabic one)
     // in a language of that script, and its fonts from a fontset of that language.
     const std::string& baseFamilies = families(base.font, lang);
-    for (auto& l : L->lines)
-        for (GSList* r = l.line->runs; r; r = r->next) {
+    for (GSList* ls = pango_layout_get_lines_readonly(pl); ls; ls = ls->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(ls->data)->runs; r; r = r->next) {
             PangoLanguage* runLang = static_cast<PangoGlyphItem*>(r->data)->item->analysis.language;
             if (runLang && runLang != plang) keepFontset(context, bd, &baseFamilies, runLang);
         }
-    pango_font_description_free(bd);
     for (size_t k = 0; k < L->lines.size(); ++k)
         L->lines[k].endChar = k + 1 < L->lines.size() ? L->lines[k + 1].firstChar : chars;
 
@@ -533,6 +642,7 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, st
         L->textWidth = w;
         L->textHeight = double(logical.height) / PANGO_SCALE;
     }
+    if (extent) *extent = trueExtent(pl);
     L->unknownGlyphs = pango_layout_get_unknown_glyphs_count(pl);
     if (L->unknownGlyphs > 0 && !tracedGlyphs_) {
         tracedGlyphs_ = true;

@@ -3,7 +3,6 @@
 // finished layouts keyed by everything that changes the layout.
 #include <pango/pangocairo.h>
 
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,18 +13,29 @@
 
 namespace rt {
 
-// A finished layout; immutable once built and shared between fields with equal content.
+// A finished layout; immutable once built and shared between fields with equal content. It
+// holds what measuring needs; Pango's own layout, which drawing and hit tests need, is made again
+// from the recipe at its first use, so that the many sizes a fitting loop tries stay small.
 struct TextField::Layout {
     struct Line {
-        PangoLayoutLine* line = nullptr;  // owned by `pango`
-        int firstChar = 0, endChar = 0;   // characters [firstChar, endChar) of the laid-out text
-        double top = 0, bottom = 0;       // y range in layout space (without the gutter)
-        double baseline = 0;              // y of the baseline in layout space
-        double width = 0;                 // logical width of the line
-        double layoutX = 0;               // where Pango put the line's left edge
+        int firstChar = 0, endChar = 0;  // characters [firstChar, endChar) of the laid-out text
+        double top = 0, bottom = 0;      // y range in layout space (without the gutter)
+        double baseline = 0;             // y of the baseline in layout space
+        double width = 0;                // logical width of the line
+        double layoutX = 0;              // where Pango put the line's left edge
         std::string align = TextFormatAlign::LEFT;
     };
-    PangoLayout* pango = nullptr;
+    // Everything Pango was given: applied to a new layout it lays the text out the same again.
+    struct Recipe {
+        PangoContext* context = nullptr;  // a reference
+        std::string text;                 // as Pango gets it (with any added break chances)
+        PangoFontDescription* font = nullptr;
+        PangoAttrList* attrs = nullptr;  // none for a text in one format
+        int spacing = 0, indent = 0, width = -1;
+        bool wrap = false;
+        void apply(PangoLayout* pl) const;
+    };
+    Recipe recipe;
     std::vector<Line> lines;
     std::vector<int> charToByte;  // byte offset of every laid-out character, plus the end
     double textWidth = 0, textHeight = 0;
@@ -40,10 +50,17 @@ struct TextField::Layout {
     Layout& operator=(const Layout&) = delete;
     ~Layout();
 
+    // Pango's layout and its lines (null past the last), made at the first call.
+    PangoLayout* pango() const;
+    PangoLayoutLine* pangoLine(size_t k) const;
     // Index of the line holding a character (the last line for the end).
     int lineOfChar(int ch) const;
     // Left edge of a line in field space for a box of the given width.
     double lineX(const Line& l, double boxWidth) const;
+
+  private:
+    mutable PangoLayout* pango_ = nullptr;
+    mutable std::vector<PangoLayoutLine*> pangoLines_;
 };
 
 namespace text {
@@ -94,15 +111,18 @@ class Engine {
     PangoContext* context() const { return context_; }
     // The context of a language (normalized), made at its first use.
     PangoContext* contextFor(const std::string& lang);
-    size_t cacheSize() const { return lru_.size(); }
+    size_t cacheSize() const { return cache_.size(); }
     void clearCache();
 
   private:
     std::shared_ptr<const TextField::Layout> build(const LayoutParams& p);
     // The first `chars` characters (offsets: the byte offset of every character of the text).
-    std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, std::vector<int> offsets,
-                                                   int chars);
-    static std::string key(const LayoutParams& p);
+    // With `extent`, also the layout's size in 64 bits (see trueExtent in TextLayout.cpp).
+    std::shared_ptr<TextField::Layout> buildPrefix(const LayoutParams& p, const std::vector<int>& offsets,
+                                                   int chars, double* extent);
+    // The layout every text of a context is measured in, reused from one text to the next.
+    PangoLayout* scratchFor(PangoContext* context);
+    static void key(const LayoutParams& p, std::string& out);
     PangoContext* makeContext(const std::string& lang);
     const std::string& familiesFor(const std::string& face, const std::string& lang);
     void keepFontset(PangoContext* context, const PangoFontDescription* desc, const std::string* families,
@@ -111,6 +131,7 @@ class Engine {
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;  // "en"
     std::unordered_map<std::string, PangoContext*> contexts_;
+    std::unordered_map<PangoContext*, PangoLayout*> scratch_;
     std::vector<std::string> installed_;  // lower-case family names
     std::string language_ = "en";
     std::string scriptTail_;             // "Noto Sans,<companions>" without the CJK faces
@@ -139,11 +160,37 @@ class Engine {
     bool tracedGlyphs_ = false;
     bool tracedCut_ = false;
 
-    using Entry = std::pair<std::string, std::shared_ptr<const TextField::Layout>>;
-    std::list<Entry> lru_;
-    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+    // The finished layouts last used, by key: a fixed set of entries in one array, found through an
+    // open-addressed table and linked in the order of use, so that a miss allocates nothing of its own.
+    class Cache {
+      public:
+        explicit Cache(size_t capacity);
+        std::shared_ptr<const TextField::Layout> find(std::string_view key, size_t hash);
+        // The least recently used entry makes room when the cache is full.
+        void insert(std::string_view key, size_t hash, std::shared_ptr<const TextField::Layout> layout);
+        size_t size() const { return entries_.size(); }
+        void clear();
+
+      private:
+        struct Entry {
+            std::string key;
+            size_t hash = 0;
+            std::shared_ptr<const TextField::Layout> layout;
+            int prev = -1, next = -1;  // towards the more and the less recently used
+        };
+        size_t slotOf(int entry) const;  // where the table holds an entry
+        void unlink(int e);
+        void pushFront(int e);
+        void eraseSlot(size_t slot);
+        size_t capacity_, mask_;
+        std::vector<Entry> entries_;
+        std::vector<int> slots_;  // entry indices, -1 for none; twice the capacity, a power of two
+        int head_ = -1, tail_ = -1;
+    };
     static constexpr size_t kCacheEntries = 512;
     static constexpr size_t kCacheMaxChars = 4000;  // longer texts are kept by their field only
+    Cache cache_{kCacheEntries};
+    std::string keyBuffer_;  // the key of the last layout asked for
 };
 
 }  // namespace text

@@ -29,11 +29,14 @@ void drawTextField(cairo_t* cr, const TextField& tf) {
     if (!lay.colorInAttributes) setRgb(cr, lay.color);  // Pango draws text without a colour in the source's
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    for (const auto& line : lay.lines) {
+    for (size_t k = 0; k < lay.lines.size(); ++k) {
+        const auto& line = lay.lines[k];
         double top = line.top + text::kGutter, bottom = line.bottom + text::kGutter;
         if (bottom < y1 || top > y2) continue;  // only the lines in view
+        PangoLayoutLine* pl = lay.pangoLine(k);
+        if (!pl) continue;
         cairo_move_to(cr, lay.lineX(line, w), line.baseline + text::kGutter);
-        pango_cairo_show_layout_line(cr, line.line);
+        pango_cairo_show_layout_line(cr, pl);
     }
     cairo_reset_clip(cr);
     if (tf.border) {

@@ -485,8 +485,9 @@ TEST_F(TextTest, LayoutsAreSharedAndInvalidated) {
 // The face Pango chose for the first character of a field.
 std::string firstFace(const TextField& tf) {
     const auto& lay = tf.layout();
-    if (lay.lines.empty() || !lay.lines[0].line->runs) return "";
-    auto* run = static_cast<PangoGlyphItem*>(lay.lines[0].line->runs->data);
+    PangoLayoutLine* line = lay.pangoLine(0);
+    if (!line || !line->runs) return "";
+    auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
     PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
     std::string family = pango_font_description_get_family(d);
     pango_font_description_free(d);
