@@ -32,52 +32,72 @@ const std::set<std::string> kArtKinds = {"rect", "roundRect", "circle", "ellipse
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "saw", "noise"};
 const std::set<std::string> kAligns = {"left", "right", "center", "justify"};
 
+// Where a field sits in a symbol ("children[2].keys[0].frame"), spelled out only when a check
+// fails: spelling it for every field read was a good part of reading the library at start.
+// A path refers to its parent, so it lives no longer than the parent's scope.
+class Path {
+public:
+    Path() = default;  // the symbol itself
+    Path(const char* key) : key_(key) {}  // a field of the symbol
+    Path(const Path& parent, std::string_view key) : parent_(&parent), key_(key) {}
+    Path(const Path& parent, size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+
+    std::string str() const {
+        std::string s = parent_ ? parent_->str() : std::string();
+        if (isIndex_) return s + "[" + std::to_string(index_) + "]";
+        if (!parent_) return std::string(key_);
+        return s.empty() ? std::string(key_) : s + "." + std::string(key_);
+    }
+
+private:
+    const Path* parent_ = nullptr;
+    std::string_view key_;
+    size_t index_ = 0;
+    bool isIndex_ = false;
+};
+
 // Reads one symbol; every failure names the file, the symbol and the field.
 class SymbolParser {
 public:
     SymbolParser(const std::string& file, const std::string& symbol) : file_(file), symbol_(symbol) {}
 
-    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
+    [[noreturn]] void fail(const Path& path, const std::string& what) const {
         std::string m = file_ + ": symbol \"" + symbol_ + "\": ";
-        if (!path.empty()) m += path + ": ";
+        std::string where = path.str();
+        if (!where.empty()) m += where + ": ";
         throw Error(m + what);
     }
 
-    void onlyKeys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) const {
+    void onlyKeys(const json& j, const Path& path, std::initializer_list<const char*> allowed) const {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
             for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) fail(join(path, it.key()), "unknown field");
+            if (!ok) fail(Path(path, it.key()), "unknown field");
         }
     }
 
-    static std::string join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    static std::string index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
-
-    double number(const json& v, const std::string& path) const {
+    double number(const json& v, const Path& path) const {
         if (!v.is_number()) fail(path, "expected a number");
         double d = v.get<double>();
         if (!std::isfinite(d)) fail(path, "expected a finite number");
         return d;
     }
-    int integer(const json& v, const std::string& path, int min, int max = std::numeric_limits<int>::max()) const {
+    int integer(const json& v, const Path& path, int min, int max = std::numeric_limits<int>::max()) const {
         if (!v.is_number()) fail(path, "expected a number");
         double d = v.get<double>();
         if (d != std::floor(d)) fail(path, "expected a whole number");
         if (d < min || d > max) fail(path, "out of range " + std::to_string(min) + ".." + std::to_string(max));
         return int(d);
     }
-    std::string string(const json& v, const std::string& path) const {
+    std::string string(const json& v, const Path& path) const {
         if (!v.is_string()) fail(path, "expected a string");
         return v.get<std::string>();
     }
-    bool boolean(const json& v, const std::string& path) const {
+    bool boolean(const json& v, const Path& path) const {
         if (!v.is_boolean()) fail(path, "expected true or false");
         return v.get<bool>();
     }
-    uint32_t color(const json& v, const std::string& path) const {
+    uint32_t color(const json& v, const Path& path) const {
         if (v.is_number_unsigned() || v.is_number_integer()) {
             auto c = v.get<long long>();
             if (c < 0 || c > 0xFFFFFF) fail(path, "colour out of range");
@@ -92,16 +112,16 @@ public:
         }
         fail(path, "expected a colour \"#rrggbb\"");
     }
-    const json& object(const json& v, const std::string& path) const {
+    const json& object(const json& v, const Path& path) const {
         if (!v.is_object()) fail(path, "expected an object");
         return v;
     }
-    const json& array(const json& v, const std::string& path) const {
+    const json& array(const json& v, const Path& path) const {
         if (!v.is_array()) fail(path, "expected an array");
         return v;
     }
-    int frameKey(const std::string& key, const std::string& path, int total) const {
-        std::string p = join(path, key);
+    int frameKey(const std::string& key, const Path& path, int total) const {
+        Path p(path, key);
         if (key.empty() || key.size() > 9 || !std::all_of(key.begin(), key.end(), ::isdigit))
             fail(p, "expected a frame number as the key");
         int f = std::stoi(key);
@@ -110,8 +130,9 @@ public:
     }
 
     std::unique_ptr<SymbolDef> parse(const json& j) {
-        object(j, "");
-        onlyKeys(j, "", {"kind", "totalFrames", "labels", "art", "frameArt", "children", "actions", "text", "sound",
+        const Path root;
+        object(j, root);
+        onlyKeys(j, root, {"kind", "totalFrames", "labels", "art", "frameArt", "children", "actions", "text", "sound",
                          "extra"});
         auto def = std::make_unique<SymbolDef>();
         def->name = symbol_;
@@ -123,29 +144,33 @@ public:
         if (j.contains("totalFrames")) def->totalFrames = integer(j["totalFrames"], "totalFrames", 1, 100000);
         int total = def->totalFrames;
         if (j.contains("labels")) {
-            for (auto& [name, f] : object(j["labels"], "labels").items()) {
-                if (name.empty()) fail("labels", "empty label name");
-                def->labels[name] = integer(f, "labels." + name, 1, total);
+            const Path labels("labels");
+            for (auto& [name, f] : object(j["labels"], labels).items()) {
+                if (name.empty()) fail(labels, "empty label name");
+                def->labels[name] = integer(f, Path(labels, name), 1, total);
             }
         }
         if (j.contains("art")) def->art = parseArt(j["art"], "art");
         if (j.contains("frameArt")) {
-            for (auto& [key, list] : object(j["frameArt"], "frameArt").items())
-                def->frameArt[frameKey(key, "frameArt", total)] = parseArt(list, "frameArt." + key);
+            const Path frameArt("frameArt");
+            for (auto& [key, list] : object(j["frameArt"], frameArt).items())
+                def->frameArt[frameKey(key, frameArt, total)] = parseArt(list, Path(frameArt, key));
         }
         if (j.contains("children")) {
-            const json& list = array(j["children"], "children");
-            for (size_t i = 0; i < list.size(); ++i) def->children.push_back(parseChild(list[i], index("children", i), total, int(i)));
+            const Path children("children");
+            const json& list = array(j["children"], children);
+            for (size_t i = 0; i < list.size(); ++i) def->children.push_back(parseChild(list[i], Path(children, i), total, int(i)));
         }
         for (int i = 0; i < int(def->children.size()); ++i) def->childOrder.push_back(i);
         std::stable_sort(def->childOrder.begin(), def->childOrder.end(),
                          [&](int a, int b) { return def->children[size_t(a)].depth < def->children[size_t(b)].depth; });
         if (j.contains("actions")) {
-            for (auto& [key, list] : object(j["actions"], "actions").items()) {
-                int f = frameKey(key, "actions", total);
-                std::string p = "actions." + key;
+            const Path actions("actions");
+            for (auto& [key, list] : object(j["actions"], actions).items()) {
+                int f = frameKey(key, actions, total);
+                const Path p(actions, key);
                 if (!list.is_array()) fail(p, "expected an array");
-                for (size_t i = 0; i < list.size(); ++i) def->actions[f].push_back(parseAction(list[i], index(p, i), *def));
+                for (size_t i = 0; i < list.size(); ++i) def->actions[f].push_back(parseAction(list[i], Path(p, i), *def));
             }
         }
         if (j.contains("text")) def->text = parseText(j["text"], "text");
@@ -156,11 +181,11 @@ public:
         return def;
     }
 
-    std::vector<ArtDef> parseArt(const json& v, const std::string& path) {
+    std::vector<ArtDef> parseArt(const json& v, const Path& path) {
         std::vector<ArtDef> out;
         array(v, path);
         for (size_t i = 0; i < v.size(); ++i) {
-            std::string p = index(path, i);
+            const Path p(path, i);
             const json& a = object(v[i], p);
             onlyKeys(a, p, {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption", "fill", "fillAlpha",
                             "lineColor", "lineWidth", "color", "size", "box"});
@@ -171,22 +196,22 @@ public:
                 art.kind = k;
             }
             if (art.kind.empty()) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
-            std::string kp = p + "." + art.kind;
+            const Path kp(p, art.kind);
             const json& shape = a[art.kind];
             auto numbers = [&](size_t lo, size_t hi) {
                 array(shape, kp);
                 if (shape.size() < lo || shape.size() > hi)
                     fail(kp, lo == hi ? "expected " + std::to_string(lo) + " numbers"
                                       : "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
-                for (size_t n = 0; n < shape.size(); ++n) art.args.push_back(number(shape[n], index(kp, n)));
+                for (size_t n = 0; n < shape.size(); ++n) art.args.push_back(number(shape[n], Path(kp, n)));
             };
             auto points = [&](size_t lo) {
                 array(shape, kp);
                 if (shape.size() < lo) fail(kp, "expected at least " + std::to_string(lo) + " points");
                 for (size_t n = 0; n < shape.size(); ++n) {
-                    std::string pp = index(kp, n);
+                    const Path pp(kp, n);
                     if (!shape[n].is_array() || shape[n].size() != 2) fail(pp, "expected a point [x, y]");
-                    art.points.push_back({number(shape[n][0], pp + "[0]"), number(shape[n][1], pp + "[1]")});
+                    art.points.push_back({number(shape[n][0], Path(pp, size_t(0))), number(shape[n][1], Path(pp, size_t(1)))});
                 }
             };
             if (art.kind == "rect" || art.kind == "ellipse") numbers(4, 4);
@@ -197,61 +222,64 @@ public:
             else art.text = string(shape, kp);
             if (art.kind == "caption") {
                 if (a.contains("box")) {
-                    const json& box = array(a["box"], p + ".box");
-                    if (box.size() != 4) fail(p + ".box", "expected 4 numbers");
-                    for (size_t n = 0; n < 4; ++n) art.args.push_back(number(box[n], index(p + ".box", n)));
+                    const Path bp(p, "box");
+                    const json& box = array(a["box"], bp);
+                    if (box.size() != 4) fail(bp, "expected 4 numbers");
+                    for (size_t n = 0; n < 4; ++n) art.args.push_back(number(box[n], Path(bp, n)));
                 }
-                if (a.contains("size")) art.size = number(a["size"], p + ".size");
-                if (art.size <= 0) fail(p + ".size", "expected a positive size");
-                art.fill = a.contains("color") ? color(a["color"], p + ".color") : 0u;
+                if (a.contains("size")) art.size = number(a["size"], Path(p, "size"));
+                if (art.size <= 0) fail(Path(p, "size"), "expected a positive size");
+                art.fill = a.contains("color") ? color(a["color"], Path(p, "color")) : 0u;
             } else if (a.contains("box") || a.contains("size") || a.contains("color")) {
                 fail(p, "box, size and color belong to captions");
             } else {
-                if (a.contains("fill")) art.fill = color(a["fill"], p + ".fill");
-                if (a.contains("lineColor")) art.line = color(a["lineColor"], p + ".lineColor");
+                if (a.contains("fill")) art.fill = color(a["fill"], Path(p, "fill"));
+                if (a.contains("lineColor")) art.line = color(a["lineColor"], Path(p, "lineColor"));
                 if (!art.fill && !art.line && art.kind != "line") art.fill = 0xCCCCCC;
                 if (!art.line && art.kind == "line") art.line = 0;
             }
-            if (a.contains("fillAlpha")) art.fillAlpha = number(a["fillAlpha"], p + ".fillAlpha");
-            if (a.contains("lineWidth")) art.lineWidth = number(a["lineWidth"], p + ".lineWidth");
-            if (art.fillAlpha < 0 || art.fillAlpha > 1) fail(p + ".fillAlpha", "out of range 0..1");
-            if (art.lineWidth < 0) fail(p + ".lineWidth", "expected zero or more");
+            if (a.contains("fillAlpha")) art.fillAlpha = number(a["fillAlpha"], Path(p, "fillAlpha"));
+            if (a.contains("lineWidth")) art.lineWidth = number(a["lineWidth"], Path(p, "lineWidth"));
+            if (art.fillAlpha < 0 || art.fillAlpha > 1) fail(Path(p, "fillAlpha"), "out of range 0..1");
+            if (art.lineWidth < 0) fail(Path(p, "lineWidth"), "expected zero or more");
             out.push_back(std::move(art));
         }
         return out;
     }
 
-    ChildDef parseChild(const json& c, const std::string& p, int total, int order) {
+    ChildDef parseChild(const json& c, const Path& p, int total, int order) {
         object(c, p);
         onlyKeys(c, p, {"name", "symbol", "first", "last", "depth", "keys", "x", "y", "scaleX", "scaleY", "rotation",
                         "alpha", "visible"});
         ChildDef child;
-        if (!c.contains("symbol")) fail(p + ".symbol", "missing");
-        child.symbol = string(c["symbol"], p + ".symbol");
-        if (child.symbol.empty()) fail(p + ".symbol", "empty");
-        if (c.contains("name")) child.name = string(c["name"], p + ".name");
-        child.first = c.contains("first") ? integer(c["first"], p + ".first", 1, total) : 1;
-        child.last = c.contains("last") ? integer(c["last"], p + ".last", 1, total) : total;
-        if (child.last < child.first) fail(p + ".last", "before first (" + std::to_string(child.first) + ")");
-        child.depth = c.contains("depth") ? integer(c["depth"], p + ".depth", std::numeric_limits<int>::min()) : order;
+        if (!c.contains("symbol")) fail(Path(p, "symbol"), "missing");
+        child.symbol = string(c["symbol"], Path(p, "symbol"));
+        if (child.symbol.empty()) fail(Path(p, "symbol"), "empty");
+        if (c.contains("name")) child.name = string(c["name"], Path(p, "name"));
+        child.first = c.contains("first") ? integer(c["first"], Path(p, "first"), 1, total) : 1;
+        child.last = c.contains("last") ? integer(c["last"], Path(p, "last"), 1, total) : total;
+        if (child.last < child.first) fail(Path(p, "last"), "before first (" + std::to_string(child.first) + ")");
+        child.depth = c.contains("depth") ? integer(c["depth"], Path(p, "depth"), std::numeric_limits<int>::min()) : order;
         // Transform fields on the child itself are its key at its first frame.
         ChildDef::Key base;
         base.frame = child.first;
         bool hasBase = readKey(c, p, base);
         if (c.contains("keys")) {
-            const json& keys = array(c["keys"], p + ".keys");
+            const Path keysPath(p, "keys");
+            const json& keys = array(c["keys"], keysPath);
             for (size_t i = 0; i < keys.size(); ++i) {
-                std::string kp = index(p + ".keys", i);
+                const Path kp(keysPath, i);
                 object(keys[i], kp);
                 onlyKeys(keys[i], kp, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible"});
-                if (!keys[i].contains("frame")) fail(kp + ".frame", "missing");
+                const Path framePath(kp, "frame");
+                if (!keys[i].contains("frame")) fail(framePath, "missing");
                 // A key starts from the one before it, so it only names what changes.
                 ChildDef::Key k = child.keys.empty() ? base : child.keys.back();
-                k.frame = integer(keys[i]["frame"], kp + ".frame", child.first, child.last);
+                k.frame = integer(keys[i]["frame"], framePath, child.first, child.last);
                 if (!child.keys.empty() && k.frame <= child.keys.back().frame)
-                    fail(kp + ".frame", "keys must be in frame order");
+                    fail(framePath, "keys must be in frame order");
                 if (child.keys.empty() && hasBase && k.frame == child.first)
-                    fail(kp + ".frame", "the child's own transform is already its key at frame " + std::to_string(child.first));
+                    fail(framePath, "the child's own transform is already its key at frame " + std::to_string(child.first));
                 readKey(keys[i], kp, k);
                 if (child.keys.empty() && hasBase) child.keys.push_back(base);
                 child.keys.push_back(k);
@@ -261,11 +289,11 @@ public:
         return child;
     }
 
-    bool readKey(const json& c, const std::string& p, ChildDef::Key& k) const {
+    bool readKey(const json& c, const Path& p, ChildDef::Key& k) const {
         bool any = false;
         auto num = [&](const char* name, double& out) {
             if (!c.contains(name)) return;
-            out = number(c[name], p + "." + name);
+            out = number(c[name], Path(p, name));
             any = true;
         };
         num("x", k.x);
@@ -275,13 +303,13 @@ public:
         num("rotation", k.rotation);
         num("alpha", k.alpha);
         if (c.contains("visible")) {
-            k.visible = boolean(c["visible"], p + ".visible");
+            k.visible = boolean(c["visible"], Path(p, "visible"));
             any = true;
         }
         return any;
     }
 
-    FrameAction parseAction(const json& a, const std::string& p, const SymbolDef& def) {
+    FrameAction parseAction(const json& a, const Path& p, const SymbolDef& def) {
         FrameAction act;
         if (a.is_string()) {
             act.kind = a.get<std::string>();
@@ -296,7 +324,7 @@ public:
             act.kind = k;
         }
         if (act.kind.empty()) fail(p, "expected one of stop, play, gotoAndPlay, gotoAndStop, sound, call");
-        std::string ap = p + "." + act.kind;
+        const Path ap(p, act.kind);
         const json& arg = a[act.kind];
         if (act.kind == "gotoAndPlay" || act.kind == "gotoAndStop") {
             if (arg.is_string()) {
@@ -314,58 +342,59 @@ public:
             if (act.kind != "call") fail(p, "target and args belong to call");
         }
         if (act.kind == "call") {
-            act.target = a.contains("target") ? string(a["target"], p + ".target") : "parent";
-            if (act.target.empty()) fail(p + ".target", "empty");
+            act.target = a.contains("target") ? string(a["target"], Path(p, "target")) : "parent";
+            if (act.target.empty()) fail(Path(p, "target"), "empty");
             if (a.contains("args")) {
-                const json& args = array(a["args"], p + ".args");
+                const json& args = array(a["args"], Path(p, "args"));
                 for (auto& v : args) act.args.push_back(Value::fromJson(v.dump()));
             }
         }
         return act;
     }
 
-    TextDef parseText(const json& t, const std::string& p) {
+    TextDef parseText(const json& t, const Path& p) {
         object(t, p);
         onlyKeys(t, p, {"text", "font", "size", "width", "height", "color", "bold", "multiline", "wordWrap", "align"});
         TextDef d;
-        if (t.contains("text")) d.text = string(t["text"], p + ".text");
-        if (t.contains("font")) d.font = string(t["font"], p + ".font");
-        if (t.contains("size")) d.size = number(t["size"], p + ".size");
-        if (t.contains("width")) d.width = number(t["width"], p + ".width");
-        if (t.contains("height")) d.height = number(t["height"], p + ".height");
-        if (t.contains("color")) d.color = color(t["color"], p + ".color");
-        if (t.contains("bold")) d.bold = boolean(t["bold"], p + ".bold");
-        if (t.contains("multiline")) d.multiline = boolean(t["multiline"], p + ".multiline");
-        if (t.contains("wordWrap")) d.wordWrap = boolean(t["wordWrap"], p + ".wordWrap");
+        if (t.contains("text")) d.text = string(t["text"], Path(p, "text"));
+        if (t.contains("font")) d.font = string(t["font"], Path(p, "font"));
+        if (t.contains("size")) d.size = number(t["size"], Path(p, "size"));
+        if (t.contains("width")) d.width = number(t["width"], Path(p, "width"));
+        if (t.contains("height")) d.height = number(t["height"], Path(p, "height"));
+        if (t.contains("color")) d.color = color(t["color"], Path(p, "color"));
+        if (t.contains("bold")) d.bold = boolean(t["bold"], Path(p, "bold"));
+        if (t.contains("multiline")) d.multiline = boolean(t["multiline"], Path(p, "multiline"));
+        if (t.contains("wordWrap")) d.wordWrap = boolean(t["wordWrap"], Path(p, "wordWrap"));
         if (t.contains("align")) {
-            d.align = string(t["align"], p + ".align");
-            if (!kAligns.count(d.align)) fail(p + ".align", "expected left, right, center or justify");
+            d.align = string(t["align"], Path(p, "align"));
+            if (!kAligns.count(d.align)) fail(Path(p, "align"), "expected left, right, center or justify");
         }
-        if (d.size <= 0) fail(p + ".size", "expected a positive size");
+        if (d.size <= 0) fail(Path(p, "size"), "expected a positive size");
         if (d.width < 0 || d.height < 0) fail(p, "width and height must not be negative");
         return d;
     }
 
-    SoundDef parseSound(const json& s, const std::string& p) {
+    SoundDef parseSound(const json& s, const Path& p) {
         object(s, p);
         onlyKeys(s, p, {"notes", "wave", "volume"});
         SoundDef d;
-        if (!s.contains("notes")) fail(p + ".notes", "missing");
-        const json& notes = array(s["notes"], p + ".notes");
-        if (notes.empty()) fail(p + ".notes", "expected at least one note");
+        const Path notesPath(p, "notes");
+        if (!s.contains("notes")) fail(notesPath, "missing");
+        const json& notes = array(s["notes"], notesPath);
+        if (notes.empty()) fail(notesPath, "expected at least one note");
         for (size_t i = 0; i < notes.size(); ++i) {
-            std::string np = index(p + ".notes", i);
+            const Path np(notesPath, i);
             if (!notes[i].is_array() || notes[i].size() != 2) fail(np, "expected [frequency Hz, length ms]");
-            double hz = number(notes[i][0], np + "[0]"), ms = number(notes[i][1], np + "[1]");
+            double hz = number(notes[i][0], Path(np, size_t(0))), ms = number(notes[i][1], Path(np, size_t(1)));
             if (hz < 0 || ms <= 0 || ms > 600000) fail(np, "expected a frequency of 0 or more and a length of 0..600000 ms");
             d.notes.emplace_back(hz, ms);
         }
         if (s.contains("wave")) {
-            d.wave = string(s["wave"], p + ".wave");
-            if (!kWaves.count(d.wave)) fail(p + ".wave", "unknown wave \"" + d.wave + "\"");
+            d.wave = string(s["wave"], Path(p, "wave"));
+            if (!kWaves.count(d.wave)) fail(Path(p, "wave"), "unknown wave \"" + d.wave + "\"");
         }
-        if (s.contains("volume")) d.volume = number(s["volume"], p + ".volume");
-        if (d.volume < 0 || d.volume > 1) fail(p + ".volume", "out of range 0..1");
+        if (s.contains("volume")) d.volume = number(s["volume"], Path(p, "volume"));
+        if (d.volume < 0 || d.volume > 1) fail(Path(p, "volume"), "out of range 0..1");
         return d;
     }
 

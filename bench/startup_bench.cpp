@@ -1,0 +1,76 @@
+// The parts of a start that run in the process (library, classes, first screen, one tick, quit),
+// without the process start and dynamic linking around them; the whole process is timed side by
+// side with its peers by the perf harness (run_startup.sh).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "activities/Register.h"
+#include "care/Register.h"
+#include "device/Register.h"
+#include "engine/Register.h"
+#include "runtime/app/App.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/timeline/ClassRegistry.h"
+#include "runtime/timeline/Library.h"
+#include "services/localization/Register.h"
+#include "services/slider/RegisterSlider.h"
+#include "shell/Register.h"
+#include "wardrobe/Register.h"
+
+namespace {
+
+void registerGame(rt::Runtime& runtime) {
+    game::registerLocalizationClasses(runtime.classes());
+    game::registerSliderClasses(runtime.classes());
+    game::registerDeviceClasses(runtime.classes());
+    game::registerShellClasses(runtime.classes());
+    game::registerEngineClasses(runtime.classes());
+    game::registerActivitiesClasses(runtime.classes());
+    game::registerCareClasses(runtime.classes());
+    game::registerWardrobeClasses(runtime.classes());
+}
+
+// Reading and checking every clip library file the game ships with.
+void BM_LibraryLoadBuiltIn(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            rt::RuntimeOptions o;
+            o.traceSink = [](std::string_view) {};
+            rt::Runtime runtime(o);
+            registerGame(runtime);
+            state.ResumeTiming();
+            runtime.library().loadBuiltIn();
+            benchmark::DoNotOptimize(runtime.library().find("Main"));
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LibraryLoadBuiltIn)->Unit(benchmark::kMillisecond);
+
+// The game's own start as its executable runs it headless, to the end of its first frame and
+// out again (a data folder kept from one start to the next, as a player's is).
+void BM_StartToFirstTick(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("glim-startup-bench-" + std::to_string(::getpid()));
+    rt::AppOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = data.string();
+    o.tracePath = "/dev/null";
+    rt::AppHooks hooks;
+    hooks.registerGame = registerGame;
+    hooks.rootSymbol = game::rootClipSymbol();
+    for (auto _ : state) benchmark::DoNotOptimize(rt::runApp(o, hooks));
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+BENCHMARK(BM_StartToFirstTick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
