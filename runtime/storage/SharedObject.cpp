@@ -66,13 +66,16 @@ class StoreWriter {
 
     void write(fs::path file, std::string text, std::shared_ptr<WriteReports> reports) {
         std::lock_guard<std::mutex> l(m_);
+        auto known = onDisk_.find(file);
+        const bool maybeSame = known != onDisk_.end() && known->second == text && busy_ != file;
         onDisk_.erase(file);
         auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.file == file; });
         if (queued != jobs_.end()) {
             queued->text = std::move(text);
             queued->reports = std::move(reports);
+            queued->maybeSame = false;
         } else {
-            jobs_.push_back({std::move(file), std::move(text), std::move(reports)});
+            jobs_.push_back({std::move(file), std::move(text), std::move(reports), maybeSame});
         }
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_one();
@@ -107,7 +110,19 @@ class StoreWriter {
         fs::path file;
         std::string text;
         std::shared_ptr<WriteReports> reports;
+        bool maybeSame = false;  // the file held this text when the write was asked for
     };
+
+    // A file that still holds the text is left alone (a language chosen again, a store flushed
+    // without a change): no new file, and no two fsyncs for the quit to wait for.
+    static bool holds(const fs::path& file, const std::string& text) {
+        try {
+            auto now = fileio::readAll(file, SharedObject::MAX_BYTES, fileio::Links::Refuse);
+            return now && *now == text;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
     void run() {
         std::unique_lock<std::mutex> l(m_);
@@ -120,7 +135,7 @@ class StoreWriter {
             l.unlock();
             bool written = false;
             try {
-                fileio::writeAtomic(job.file, job.text);
+                if (!job.maybeSame || !holds(job.file, job.text)) fileio::writeAtomic(job.file, job.text);
                 written = true;
             } catch (const std::exception& e) {
                 // Reported before the file counts as settled, so whoever waits for it sees the trace.

@@ -310,6 +310,44 @@ TEST(SharedObject, FlushSoonLandsInOrderBeforeAnyLaterReadOrClear) {
     EXPECT_TRUE(traced(*rt, "store file localization.json not written"));
 }
 
+// A flushSoon that would write what the file already holds leaves the file alone; one whose file
+// went away meanwhile writes it again.
+TEST(SharedObject, FlushSoonOfUnchangedDataKeepsTheFile) {
+    fs::path data = freshDir("so-soon-unchanged");
+    fs::path file = data / "stores" / "localization.json";
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    auto settled = [&] {  // a read of the store waits for its writes
+        rt::RuntimeOptions o;
+        o.dataDir = data.string();
+        o.traceSink = [](std::string_view) {};
+        rt::Runtime other(o);
+        return SharedObject::getLocal("localization")->data().get("loc");
+    };
+    auto rt = runtimeOn(data);
+    auto so = SharedObject::getLocal("localization");
+    so->data()["loc"] = "TR";
+    so->flushSoon();
+    EXPECT_EQ(settled(), Value("TR"));
+    ino_t first = inode(file);
+    ASSERT_NE(first, ino_t(0));
+
+    so->flushSoon();  // the same language chosen again
+    EXPECT_EQ(settled(), Value("TR"));
+    EXPECT_EQ(inode(file), first);
+
+    fs::remove(file);
+    so->flushSoon();
+    EXPECT_EQ(settled(), Value("TR"));
+    EXPECT_NE(inode(file), ino_t(0));
+
+    so->data()["loc"] = "AZ";
+    so->flushSoon();
+    EXPECT_EQ(settled(), Value("AZ"));
+}
+
 TEST(SharedObject, QuitRewritesOnlyStoresThatChanged) {
     fs::path data = freshDir("so-quit-unchanged");
     fs::path kept = data / "stores" / "kept.json", changed = data / "stores" / "changed.json";
