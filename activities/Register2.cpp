@@ -4,6 +4,7 @@
 #include "activities/GroomSteps.h"
 #include "activities/PettingStep.h"
 #include "activities/RaceStep.h"
+#include "activities/TreatSteps.h"
 #include "engine/EngineHooks.h"
 
 namespace game {
@@ -16,6 +17,9 @@ void registerActivities2(rt::ClassRegistry& classes) {
     steps[9] = stepClass<GameStep8>("GameStep8");
     steps[10] = stepClass<GameStep9>("GameStep9");
     steps[12] = stepClass<GameStep14>("GameStep14");
+    steps[13] = stepClass<GameStep15>("GameStep15");
+    steps[17] = stepClass<GameStep16>("GameStep16");
+    steps[18] = stepClass<GameStep17>("GameStep17");
     steps[19] = stepClass<NewGameStep18>("NewGameStep18");
     steps[20] = stepClass<GameStepRate>("GameStepRate");
 }
