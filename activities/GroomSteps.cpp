@@ -74,6 +74,10 @@ void GameStep6::play(const rt::Ref<rt::MovieClip>& main) {
             stain->washTime = 0;
             m_waterList.push_back(stain);
         } else if (auto drip = std::dynamic_pointer_cast<Drip>(c)) {
+            // This frame's horse is a fresh clip, its drops made hidden and still: they are
+            // the drops the shower left running, so they show and run as the shower showed them.
+            drip->setAlpha(1);
+            drip->show();
             m_dripList.push_back(drip);
         }
     }
