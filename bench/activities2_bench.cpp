@@ -1,10 +1,12 @@
 // One tick of the drying and tooth frames at their busiest: the dryer pressed with its air over
 // the fur marks, every mark tested each tick; the tooth brush over the teeth adding a foam
-// bubble every tick (about 150 alive) and rubbing the dirt.
+// bubble every tick (about 150 alive) and rubbing the dirt; the drinking frame with its clip
+// running and the bar counting, and the feeding frame with a glass swinging on the pointer.
 #include <benchmark/benchmark.h>
 
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
+#include "activities/TreatSteps.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 
 namespace {
@@ -48,5 +50,53 @@ void BM_ToothTickFoamAndRub(benchmark::State& state) {
     g.lines.clear();
 }
 BENCHMARK(BM_ToothTickFoamAndRub)->Unit(benchmark::kMicrosecond);
+
+void BM_DrinkingTick(benchmark::State& state) {
+    acttest::Game g;
+    g.jump(18);
+    auto s = g.step<game::GameStep17>();
+    if (!s || !s->m_hands || !s->m_bowl) {
+        state.SkipWithError("no drinking step");
+        return;
+    }
+    rt::Point from = s->m_hands->localToGlobal({0, 0}), to = s->m_bowl->localToGlobal({0, 0});
+    g.stage().pointerMove(from.x, from.y);
+    g.stage().pointerDown(from.x, from.y);
+    g.stage().pointerMove(to.x, to.y);
+    g.stage().pointerUp(to.x, to.y);
+    g.ticks(2);
+    if (!s->drinking()) {
+        state.SkipWithError("no drop");
+        return;
+    }
+    for (auto _ : state) {
+        // kept short of its last frame so that the drinking runs on
+        if (s->m_movie->currentFrame() > s->m_movie->totalFrames() - 3) s->m_movie->gotoAndPlay(2);
+        g.runtime->tick();
+    }
+    g.lines.clear();
+}
+BENCHMARK(BM_DrinkingTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedingTickGlassOnThePointer(benchmark::State& state) {
+    acttest::Game g;
+    g.jump(17);
+    auto s = g.step<game::GameStep16>();
+    auto glass = g.at({"glass1"});
+    if (!s || !glass) {
+        state.SkipWithError("no feeding step");
+        return;
+    }
+    rt::Point p = glass->localToGlobal({0, 0});
+    g.stage().pointerMove(p.x, p.y);
+    g.stage().pointerDown(p.x, p.y);
+    long n = 0;
+    for (auto _ : state) {
+        g.stage().pointerMove(p.x + double(n++ % 40) * 5, p.y);
+        g.runtime->tick();
+    }
+    g.lines.clear();
+}
+BENCHMARK(BM_FeedingTickGlassOnThePointer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
