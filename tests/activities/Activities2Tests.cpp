@@ -60,7 +60,7 @@ TEST(GroomSteps, LeftMidwayTheyLeaveNothingRunning) {
             EXPECT_TRUE(pet->hasEventListener(rt::Event::ENTER_FRAME));
         }
         int kids = pet->numChildren();
-        g.jump(13);  // a least step's frame: nothing of the left step may act
+        g.jump(13);  // the treatment arms nothing before its drop; nothing of the left step may act
         EXPECT_FALSE(s->armed());
         EXPECT_FALSE(game::DragManager::isDraging());
         EXPECT_FALSE(rt::Mouse::hidden());

@@ -34,7 +34,8 @@ void carry(Game& g, const rt::Ref<rt::DisplayObject>& thing, rt::Point to) {
 
 struct Listeners {
     explicit Listeners(rt::Stage& s)
-        : down(s.hasEventListener(rt::MouseEvent::MOUSE_DOWN)), up(s.hasEventListener(rt::MouseEvent::MOUSE_UP)) {}
+        : down(s.hasEventListener(rt::MouseEvent::MOUSE_DOWN)),
+          up(s.hasEventListener(rt::MouseEvent::MOUSE_UP)) {}
     bool down, up;
 };
 
