@@ -2,6 +2,7 @@
 
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
+#include "activities/HoofSteps.h"
 #include "activities/PettingStep.h"
 #include "activities/RaceStep.h"
 #include "activities/TreatSteps.h"
@@ -16,6 +17,7 @@ void registerActivities2(rt::ClassRegistry& classes) {
     steps[8] = stepClass<GameStep7>("GameStep7");
     steps[9] = stepClass<GameStep8>("GameStep8");
     steps[10] = stepClass<GameStep9>("GameStep9");
+    steps[11] = stepClass<GameStep10>("GameStep10");
     steps[12] = stepClass<GameStep14>("GameStep14");
     steps[13] = stepClass<GameStep15>("GameStep15");
     steps[17] = stepClass<GameStep16>("GameStep16");
