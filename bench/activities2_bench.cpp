@@ -1,11 +1,13 @@
 // One tick of the drying and tooth frames at their busiest: the dryer pressed with its air over
 // the fur marks, every mark tested each tick; the tooth brush over the teeth adding a foam
 // bubble every tick (about 150 alive) and rubbing the dirt; the drinking frame with its clip
-// running and the bar counting, and the feeding frame with a glass swinging on the pointer.
+// running and the bar counting, the feeding frame with a glass swinging on the pointer, and
+// the hoof's nail frame with the hammer swinging on the pointer.
 #include <benchmark/benchmark.h>
 
 #include "activities/BrushSteps.h"
 #include "activities/GroomSteps.h"
+#include "activities/HoofSteps.h"
 #include "activities/TreatSteps.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 
@@ -98,5 +100,52 @@ void BM_FeedingTickGlassOnThePointer(benchmark::State& state) {
     g.lines.clear();
 }
 BENCHMARK(BM_FeedingTickGlassOnThePointer)->Unit(benchmark::kMicrosecond);
+
+// One tick of the hoof's nail frame: the hammer on the pointer and swinging, the pointer
+// sliding across the fitted shoe and its hammered nails.
+void BM_HoofNailTick(benchmark::State& state) {
+    acttest::Game g;
+    g.jump(11);
+    auto host = g.step<game::GameStep10>();
+    auto stones = host ? std::dynamic_pointer_cast<game::GameStep10_1>(host->m_currentStep) : nullptr;
+    if (!stones) {
+        state.SkipWithError("no hoof step");
+        return;
+    }
+    auto tapAt = [&](const rt::Ref<rt::DisplayObject>& o) {
+        rt::Rectangle b = o->getBounds(&g.stage());
+        g.stage().pointerMove(b.x + b.width / 2, b.y + b.height / 2);
+        g.stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+        g.stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    for (auto& piece : std::vector(stones->pieces)) tapAt(piece);
+    g.ticks(20);
+    if (auto cleaning = std::dynamic_pointer_cast<game::GameStep10_2>(host->m_currentStep)) tapAt(cleaning->m_stepMC);
+    g.ticks(30);
+    auto shoe = std::dynamic_pointer_cast<game::GameStep10_3>(host->m_currentStep);
+    if (!shoe) {
+        state.SkipWithError("no shoe");
+        return;
+    }
+    rt::Point origin = shoe->m_horseShoe->localToGlobal({0, 0});
+    rt::Point toe = shoe->m_horseShoe->localToGlobal({0, 100});
+    g.stage().pointerMove(toe.x, toe.y);
+    g.stage().pointerDown(toe.x, toe.y);
+    rt::Point to{shoe->m_bowlGp.x + toe.x - origin.x, shoe->m_bowlGp.y + toe.y - origin.y};
+    g.stage().pointerMove(to.x, to.y);
+    g.stage().pointerUp(to.x, to.y);
+    for (size_t i = 0; i + 1 < shoe->m_horseTackList.size(); ++i) tapAt(rt::child(shoe->m_horseShoe, shoe->m_horseTackList[i]));
+    rt::Point a = shoe->m_horseShoe->localToGlobal({-110, 20}), b = shoe->m_horseShoe->localToGlobal({110, 20});
+    g.stage().pointerDown(a.x, a.y);
+    long n = 0;
+    for (auto _ : state) {
+        double t = double(++n % 20) / 20;
+        g.stage().pointerMove(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        g.runtime->tick();
+    }
+    g.stage().pointerUp(a.x, a.y);
+    g.lines.clear();
+}
+BENCHMARK(BM_HoofNailTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
