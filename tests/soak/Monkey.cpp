@@ -140,6 +140,18 @@ bool Monkey::step(rt::ScriptContext& ctx) {
     advertAt_ = 0;
 
     if (drag_.stepsLeft > 0) {
+        // Now and then the drag is cut short by Back or by the app going to the background.
+        if (chance(0.004)) {
+            bool back = chance(0.5);
+            note("during the drag", back ? "key back" : "deactivate");
+            if (back) {
+                command(ctx, "key", "back");
+            } else {
+                inactive_ = 5 + below(150);
+                command(ctx, "deactivate");
+                return true;
+            }
+        }
         --drag_.stepsLeft;
         double f = 1.0 - double(drag_.stepsLeft) / drag_.steps;
         double x = drag_.x0 + (drag_.x1 - drag_.x0) * f, y = drag_.y0 + (drag_.y1 - drag_.y0) * f;
@@ -321,89 +333,159 @@ void Monkey::act(rt::ScriptContext& ctx) {
         rt::absorb([&] { s.pointerDown(x, y); });
         rt::absorb([&] { s.pointerUp(x, y); });
     };
+    auto tapped = [&](const Target* t) {
+        if (t && tapsOnScreen_) ++(*tapsOnScreen_)[t->path];
+    };
+    auto at = [](double x, double y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); };
     auto pause = [&](uint64_t lo, uint64_t hi) { idle_ = lo + below(hi - lo + 1); };
 
-    double r = uniform(0, 1);
-    if (r < 0.52) {
-        const Target* t = pickTarget(targets_);
-        double x, y;
-        point(t, x, y);
-        if (t && tapsOnScreen_) ++(*tapsOnScreen_)[t->path];
-        note("tap", (t ? t->path : std::string("(nothing to tap)")) + " " + std::to_string(int(x)) + "," +
-                        std::to_string(int(y)));
-        tap(x, y);
-        ++inputsOnScreen_;
-        pause(1, 20);
-    } else if (r < 0.60) {
-        // Quick taps within one frame on a few things (a child's fast fingers): handlers must
-        // cope with a second press before the first one's screen is up.
-        int n = int(2 + below(3));
-        std::string what;
-        for (int i = 0; i < n; ++i) {
+    enum Move { TAP, TAPS, ANYWHERE, DRAG, PRESS, STRAY, BACK, MENU, OTHER_KEY, DEACTIVATE, NETWORK, AD, PUSH, WAIT, LONG_WAIT };
+    // How often each move comes, in thousandths.
+    static const std::pair<Move, int> kMoves[] = {
+        {TAP, 500}, {TAPS, 80}, {ANYWHERE, 80}, {DRAG, 150}, {PRESS, 30}, {STRAY, 15},
+        {BACK, 6},  {MENU, 6},  {OTHER_KEY, 8}, {DEACTIVATE, 15}, {NETWORK, 20}, {AD, 20},
+        {PUSH, 5},  {WAIT, 60}, {LONG_WAIT, 5}};
+    int total = 0;
+    for (const auto& m : kMoves) total += m.second;
+    int r = int(below(uint64_t(total)));
+    Move move = WAIT;
+    for (const auto& m : kMoves) {
+        if (r < m.second) {
+            move = m.first;
+            break;
+        }
+        r -= m.second;
+    }
+
+    switch (move) {
+        case TAP: {
             const Target* t = pickTarget(targets_);
             double x, y;
             point(t, x, y);
-            if (t && tapsOnScreen_) ++(*tapsOnScreen_)[t->path];
-            what += (i ? ", " : "") + (t ? t->path : std::string("anywhere"));
+            tapped(t);
+            note("tap", (t ? t->path : std::string("(nothing to tap)")) + " " + at(x, y));
             tap(x, y);
+            ++inputsOnScreen_;
+            pause(1, 20);
+            break;
         }
-        note("taps", what);
-        inputsOnScreen_ += n;
-        pause(1, 20);
-    } else if (r < 0.65) {
-        double x = uniform(0, W), y = uniform(0, H);
-        note("tap", "anywhere " + std::to_string(int(x)) + "," + std::to_string(int(y)));
-        tap(x, y);
-        ++inputsOnScreen_;
-        pause(1, 20);
-    } else if (r < 0.83) {
-        // A drag from something tappable (or anywhere) onto another (or anywhere); a long press
-        // when both ends are the same.
-        const Target* from = chance(0.75) ? pickTarget(targets_) : nullptr;
-        const Target* to = chance(0.5) ? pickTarget(targets_) : nullptr;
-        Drag d;
-        point(from, d.x0, d.y0);
-        if (r < 0.80) {
-            point(to, d.x1, d.y1);
-        } else {
-            d.x1 = d.x0;
-            d.y1 = d.y0;
+        case TAPS: {
+            // Quick taps within one frame (a child's fast fingers): handlers must cope with a
+            // second press before the first one's screen is up. Half the time on one thing.
+            int n = int(2 + below(3));
+            bool same = chance(0.5);
+            const Target* first = pickTarget(targets_);
+            std::string what;
+            for (int i = 0; i < n; ++i) {
+                const Target* t = same || i == 0 ? first : pickTarget(targets_);
+                double x, y;
+                point(t, x, y);
+                tapped(t);
+                what += (i ? ", " : "") + (t ? t->path : std::string("anywhere"));
+                tap(x, y);
+            }
+            note("taps", what);
+            inputsOnScreen_ += n;
+            pause(1, 20);
+            break;
         }
-        d.steps = d.stepsLeft = int(3 + below(28));
-        if (from && tapsOnScreen_) ++(*tapsOnScreen_)[from->path];
-        note("drag", (from ? from->path : std::string("anywhere")) + " " + std::to_string(int(d.x0)) + "," +
-                         std::to_string(int(d.y0)) + " -> " + std::to_string(int(d.x1)) + "," +
-                         std::to_string(int(d.y1)) + " in " + std::to_string(d.steps) + " frames");
-        rt::absorb([&] { s.pointerDown(d.x0, d.y0); });
-        drag_ = d;
-        ++inputsOnScreen_;
-        pause(1, 15);
-    } else if (r < 0.836) {
-        note("key", "back");
-        ++inputsOnScreen_;
-        command(ctx, "key", "back");
-        pause(1, 30);
-    } else if (r < 0.842) {
-        note("key", "menu");
-        ++inputsOnScreen_;
-        command(ctx, "key", "menu");
-        pause(1, 30);
-    } else if (r < 0.857) {
-        inactive_ = 5 + below(150);
-        note("deactivate", "for " + std::to_string(inactive_) + " frames");
-        command(ctx, "deactivate");
-    } else if (r < 0.895) {
-        networkOn_ = !networkOn_;
-        note("network", networkOn_ ? "on" : "off");
-        command(ctx, "network", networkOn_ ? "on" : "off");
-    } else if (r < 0.915) {
-        static const char* kOutcomes[] = {"fill", "nofill", "fail", "dismiss", "reward", "close"};
-        const char* o = kOutcomes[below(6)];
-        note("ad", o);
-        command(ctx, "ad", o);
-    } else {
-        note("wait", "");
-        pause(30, 120);
+        case ANYWHERE: {
+            double x = uniform(0, W), y = uniform(0, H);
+            note("tap", "anywhere " + at(x, y));
+            tap(x, y);
+            ++inputsOnScreen_;
+            pause(1, 20);
+            break;
+        }
+        case DRAG:
+        case PRESS: {
+            // A drag from something tappable (or anywhere) onto another (or anywhere); a long
+            // press stays where it began.
+            const Target* from = chance(0.75) ? pickTarget(targets_) : nullptr;
+            const Target* to = chance(0.5) ? pickTarget(targets_) : nullptr;
+            Drag d;
+            point(from, d.x0, d.y0);
+            if (move == DRAG) {
+                point(to, d.x1, d.y1);
+            } else {
+                d.x1 = d.x0;
+                d.y1 = d.y0;
+            }
+            d.steps = d.stepsLeft = int(3 + below(28));
+            tapped(from);
+            note(move == DRAG ? "drag" : "press", (from ? from->path : std::string("anywhere")) + " " +
+                                                     at(d.x0, d.y0) + " -> " + at(d.x1, d.y1) + " in " +
+                                                     std::to_string(d.steps) + " frames");
+            rt::absorb([&] { s.pointerDown(d.x0, d.y0); });
+            drag_ = d;
+            ++inputsOnScreen_;
+            pause(1, 15);
+            break;
+        }
+        case STRAY: {
+            // A press whose release never comes (a finger slid off the screen); the next
+            // press follows it.
+            const Target* t = pickTarget(targets_);
+            double x, y;
+            point(t, x, y);
+            tapped(t);
+            note("stray press", (t ? t->path : std::string("anywhere")) + " " + at(x, y));
+            rt::absorb([&] { s.pointerDown(x, y); });
+            ++inputsOnScreen_;
+            pause(1, 30);
+            break;
+        }
+        case BACK:
+        case MENU:
+            note("key", move == BACK ? "back" : "menu");
+            ++inputsOnScreen_;
+            command(ctx, "key", move == BACK ? "back" : "menu");
+            pause(1, 30);
+            break;
+        case OTHER_KEY: {
+            static const unsigned kKeys[] = {13, 32, 37, 38, 39, 40, 65, 77, 90, 48, 57, 9, 27, 46};
+            unsigned k = kKeys[below(sizeof kKeys / sizeof kKeys[0])];
+            note("key", std::to_string(k));
+            ++inputsOnScreen_;
+            command(ctx, "key", std::to_string(k));
+            pause(1, 30);
+            break;
+        }
+        case DEACTIVATE:
+            inactive_ = 5 + below(150);
+            note("deactivate", "for " + std::to_string(inactive_) + " frames");
+            command(ctx, "deactivate");
+            break;
+        case NETWORK:
+            networkOn_ = !networkOn_;
+            note("network", networkOn_ ? "on" : "off");
+            command(ctx, "network", networkOn_ ? "on" : "off");
+            break;
+        case AD: {
+            static const char* kOutcomes[] = {"fill", "nofill", "fail", "dismiss", "reward", "close"};
+            const char* o = kOutcomes[below(6)];
+            note("ad", o);
+            command(ctx, "ad", o);
+            break;
+        }
+        case PUSH: {
+            static const char* kPayloads[] = {R"({"market_url":"https://example.com/store"})",
+                                              R"({"market_url":null})", R"({"title":"Hello","body":"A new horse"})",
+                                              "[1,2,3]", "not JSON at all", R"({"market_url":"ftp://example.com/app"})"};
+            std::string p = kPayloads[below(sizeof kPayloads / sizeof kPayloads[0])];
+            note("push", p);
+            command(ctx, "push", p);
+            break;
+        }
+        case WAIT:
+            note("wait", "");
+            pause(30, 120);
+            break;
+        case LONG_WAIT:
+            // Long enough for the game's own timers (house adverts, the rate box) to come.
+            note("wait", "long");
+            pause(300, 1200);
+            break;
     }
 }
 
