@@ -75,6 +75,7 @@ void Monkey::beginSession() {
     lastError_.clear();
     idle_ = 0;
     inactive_ = 0;
+    killWhenBack_ = killed_ = false;
     advertAt_ = 0;
     drag_ = {};
     targets_.clear();
@@ -115,6 +116,12 @@ bool Monkey::step(rt::ScriptContext& ctx) {
 
     if (inactive_) {
         if (--inactive_ == 0) {
+            if (killWhenBack_) {
+                // The system ended the app in the background; it starts again over its data.
+                note("kill", "");
+                killed_ = true;
+                return false;
+            }
             note("activate", "");
             command(ctx, "activate");
         }
@@ -453,7 +460,8 @@ void Monkey::act(rt::ScriptContext& ctx) {
         }
         case DEACTIVATE:
             inactive_ = 5 + below(150);
-            note("deactivate", "for " + std::to_string(inactive_) + " frames");
+            killWhenBack_ = chance(0.2);
+            note("deactivate", "for " + std::to_string(inactive_) + " frames" + (killWhenBack_ ? ", then killed" : ""));
             command(ctx, "deactivate");
             break;
         case NETWORK:

@@ -37,6 +37,8 @@ class Monkey {
     void beginSession();
 
     bool failed() const { return !failure_.empty(); }
+    // The player ended this run as the system ends an app in the background: no shutdown.
+    bool killed() const { return killed_; }
     const std::string& failure() const { return failure_; }
     uint64_t ticksLeft() const { return totalTicks_ - ticksDone_; }
     uint64_t ticksDone() const { return ticksDone_; }
@@ -85,6 +87,7 @@ class Monkey {
     std::string lastError_;
     uint64_t idle_ = 0;
     uint64_t inactive_ = 0;  // ticks until the app comes back (0: active)
+    bool killWhenBack_ = false, killed_ = false;
     uint64_t advertAt_ = 0;  // when the child answers the advert shown (0: none shown)
     Drag drag_;
     std::vector<Target> targets_;

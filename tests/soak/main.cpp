@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -19,6 +20,10 @@
 #include "device/Register.h"
 #include "engine/Register.h"
 #include "runtime/app/App.h"
+#include "runtime/app/Host.h"
+#include "runtime/app/ScriptDriver.h"
+#include "runtime/display/Stage.h"
+#include "runtime/timeline/Library.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
 #include "runtime/render/ScriptCommands.h"
@@ -85,6 +90,54 @@ std::string tail(const fs::path& file, size_t n) {
     std::string out;
     for (const auto& x : lines) out += "  " + x + "\n";
     return out;
+}
+
+struct Session {
+    std::string dataDir, trace, device, settings, root, rootSymbol;
+    std::vector<std::string> libraries;
+    uint64_t seed = 1;
+    std::function<void(rt::Runtime&)> registerGame;
+};
+
+// One run of the game as rt::runApp makes it (classes, library, root clip, script, headless
+// frame loop, shutdown), except that a run the player killed ends without the shutdown, as a
+// process killed in the background does: what the game had not written is lost. Returns the
+// exit status; problems of the set-up come back as text.
+int runSession(const Session& o, const soak::Monkey& monkey, std::string& problem) {
+    rt::RuntimeOptions ro;
+    ro.headless = true;
+    ro.seed = o.seed;
+    ro.dataDir = o.dataDir;
+    ro.devicePath = o.device;
+    ro.settingsPath = o.settings;
+    ro.traceSink = rt::fileTraceSink(o.trace);
+    auto runtime = std::make_unique<rt::Runtime>(ro);
+    rt::Runtime& rt = *runtime;
+    o.registerGame(rt);
+    rt.library().loadBuiltIn();
+    for (const auto& lib : o.libraries) rt.library().loadFile(lib);
+    rt.library().validate();
+    rt.stage().addChild(rt.library().create(o.root.empty() ? o.rootSymbol : o.root));
+
+    rt::ScriptDriver script(rt, "soak", "soak\n");
+    script.report = [&problem](const std::string& m) { problem = m; };
+    rt::FrameLoop loop(rt, std::nullopt, &script);
+    int status = 0;
+    try {
+        rt::HeadlessHost().run(loop);
+    } catch (const std::exception& e) {
+        problem = std::string("the frame loop stopped: ") + e.what();
+        status = 3;
+    }
+    if (script.status() != 0) status = script.status();
+    if (monkey.killed()) return status;
+    try {
+        rt.shutdown();
+    } catch (const std::exception& e) {
+        problem = std::string("shutting down: ") + e.what();
+        return 3;
+    }
+    return status ? status : rt.exitCode();
 }
 
 }  // namespace
@@ -161,8 +214,6 @@ int main(int argc, char** argv) {
     }
     fs::path dir = fs::absolute(work, ec);
     fs::create_directories(dir / "data", ec);
-    fs::path script = dir / "soak.play";
-    std::ofstream(script) << "soak\n";
 
     char minutesText[32];
     std::snprintf(minutesText, sizeof minutesText, "%g", minutes);
@@ -178,9 +229,9 @@ int main(int argc, char** argv) {
     soak::Monkey monkey(seed, uint64_t(minutes * soak::MINUTE_TICKS + 0.5));
     monkey.registerCommand();
 
-    rt::AppHooks hooks;
+    Session session;
     // The game's classes, as app/main.cpp registers them.
-    hooks.registerGame = [](rt::Runtime& runtime) {
+    session.registerGame = [](rt::Runtime& runtime) {
         game::registerLocalizationClasses(runtime.classes());
         game::registerSliderClasses(runtime.classes());
         game::registerDeviceClasses(runtime.classes());
@@ -190,7 +241,12 @@ int main(int argc, char** argv) {
         game::registerCareClasses(runtime.classes());
         game::registerWardrobeClasses(runtime.classes());
     };
-    hooks.rootSymbol = game::rootClipSymbol();
+    session.rootSymbol = game::rootClipSymbol();
+    session.dataDir = (dir / "data").string();
+    session.device = device;
+    session.settings = settings;
+    session.root = root;
+    session.libraries = libraries;
 
     // Each run of the game goes on until the time is spent; a game that quits (Back on the
     // title) is started again over the same data folder.
@@ -201,21 +257,14 @@ int main(int argc, char** argv) {
         uint64_t before = monkey.ticksDone();
         if (!trace.empty() && !keep) fs::remove(trace, ec);  // the last run's trace is kept
         trace = dir / ("trace-" + std::to_string(monkey.sessions()) + ".txt");
-        rt::AppOptions o;
-        o.headless = true;
-        o.dataDir = (dir / "data").string();
-        o.scriptPath = script.string();
-        o.tracePath = trace.string();
-        o.seed = seed + uint64_t(monkey.sessions()) - 1;
-        o.devicePath = device;
-        o.settingsPath = settings;
-        o.root = root;
-        o.libraries = libraries;
-        int status;
+        session.trace = trace.string();
+        session.seed = seed + uint64_t(monkey.sessions()) - 1;
+        int status = 0;
+        std::string problem;
         try {
-            status = rt::runApp(o, hooks);
+            status = runSession(session, monkey, problem);
         } catch (const std::exception& e) {
-            failure = std::string("the game stopped: ") + e.what();
+            failure = std::string("the game could not start: ") + e.what();
             break;
         }
         if (monkey.failed()) {
@@ -224,7 +273,7 @@ int main(int argc, char** argv) {
         }
         if (status != 0) {
             failure = "the game stopped with exit status " + std::to_string(status) + " (run " +
-                      std::to_string(monkey.sessions()) + ")";
+                      std::to_string(monkey.sessions()) + ")" + (problem.empty() ? "" : ": " + problem);
             break;
         }
         if (monkey.ticksDone() == before) {
