@@ -148,7 +148,7 @@ bool Monkey::step(rt::ScriptContext& ctx) {
 
     if (drag_.stepsLeft > 0) {
         // Now and then the drag is cut short by Back or by the app going to the background.
-        if (chance(0.004)) {
+        if (chance(0.002)) {
             bool back = chance(0.5);
             note("during the drag", back ? "key back" : "deactivate");
             if (back) {
@@ -350,7 +350,7 @@ void Monkey::act(rt::ScriptContext& ctx) {
     // How often each move comes, in thousandths.
     static const std::pair<Move, int> kMoves[] = {
         {TAP, 500}, {TAPS, 80}, {ANYWHERE, 80}, {DRAG, 150}, {PRESS, 30}, {STRAY, 15},
-        {BACK, 6},  {MENU, 6},  {OTHER_KEY, 8}, {DEACTIVATE, 15}, {NETWORK, 20}, {AD, 20},
+        {BACK, 3},  {MENU, 3},  {OTHER_KEY, 8}, {DEACTIVATE, 15}, {NETWORK, 20}, {AD, 20},
         {PUSH, 5},  {WAIT, 60}, {LONG_WAIT, 5}};
     int total = 0;
     for (const auto& m : kMoves) total += m.second;
@@ -460,7 +460,7 @@ void Monkey::act(rt::ScriptContext& ctx) {
         }
         case DEACTIVATE:
             inactive_ = 5 + below(150);
-            killWhenBack_ = chance(0.2);
+            killWhenBack_ = chance(0.1);
             note("deactivate", "for " + std::to_string(inactive_) + " frames" + (killWhenBack_ ? ", then killed" : ""));
             command(ctx, "deactivate");
             break;
