@@ -4,6 +4,7 @@
 #include "activities/HintBox.h"
 #include "activities/Register2.h"
 #include "activities/StableStep.h"
+#include "activities/carestage/CareStage.h"
 #include "activities/SweepFlySteps.h"
 #include "activities/WashSteps.h"
 #include "engine/EngineHooks.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void registerActivitiesClasses(rt::ClassRegistry& classes) {
     registerActivities2(classes);
+    registerCareStage(classes);
     classes.registerClass<HintBox>(HintBox::SYMBOL);
     auto& steps = engineHooks().steps;
     steps[1] = stepClass<NewGameStep1>("NewGameStep1");

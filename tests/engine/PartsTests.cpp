@@ -90,8 +90,9 @@ TEST(AbstractGameStep, ABarHidesNextUntilTheTaskIsDoneAndDisposeRunsTwiceUnchang
     c.m_gameStep->dispose();
     c.m_gameStep->dispose();
     EXPECT_EQ(c.m_currentStep, 14);
+    // Only the frame's care stage shows Next again, when its tools are done.
     g.click({"bgclip"});
-    EXPECT_TRUE(onStage<rt::DisplayObject>(g, "btnNext")->visible());
+    EXPECT_FALSE(onStage<rt::DisplayObject>(g, "btnNext")->visible());
 }
 
 TEST(GoldEffectGameStep, AnOpenSkipPanelSlidesAwayWhenTheStepEnds) {
