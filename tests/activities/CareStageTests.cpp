@@ -281,3 +281,32 @@ TEST(CareStage, HintBoxShowsOneHintAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The horse takes its idle pose only while the timer runs with the root's flag at 1: armed
+// on stages 1 and 2, in use on stage 3; every pick puts it back on its still frame.
+TEST(CareStage, IdleTimerFollowsTheSwitchesOfEachStage) {
+    struct Case {
+        int index;
+        bool idleWhileArmed;
+    };
+    for (Case c : {Case{Care::FRAME15, true}, Case{Care::FRAME16, true}, Case{Care::FRAME17, false}}) {
+        SCOPED_TRACE(c.index);
+        Care g;
+        auto e = g.enterStage(c.index);
+        auto pet = g.part({"horse", "pet"});
+        auto timer = g.part({"ani01"});
+        EXPECT_EQ(g.root->get("stayval1").toInt(), c.idleWhileArmed ? 1 : 0);
+        g.ticks(game::anim001_4240::LAST + 2);
+        EXPECT_EQ(pet->currentFrame(), c.idleWhileArmed ? 2 : 1);
+        EXPECT_EQ(timer->isPlaying(), c.idleWhileArmed);
+        g.pick(e->firstTool());
+        EXPECT_EQ(pet->currentFrame(), 1);
+        EXPECT_EQ(g.root->get("stayval1").toInt(), c.idleWhileArmed ? 0 : 1);
+        g.ticks(game::anim001_4240::LAST + 2);
+        EXPECT_EQ(pet->currentFrame(), c.idleWhileArmed ? 1 : 2);
+    }
+}
+
+}  // namespace
