@@ -100,6 +100,22 @@ TEST(CareStage, PendingWorkDiesWithItsStage) {
     }
 }
 
+// Leaving the horse game mid-praise: the engine's work ends with the stage clip.
+TEST(CareStage, LeavingTheGameEndsItsWork) {
+    Care g;
+    auto old = g.enterStage(Care::FRAME16, 6);
+    g.pick(6);
+    old->visiblefun();
+    g.root->remove_game1();
+    g.ticks(1);
+    EXPECT_FALSE(old->work().active());
+    EXPECT_EQ(old->work().listenerCount(), 0u);
+    EXPECT_FALSE(game::DragManager::isDraging() && game::DragManager::getDragMC() &&
+                 game::DragManager::getDragMC()->stage() == nullptr);
+    g.waitMs(3000);
+    EXPECT_FALSE(old->finished());
+}
+
 // The first slide, the praise's end and the next tool of one visit never reach a later visit
 // of the same frame.
 TEST(CareStage, ASecondVisitStartsAfresh) {
