@@ -11,6 +11,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/platform/Adverts.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/MovieClip.h"
 
@@ -129,6 +130,15 @@ bool Monkey::step(rt::ScriptContext& ctx) {
     }
     ++activeTicks_;
     if (activeTicks_ % 5 == 1) watchScreen(ctx);
+    // Headless, nothing draws the stage; every few seconds it is drawn as a window would,
+    // so that the renderer meets every state the game gets into.
+    if (activeTicks_ % 150 == 0) {
+        try {
+            rt::renderToBitmap(s);
+        } catch (const std::exception& e) {
+            fail(std::string("drawing the stage failed: ") + e.what());
+        }
+    }
 
     // A shown advert covers the game (headless, nothing of it is on the stage): the child
     // watches it a while, then closes it, lets it end, or takes its reward.

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,27 @@ std::string tail(const fs::path& file, size_t n) {
     std::string out;
     for (const auto& x : lines) out += "  " + x + "\n";
     return out;
+}
+
+// The device file of one run: the given one (or none) with, two times in three, another language.
+bool deviceLanguage(const fs::path& dir, const std::string& given, uint64_t seed, std::string& out) {
+    static const char* kLanguages[] = {"en", "en-GB", "ru", "fr", "es", "es-MX", "pt", "pt-BR", "nl",
+                                       "zh-CN", "zh-TW", "de", "it", "ja", "pl", "sv", "tr", "ko", "ar",
+                                       "ms", "th", "da", "fi", "hu", "nb", "hi", "cs", "uk", "xx"};
+    std::mt19937_64 rng(seed * 7919 + 17);
+    uint64_t pick = rng() % (3 * (sizeof kLanguages / sizeof kLanguages[0]));
+    out = given;
+    if (pick % 3 == 2) return true;
+    nlohmann::json d = nlohmann::json::object();
+    if (!given.empty()) {
+        std::ifstream in(given);
+        d = nlohmann::json::parse(in, nullptr, false);
+        if (d.is_discarded() || !d.is_object()) return false;
+    }
+    d["language"] = kLanguages[pick / 3];
+    out = (dir / "device.json").string();
+    std::ofstream(out) << d.dump(2);
+    return true;
 }
 
 struct Session {
@@ -259,6 +282,11 @@ int main(int argc, char** argv) {
         trace = dir / ("trace-" + std::to_string(monkey.sessions()) + ".txt");
         session.trace = trace.string();
         session.seed = seed + uint64_t(monkey.sessions()) - 1;
+        // Two runs in three start on a device of another language (the device file's own in the third).
+        if (!deviceLanguage(dir, device, session.seed, session.device)) {
+            failure = "--device " + device + ": cannot be read as JSON";
+            break;
+        }
         int status = 0;
         std::string problem;
         try {
