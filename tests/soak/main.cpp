@@ -1,12 +1,14 @@
 // glimmerfoal_soak: the whole game, headless, from a fresh data folder, played by a seeded random
 // child (Monkey.h) for a given amount of game time. Exit 0 when nothing went wrong; otherwise
 // the reason and the seed that repeats it. See README.md beside this file.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -275,6 +277,7 @@ int main(int argc, char** argv) {
     // title) is started again over the same data folder.
     std::string failure;
     fs::path trace;
+    auto started = std::chrono::steady_clock::now();
     while (monkey.ticksLeft() > 0) {
         monkey.beginSession();
         uint64_t before = monkey.ticksDone();
@@ -310,8 +313,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
     std::cout << "soak: " << monkey.ticksDone() / 30 << " s of game time in " << monkey.sessions() << " run(s), "
-              << monkey.screens().size() << " distinct screens\nsoak: input:";
+              << monkey.screens().size() << " distinct screens; " << int(wall + 0.5) << " s of wall time, peak "
+              << use.ru_maxrss / 1024 << " MB\nsoak: input:";
     for (const auto& [kind, n] : monkey.inputs()) std::cout << " " << kind << " " << n;
     std::cout << "\n";
     if (verbose) {
