@@ -242,11 +242,11 @@ void BM_SessionScreens(benchmark::State& state) {
     cairo_surface_destroy(surface);
     if (!out.passed) return;
     // The busiest screen by its median tick (the median leaves out a screen's one-off set-up
-    // ticks); screens of fewer than ten ticks are passed through, not played.
+    // ticks); screens shown for under a second (30 ticks) are passed through, not played.
     std::string busiest, busiestBothScreen;
     double busiestTick = -1, busiestTickP95 = 0, busiestBoth = -1, busiestBothP95 = 0;
     for (const auto& [screen, c] : out.screens) {
-        if (c.tickNs.size() < 10) continue;
+        if (c.tickNs.size() < 30) continue;
         double tick = median(c.tickNs), both = median(c.bothNs);
         if (tick > busiestTick) {
             busiest = screen;
