@@ -3,7 +3,10 @@
 // player's horse boosted every tick and jumping at each flag.
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
 #include "activities/RaceStep.h"
+#include "runtime/render/Renderer.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 
 namespace {
@@ -12,7 +15,8 @@ void press(const rt::Ref<rt::DisplayObject>& btn) {
     btn->dispatchEvent(*std::make_shared<rt::MouseEvent>(rt::MouseEvent::MOUSE_DOWN, true));
 }
 
-void BM_RaceTickFullSpeed(benchmark::State& state) {
+// With render, each tick is followed by a draw of the whole stage into a reused surface.
+void raceAtFullSpeed(benchmark::State& state, bool render) {
     acttest::Game g;
     g.jump(20);
     auto s = g.step<game::GameStepRate>();
@@ -22,6 +26,8 @@ void BM_RaceTickFullSpeed(benchmark::State& state) {
     }
     g.ticks(31);
     g.click({"stepMC", "dialogMC", "mc", "mc", "btnContinue"});
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
+    cairo_t* cr = cairo_create(surface);
     long n = 0;
     for (auto _ : state) {
         // the race is endless here: back to the start well before the finish, flags re-armed
@@ -34,13 +40,25 @@ void BM_RaceTickFullSpeed(benchmark::State& state) {
         press(s->btnRun);
         if (s->pet->canJump) press(s->btnJump);
         g.runtime->tick();
+        if (render) {
+            rt::renderStage(cr, g.runtime->stage(), rt::Matrix{});
+            cairo_surface_flush(surface);
+        }
         if (s->state() != game::GameStepRate::State::Racing) {
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
             state.SkipWithError(("the race ended at " + std::to_string(n) + " state " + std::to_string(int(s->state())) + " x " + std::to_string(s->pet->x())).c_str());
-            break;
+            return;
         }
     }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
     g.lines.clear();
 }
+void BM_RaceTickFullSpeed(benchmark::State& state) { raceAtFullSpeed(state, false); }
 BENCHMARK(BM_RaceTickFullSpeed)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceTickAndRender(benchmark::State& state) { raceAtFullSpeed(state, true); }
+BENCHMARK(BM_RaceTickAndRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -104,13 +105,18 @@ struct CacheEntry {
 
 // A shape's or text field's own drawing kept as pixels: most of a screen stands still, and
 // compositing a small picture costs far less than filling paths or laying glyphs again. The
-// picture is only valid for the same drawing under the same matrix up to a whole-pixel move.
+// picture is exact for the same drawing under the same matrix up to a whole-pixel move; while
+// the drawing slides by parts of a pixel it stands in at the nearest whole pixel.
 struct LeafEntry {
     std::weak_ptr<const void> life;
     uint64_t signature = 0;
     cairo_surface_t* surface = nullptr;  // null: seen once, not kept yet
     bool blank = false;                  // kept, and nothing visible was drawn
     int ox = 0, oy = 0, w = 0, h = 0;    // the picture's box from the whole-pixel origin
+    double fx = 0, fy = 0;               // the parts of a pixel past that origin it was drawn at
+    double seenFx = 0, seenFy = 0;       // where it was last asked for, and on which tick
+    uint64_t seenTick = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0;  // a box of it with every pixel opaque (sw 0: none)
     uint64_t lastUsed = 0;
 };
 
@@ -121,7 +127,7 @@ struct RenderCache {
     uint64_t frame = 0;
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;        // pixels kept for all leaves (32 MB)
     static constexpr int64_t LEAF_MAX =  // one leaf: up to about a screen
-        int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 5 / 4;
+        int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 3;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
     RenderCache& operator=(const RenderCache&) = delete;
@@ -214,12 +220,41 @@ void hashTree(Hash& h, const DisplayObject& o, bool isRoot) {
         for (auto& ch : c->children()) hashTree(h, *ch, false);
 }
 
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    cairo_rectangle_int_t cairo() const { return {x, y, w, h}; }
+};
+
+// One drawing into the stage's surface. The stage's drawings are kept until the frame's end, so
+// that what later opaque pictures cover is never drawn: backdrops under backdrops are most of a
+// screen's pixels.
+struct Op {
+    cairo_surface_t* picture = nullptr;  // a kept picture (referenced) drawn at box; or null: run draw
+    Box box;                             // device pixels it may touch (empty: unknown, never skipped)
+    Box solid;                           // device pixels it makes opaque (empty: none)
+    std::function<void()> draw;
+};
+
 struct Ctx {
     cairo_t* cr;
     RenderCache* cache;
     bool maskMode = false;
     bool forceSmooth = false;
+    std::vector<Op>* ops = nullptr;  // set only for the stage's own surface
 };
+
+// Runs f on the context now, or later in order when the context keeps its drawings.
+template <class F>
+void emit(Ctx& c, F&& f) {
+    if (!c.ops) {
+        f(c);
+        return;
+    }
+    Ctx now = c;
+    now.ops = nullptr;
+    c.ops->push_back(Op{nullptr, {}, {}, [now, f = std::forward<F>(f)]() mutable { f(now); }});
+}
 
 void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorTransform& acc, bool isRoot);
 
@@ -307,12 +342,134 @@ void inkBox(cairo_surface_t* s, int& tx0, int& ty0, int& tw, int& th) {
     tx0 = x0, ty0 = y0, tw = x1 - x0 + 1, th = y1 - y0 + 1;
 }
 
+// A large box of the picture whose pixels are all opaque (w 0: none worth it): the rows' longest
+// opaque runs, intersected over the band of rows that gives the most area.
+void solidBox(cairo_surface_t* s, int& bx, int& by, int& bw, int& bh) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    std::vector<std::pair<int, int>> runs(h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + int64_t(y) * stride;
+        int best0 = 0, best1 = 0;
+        for (int x = 0; x < w;) {
+            while (x < w && (row[x] >> 24) != 0xFF) ++x;
+            int x0 = x;
+            while (x < w && (row[x] >> 24) == 0xFF) ++x;
+            if (x - x0 > best1 - best0) best0 = x0, best1 = x;
+        }
+        runs[y] = {best0, best1};
+    }
+    int64_t best = 0;
+    bx = by = bw = bh = 0;
+    for (int y0 = 0; y0 < h; ++y0) {
+        int l = runs[y0].first, r = runs[y0].second;
+        for (int y1 = y0; y1 < h && r > l; ++y1) {
+            l = std::max(l, runs[y1].first), r = std::min(r, runs[y1].second);
+            if (r <= l) break;
+            if (int64_t(r - l) * (y1 - y0 + 1) > best) {
+                best = int64_t(r - l) * (y1 - y0 + 1);
+                bx = l, by = y0, bw = r - l, bh = y1 - y0 + 1;
+            }
+            if (int64_t(r - l) * (h - y0) <= best) break;  // no taller band of this one can win
+        }
+    }
+    if (best < 4096) bw = bh = 0;  // a copy of a few pixels saves nothing
+}
+
 void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, const ColorTransform& ct) {
     if (g) drawGraphics(c, *g, m, ct);
     if (tf) {
         setMatrix(c.cr, m);
         drawTextField(c.cr, *tf);
     }
+}
+
+// The rectangles of a region as one path of whole pixels.
+void addRegion(cairo_t* cr, const cairo_region_t* r) {
+    for (int i = 0, n = cairo_region_num_rectangles(r); i < n; ++i) {
+        cairo_rectangle_int_t b;
+        cairo_region_get_rectangle(r, i, &b);
+        cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    }
+}
+
+// A kept picture at its box, only over `only` when given. Its opaque box is copied: the same
+// result as blending it, at a fraction of the cost.
+void drawPicture(cairo_t* cr, const Op& op, const cairo_region_t* only) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, op.picture, op.box.x, op.box.y);
+    bool copy = !op.solid.empty() && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
+    if (!copy && !only) {
+        cairo_rectangle(cr, op.box.x, op.box.y, op.box.w, op.box.h);
+        cairo_fill(cr);
+        return;
+    }
+    auto boxRect = op.box.cairo();
+    cairo_region_t* blend = only ? cairo_region_copy(only) : cairo_region_create_rectangle(&boxRect);
+    if (copy) {
+        auto solidRect = op.solid.cairo();
+        cairo_region_t* solid = cairo_region_create_rectangle(&solidRect);
+        cairo_region_intersect(solid, blend);
+        cairo_region_subtract(blend, solid);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        addRegion(cr, solid);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_region_destroy(solid);
+    }
+    addRegion(cr, blend);
+    cairo_fill(cr);
+    cairo_region_destroy(blend);
+}
+
+// Runs the frame's drawings in order, each only where no later opaque box covers it. Opaque
+// boxes count only inside `limit`, the pixels the clip lets through whole.
+void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
+    std::vector<cairo_region_t*> shown(ops.size(), nullptr);  // null: all of its box
+    std::vector<char> hidden(ops.size(), 0);
+    cairo_region_t* covered = cairo_region_create();
+    auto limitRect = limit.cairo();
+    for (size_t i = ops.size(); i-- > 0;) {
+        const Op& op = ops[i];
+        if (!op.box.empty() && !cairo_region_is_empty(covered)) {
+            auto boxRect = op.box.cairo();
+            if (cairo_region_contains_rectangle(covered, &boxRect) == CAIRO_REGION_OVERLAP_IN) {
+                hidden[i] = 1;
+            } else if (cairo_region_contains_rectangle(covered, &boxRect) == CAIRO_REGION_OVERLAP_PART) {
+                shown[i] = cairo_region_create_rectangle(&boxRect);
+                cairo_region_subtract(shown[i], covered);
+            }
+        }
+        if (!op.solid.empty() && !limit.empty()) {
+            cairo_region_t* solid = cairo_region_create_rectangle(&limitRect);
+            auto solidRect = op.solid.cairo();
+            cairo_region_intersect_rectangle(solid, &solidRect);
+            cairo_region_union(covered, solid);
+            cairo_region_destroy(solid);
+        }
+    }
+    cairo_region_destroy(covered);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        Op& op = ops[i];
+        if (!hidden[i]) {
+            if (op.picture) {
+                drawPicture(cr, op, shown[i]);
+            } else if (shown[i]) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                addRegion(cr, shown[i]);
+                cairo_clip(cr);
+                op.draw();
+                cairo_restore(cr);
+            } else {
+                op.draw();
+            }
+        }
+        if (shown[i]) cairo_region_destroy(shown[i]);
+        if (op.picture) cairo_surface_destroy(op.picture);
+    }
+    ops.clear();
 }
 
 // Draws the leaf's graphics and text from its kept picture, keeping one when the same drawing
@@ -322,8 +479,9 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     if (!c.cache || c.maskMode) return false;
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
+    const double fx = m.tx - ix, fy = m.ty - iy;
     Hash hs;
-    hs.add(m.a), hs.add(m.b), hs.add(m.c), hs.add(m.d), hs.add(m.tx - ix), hs.add(m.ty - iy), hs.add(ct);
+    hs.add(m.a), hs.add(m.b), hs.add(m.c), hs.add(m.d), hs.add(ct);
     if (g) hs.add(g->version());
     if (tf) {
         // The version follows the text, its formats and its box; the colours of the box are plain members.
@@ -333,13 +491,27 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     auto [it, fresh] = c.cache->leaves.try_emplace(&o);
     LeafEntry& e = it->second;
     e.lastUsed = c.cache->frame;
+    const uint64_t tick = Runtime::current().tickCount();
+    // Moving by parts of a pixel since the tick before: drawn from its picture at the nearest
+    // whole pixel until it comes to rest, where the picture is made again for its exact place.
+    const bool moving = e.seenTick + 1 >= tick && (fx != e.seenFx || fy != e.seenFy);
+    e.seenTick = tick, e.seenFx = fx, e.seenFy = fy;
     if (fresh || e.life.expired() || e.signature != hs.h) {
         c.cache->dropLeafPicture(e);
         e.life = o.lifeToken();
         e.signature = hs.h;
         return false;
     }
+    if ((e.surface || e.blank) && (fx != e.fx || fy != e.fy)) {
+        if (moving) {
+            ix = std::round(m.tx - e.fx);
+            iy = std::round(m.ty - e.fy);
+        } else {
+            c.cache->dropLeafPicture(e);
+        }
+    }
     if (!e.surface && !e.blank) {
+        e.fx = fx, e.fy = fy;
         // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
         Rectangle local = g ? g->bounds() : Rectangle{};
         if (tf) local = local.unite(tf->contentBounds());
@@ -391,15 +563,19 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         }
         e.surface = surf;
         e.ox = int(bx0 - ix), e.oy = int(by0 - iy), e.w = w, e.h = h;
+        solidBox(surf, e.sx, e.sy, e.sw, e.sh);
         c.cache->leafPixels += int64_t(w) * h;
     }
     if (e.blank) return true;  // nothing visible to draw
-    cairo_t* cr = c.cr;
-    double x0 = ix + e.ox, y0 = iy + e.oy;
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, e.surface, x0, y0);
-    cairo_rectangle(cr, x0, y0, e.w, e.h);
-    cairo_fill(cr);
+    int x0 = int(ix) + e.ox, y0 = int(iy) + e.oy;
+    Op op{cairo_surface_reference(e.surface), {x0, y0, e.w, e.h}, {}, {}};
+    if (e.sw > 0) op.solid = {x0 + e.sx, y0 + e.sy, e.sw, e.sh};
+    if (c.ops) {
+        c.ops->push_back(std::move(op));
+    } else {
+        drawPicture(c.cr, op, nullptr);
+        cairo_surface_destroy(op.picture);
+    }
     return true;
 }
 
@@ -408,8 +584,12 @@ void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTra
     const Graphics* g = o.graphicsOrNull();
     if (g && g->empty()) g = nullptr;
     auto* tf = dynamic_cast<const TextField*>(&o);
-    if ((g || tf) && !drawLeafCached(c, o, g, tf, m, ct)) drawVectorAndText(c, g, tf, m, ct);
-    if (auto* bm = dynamic_cast<const Bitmap*>(&o)) drawBitmap(c, *bm, m, c.maskMode ? 1 : ct.alphaMultiplier);
+    if ((g || tf) && !drawLeafCached(c, o, g, tf, m, ct))
+        emit(c, [g, tf, m, ct](Ctx& now) { drawVectorAndText(now, g, tf, m, ct); });
+    if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+        double alpha = c.maskMode ? 1 : ct.alphaMultiplier;
+        emit(c, [bm, m, alpha](Ctx& now) { drawBitmap(now, *bm, m, alpha); });
+    }
 }
 
 void drawChildren(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
@@ -561,7 +741,9 @@ void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorT
         drawChildren(c, o, m, combined);
         return;
     }
-    drawGroup(c, o, m, combined, alpha, blend, pixelCT, isRoot);
+    emit(c, [&o, m, combined, alpha, blend = std::string(blend), pixelCT, isRoot](Ctx& now) {
+        drawGroup(now, o, m, combined, alpha, blend, pixelCT, isRoot);
+    });
 }
 
 }  // namespace
@@ -592,6 +774,18 @@ cairo_surface_t* surfaceFor(const BitmapData& bd) {
                                                bd.width(), bd.height(), bd.width() * 4);
 }
 
+namespace {
+// The device pixels the stage's area covers whole under the view (none when it turns).
+Box innerPixels(const Matrix& view, double w, double h) {
+    if (view.b != 0 || view.c != 0) return {};
+    double x0 = std::min(view.tx, view.tx + view.a * w), x1 = std::max(view.tx, view.tx + view.a * w);
+    double y0 = std::min(view.ty, view.ty + view.d * h), y1 = std::max(view.ty, view.ty + view.d * h);
+    if (!(std::abs(x0) < 1e6 && std::abs(x1) < 1e6 && std::abs(y0) < 1e6 && std::abs(y1) < 1e6)) return {};
+    int ix0 = int(std::ceil(x0)), iy0 = int(std::ceil(y0));
+    return {ix0, iy0, int(std::floor(x1)) - ix0, int(std::floor(y1)) - iy0};
+}
+}  // namespace
+
 void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
     RenderCache* cache = currentCache();
     if (cache) ++cache->frame;
@@ -599,10 +793,18 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
     setMatrix(cr, view);
     cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    Ctx c{cr, cache, false, false};
+    std::vector<Op> ops;
+    // The white page, skipped where opaque pictures cover it.
+    Box page;
+    int px1 = 0, py1 = 0;
+    if (clipBox(cr, page.x, page.y, px1, py1)) page.w = px1 - page.x, page.h = py1 - page.y;
+    ops.push_back(Op{nullptr, page, {}, [cr] {
+                         cairo_set_source_rgb(cr, 1, 1, 1);
+                         cairo_paint(cr);
+                     }});
+    Ctx c{cr, cache, false, false, &ops};
     drawNode(c, stage, view, IDENTITY_CT, false);
+    flushOps(cr, ops, innerPixels(view, stage.stageWidth(), stage.stageHeight()));
     cairo_restore(cr);
     if (cache) cache->prune();
 }

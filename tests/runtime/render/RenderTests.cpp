@@ -425,3 +425,133 @@ TEST(Render, KeptPicturesMatchDirectDrawingAndFollowChanges) {
     fresh->touch();
     EXPECT_EQ(differing(*fresh, *kept, all), 0);
 }
+
+// Opaque kept pictures are copied, and what they cover under them is not drawn at all: the
+// frame must still be what drawing every layer in order gives, under a scaling view as well,
+// as layers move, turn see-through and leave gaps.
+struct LayeredScene {
+    Ref<Shape> wall, veil, disc;
+    LayeredScene(Stage& stage, bool withLabel) {
+        stage.addChild(rect(0, 0, 900, 768, 0xCC2222));     // a backdrop: the page stays white right of it
+        stage.addChild(rect(100, 100, 300, 200, 0x22CC22));  // wholly under the wall at first
+        wall = rect(50, 50, 400, 300, 0x2222CC);
+        stage.addChild(wall);
+        veil = rect(200, 200, 300, 300, 0xFFFF00, 0.5);  // see-through: hides nothing
+        stage.addChild(veil);
+        disc = make<Shape>();  // opaque inside, not at its corners
+        disc->graphics().beginFill(0x8800AA);
+        disc->graphics().drawEllipse(0, 0, 240, 160);
+        disc->graphics().endFill();
+        disc->setX(600.5);
+        disc->setY(400.25);
+        stage.addChild(disc);
+        if (!withLabel) return;
+        auto label = make<TextField>();
+        label->setFieldSize(200, 40);
+        label->setText("Brush the pony");
+        label->setX(620);
+        label->setY(450);
+        stage.addChild(label);
+    }
+};
+
+std::shared_ptr<BitmapData> frameOf(Stage& stage, const Matrix& view, int w, int h) {
+    auto bd = std::make_shared<BitmapData>(w, h, true, 0xFF00FFFF);
+    cairo_surface_t* s = surfaceFor(*bd);
+    cairo_t* cr = cairo_create(s);
+    renderStage(cr, stage, view);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    bd->touch();
+    return bd;
+}
+
+TEST(Render, LayersHiddenByOpaquePicturesLeaveTheFrameUnchanged) {
+    auto differing = [](const BitmapData& a, const BitmapData& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += !near(a.getPixel32(x, y), b.getPixel32(x, y), 3);
+        return n;
+    };
+    // From the third frame on every still layer comes from its kept picture.
+    auto kept = [](Stage& stage, const Matrix& view, int w, int h) {
+        frameOf(stage, view, w, h);
+        frameOf(stage, view, w, h);
+        return frameOf(stage, view, w, h);
+    };
+    // Every layer drawn as it is, by a runtime that keeps no pictures yet.
+    auto direct = [](Stage& stage, const Matrix& view, int w, int h) {
+        Runtime fresh;
+        return frameOf(stage, view, w, h);
+    };
+
+    const Matrix identity;
+    {
+        Runtime rt;
+        LayeredScene scene(rt.stage(), true);
+        auto got = kept(rt.stage(), identity, 1280, 768);
+        EXPECT_EQ(differing(*got, *direct(rt.stage(), identity, 1280, 768)), 0);
+        EXPECT_TRUE(near(got->getPixel32(1000, 100), 0xFFFFFFFF));  // the page where nothing covers it
+        EXPECT_TRUE(near(got->getPixel32(150, 150), 0xFF2222CC));
+        EXPECT_TRUE(near(got->getPixel32(605, 405), 0xFFCC2222));  // the disc's corner shows the backdrop
+
+        // The wall moves by whole pixels and uncovers part of what was under it; the veil turns
+        // opaque and the disc half transparent.
+        scene.wall->setX(250);
+        scene.veil->setAlpha(1);
+        scene.disc->setAlpha(0.5);
+        got = kept(rt.stage(), identity, 1280, 768);
+        EXPECT_EQ(differing(*got, *direct(rt.stage(), identity, 1280, 768)), 0);
+        EXPECT_TRUE(near(got->getPixel32(150, 150), 0xFF22CC22));
+    }
+    {
+        // A window that scales the stage and leaves bars around it: the bars stay as they were.
+        // (Glyphs under a scale snap to the grid of the surface they are drawn on, so a kept
+        // label may sit a pixel from a direct one: the label is left out here.)
+        Runtime rt;
+        LayeredScene scene(rt.stage(), false);
+        const Matrix view{0.75, 0, 0, 0.75, 40, 12};
+        auto got = kept(rt.stage(), view, 1100, 600);
+        EXPECT_EQ(differing(*got, *direct(rt.stage(), view, 1100, 600)), 0);
+        EXPECT_EQ(got->getPixel32(5, 5), 0xFF00FFFFu);
+    }
+}
+
+// A drawing sliding by parts of a pixel from tick to tick is drawn from its kept picture at the
+// nearest whole pixel; once it rests, it is drawn exactly where it is again.
+TEST(Render, ASlidingDrawingIsDrawnAtTheNearestPixelAndExactlyAtRest) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto disc = make<Shape>();
+    disc->graphics().beginFill(0x2222CC);
+    disc->graphics().drawCircle(0, 0, 40);
+    disc->graphics().endFill();
+    disc->setX(200.3);
+    disc->setY(300.6);
+    stage.addChild(disc);
+    // The disc's left edge on its middle row: the first pixel more than half covered.
+    auto leftEdge = [](const BitmapData& bd) {
+        for (int x = 0; x < bd.width(); ++x)
+            if (channel(bd.getPixel32(x, 300), 16) < 0x90) return x;
+        return -1;
+    };
+    for (int i = 0; i < 3; ++i) {
+        renderToBitmap(stage);
+        rt.tick();
+    }
+    for (int i = 0; i < 20; ++i) {
+        disc->setX(disc->x() + 0.37);
+        auto bd = renderToBitmap(stage);
+        EXPECT_NEAR(leftEdge(*bd), disc->x() - 40, 1.01) << "at x " << disc->x();
+        rt.tick();
+    }
+    renderToBitmap(stage);
+    rt.tick();
+    auto rest = renderToBitmap(stage);
+    Runtime fresh;
+    auto direct = renderToBitmap(stage);
+    int differing = 0;
+    for (int y = 250; y < 350; ++y)
+        for (int x = 150; x < 270; ++x) differing += !near(rest->getPixel32(x, y), direct->getPixel32(x, y), 2);
+    EXPECT_EQ(differing, 0);
+}
