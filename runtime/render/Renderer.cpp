@@ -242,7 +242,20 @@ struct Ctx {
     bool maskMode = false;
     bool forceSmooth = false;
     std::vector<Op>* ops = nullptr;  // set only for the stage's own surface
+    Box area;                        // the device pixels the surface shows (empty: not known)
 };
+
+// Whether a drawing of these local bounds cannot reach the surface's pixels. Lists and scenery
+// hold much that lies far outside the view.
+bool outsideArea(const Ctx& c, const Rectangle& local, const Matrix& m) {
+    if (c.area.empty() || local.isEmpty()) return false;
+    Rectangle box = m.transformRect(local);
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height))
+        return false;
+    box.inflate(2, 2);  // hairlines and antialiasing reach a little past the bounds
+    return box.right() <= c.area.x || box.x >= c.area.x + c.area.w || box.bottom() <= c.area.y ||
+           box.y >= c.area.y + c.area.h;
+}
 
 // Runs f on the context now, or later in order when the context keeps its drawings.
 template <class F>
@@ -532,7 +545,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
             return false;
         }
         cairo_t* sub = cairo_create(surf);
-        Ctx sc{sub, nullptr, false, c.forceSmooth};
+        Ctx sc{sub, nullptr, false, c.forceSmooth, nullptr, {}};
         Matrix sm = m;
         sm.tx -= bx0;
         sm.ty -= by0;
@@ -584,6 +597,11 @@ void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTra
     const Graphics* g = o.graphicsOrNull();
     if (g && g->empty()) g = nullptr;
     auto* tf = dynamic_cast<const TextField*>(&o);
+    if ((g || tf) && !c.area.empty()) {
+        Rectangle local = g ? g->bounds() : Rectangle{};
+        if (tf) local = local.unite(tf->contentBounds());
+        if (outsideArea(c, local, m)) g = nullptr, tf = nullptr;
+    }
     if ((g || tf) && !drawLeafCached(c, o, g, tf, m, ct))
         emit(c, [g, tf, m, ct](Ctx& now) { drawVectorAndText(now, g, tf, m, ct); });
     if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
@@ -653,7 +671,7 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
             return;
         }
         cairo_t* sub = cairo_create(surf);
-        Ctx sc{sub, c.cache, false, c.forceSmooth};
+        Ctx sc{sub, c.cache, false, c.forceSmooth, nullptr, {0, 0, w, h}};
         cairo_translate(sub, -x0, -y0);
         Matrix sm = m;
         sm.tx -= x0;
@@ -684,7 +702,7 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
     if (mask && mask.get() != &o) {
         cairo_surface_t* ms = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* mcr = cairo_create(ms);
-        Ctx mc{mcr, nullptr, true, false};
+        Ctx mc{mcr, nullptr, true, false, nullptr, {0, 0, w, h}};
         // The mask sits where its own chain of parents puts it, seen from this object's space.
         Matrix toLocal = mask->concatenatedMatrix().concat(o.concatenatedMatrix().inverted());
         Matrix mm = toLocal.concat(m);
@@ -802,7 +820,7 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
                          cairo_set_source_rgb(cr, 1, 1, 1);
                          cairo_paint(cr);
                      }});
-    Ctx c{cr, cache, false, false, &ops};
+    Ctx c{cr, cache, false, false, &ops, page};
     drawNode(c, stage, view, IDENTITY_CT, false);
     flushOps(cr, ops, innerPixels(view, stage.stageWidth(), stage.stageHeight()));
     cairo_restore(cr);
@@ -811,7 +829,7 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
 
 void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing) {
     cairo_save(cr);
-    Ctx c{cr, currentCache(), false, smoothing};
+    Ctx c{cr, currentCache(), false, smoothing, nullptr, {}};
     drawNode(c, obj, matrix, IDENTITY_CT, true);
     cairo_restore(cr);
 }

@@ -555,3 +555,39 @@ TEST(Render, ASlidingDrawingIsDrawnAtTheNearestPixelAndExactlyAtRest) {
         for (int x = 150; x < 270; ++x) differing += !near(rest->getPixel32(x, y), direct->getPixel32(x, y), 2);
     EXPECT_EQ(differing, 0);
 }
+
+// Drawings wholly outside the stage or a group's picture are skipped; any that reach in by a
+// pixel, a hairline or a turned corner are drawn.
+TEST(Render, DrawingsThatReachIntoTheViewByAPixelAreDrawn) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    stage.addChild(rect(-99, 100, 100, 20, 0xFF0000));   // its last column is the stage's first
+    stage.addChild(rect(1279, 200, 100, 20, 0xFF0000));  // its first column is the stage's last
+    auto hair = make<Shape>();                            // a hairline on the stage's top row
+    hair->graphics().lineStyle(0, 0x0000FF);
+    hair->graphics().moveTo(300, 0.5);
+    hair->graphics().lineTo(400, 0.5);
+    stage.addChild(hair);
+    auto corner = rect(0, 0, 100, 100, 0x00AA00);  // turned so that only its corner pokes in
+    corner->setX(600);
+    corner->setY(768 - 20);
+    corner->setRotation(45);
+    stage.addChild(corner);
+    // Inside a filtered group, whose picture is cut at the stage's edge: a child straddling it.
+    auto group = make<Sprite>();
+    group->addChild(rect(0, 0, 200, 20, 0xFF00FF));
+    group->addChild(rect(400, 0, 40, 40, 0x000000));  // wholly outside
+    group->setX(1200);
+    group->setY(600);
+    group->setFilters({std::make_shared<BlurFilter>(0, 0, 1)});
+    stage.addChild(group);
+    for (int i = 0; i < 3; ++i) {
+        auto bd = renderToBitmap(stage);
+        EXPECT_TRUE(near(bd->getPixel32(0, 110), 0xFFFF0000)) << "frame " << i;
+        EXPECT_TRUE(near(bd->getPixel32(1279, 210), 0xFFFF0000));
+        EXPECT_LT(channel(bd->getPixel32(350, 0), 16), 0x80);
+        EXPECT_TRUE(near(bd->getPixel32(600, 767), 0xFF00AA00, 40));
+        EXPECT_TRUE(near(bd->getPixel32(1270, 610), 0xFFFF00FF));
+        rt.tick();
+    }
+}
