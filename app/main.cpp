@@ -2,19 +2,12 @@
 #include <exception>
 #include <iostream>
 
-#include "activities/Register.h"
-#include "care/Register.h"
-#include "device/Register.h"
-#include "engine/Register.h"
+#include "app/GameClasses.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
 #include "runtime/render/ScriptCommands.h"
-#include "runtime/timeline/ClassRegistry.h"
-#include "services/localization/Register.h"
-#include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
-#include "wardrobe/Register.h"
 
 int main(int argc, char** argv) {
     rt::AppOptions options;
@@ -34,16 +27,7 @@ int main(int argc, char** argv) {
     rt::registerPlatformScriptCommands();
 
     rt::AppHooks hooks;
-    hooks.registerGame = [](rt::Runtime& runtime) {
-        game::registerLocalizationClasses(runtime.classes());
-        game::registerSliderClasses(runtime.classes());
-        game::registerDeviceClasses(runtime.classes());
-        game::registerShellClasses(runtime.classes());
-        game::registerEngineClasses(runtime.classes());
-        game::registerActivitiesClasses(runtime.classes());
-        game::registerCareClasses(runtime.classes());
-        game::registerWardrobeClasses(runtime.classes());
-    };
+    hooks.registerGame = game::registerGameClasses;
     hooks.rootSymbol = game::rootClipSymbol();
 #ifdef GLIM_HAS_WINDOW_HOST
     hooks.windowHost = [](rt::Runtime& runtime) { return rt::makeWindowHost(runtime); };

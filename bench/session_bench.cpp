@@ -20,10 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/Register.h"
-#include "care/Register.h"
-#include "device/Register.h"
-#include "engine/Register.h"
+#include "app/GameClasses.h"
 #include "runtime/app/Host.h"
 #include "runtime/app/ScriptDriver.h"
 #include "runtime/core/Runtime.h"
@@ -36,10 +33,7 @@
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
-#include "services/localization/Register.h"
-#include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
-#include "wardrobe/Register.h"
 
 namespace {
 
@@ -80,16 +74,6 @@ std::vector<Part> sessionParts(const fs::path& first) {
     return parts;
 }
 
-void registerGame(rt::Runtime& runtime) {
-    game::registerLocalizationClasses(runtime.classes());
-    game::registerSliderClasses(runtime.classes());
-    game::registerDeviceClasses(runtime.classes());
-    game::registerShellClasses(runtime.classes());
-    game::registerEngineClasses(runtime.classes());
-    game::registerActivitiesClasses(runtime.classes());
-    game::registerCareClasses(runtime.classes());
-    game::registerWardrobeClasses(runtime.classes());
-}
 
 // Where the game is: the root's frame label, and within the horse game the stage frame.
 std::string screenOf(rt::Stage& stage) {
@@ -146,7 +130,7 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     o.devicePath = part.device.string();
     o.traceSink = [](std::string_view) {};
     auto runtime = std::make_unique<rt::Runtime>(o);
-    registerGame(*runtime);
+    game::registerGameClasses(*runtime);
     runtime->library().loadBuiltIn();
     runtime->library().validate();
     runtime->stage().addChild(runtime->library().create(game::rootClipSymbol()));

@@ -9,31 +9,15 @@
 #include <filesystem>
 #include <string>
 
-#include "activities/Register.h"
-#include "care/Register.h"
-#include "device/Register.h"
-#include "engine/Register.h"
+#include "app/GameClasses.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/Library.h"
-#include "services/localization/Register.h"
-#include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
-#include "wardrobe/Register.h"
 
 namespace {
 
-void registerGame(rt::Runtime& runtime) {
-    game::registerLocalizationClasses(runtime.classes());
-    game::registerSliderClasses(runtime.classes());
-    game::registerDeviceClasses(runtime.classes());
-    game::registerShellClasses(runtime.classes());
-    game::registerEngineClasses(runtime.classes());
-    game::registerActivitiesClasses(runtime.classes());
-    game::registerCareClasses(runtime.classes());
-    game::registerWardrobeClasses(runtime.classes());
-}
 
 // Reading and checking every clip library file the game ships with.
 void BM_LibraryLoadBuiltIn(benchmark::State& state) {
@@ -43,7 +27,7 @@ void BM_LibraryLoadBuiltIn(benchmark::State& state) {
             rt::RuntimeOptions o;
             o.traceSink = [](std::string_view) {};
             rt::Runtime runtime(o);
-            registerGame(runtime);
+            game::registerGameClasses(runtime);
             state.ResumeTiming();
             runtime.library().loadBuiltIn();
             benchmark::DoNotOptimize(runtime.library().find("Main"));
@@ -65,7 +49,7 @@ void BM_StartToFirstTick(benchmark::State& state) {
     o.dataDir = data.string();
     o.tracePath = "/dev/null";
     rt::AppHooks hooks;
-    hooks.registerGame = registerGame;
+    hooks.registerGame = game::registerGameClasses;
     hooks.rootSymbol = game::rootClipSymbol();
     for (auto _ : state) benchmark::DoNotOptimize(rt::runApp(o, hooks));
     std::error_code ec;

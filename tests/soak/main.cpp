@@ -19,10 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/Register.h"
-#include "care/Register.h"
-#include "device/Register.h"
-#include "engine/Register.h"
+#include "app/GameClasses.h"
 #include "runtime/app/App.h"
 #include "runtime/app/Host.h"
 #include "runtime/app/ScriptDriver.h"
@@ -32,11 +29,8 @@
 #include "runtime/platform/ScriptCommands.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/timeline/ClassRegistry.h"
-#include "services/localization/Register.h"
-#include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
 #include "tests/soak/Monkey.h"
-#include "wardrobe/Register.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -255,17 +249,7 @@ int main(int argc, char** argv) {
     monkey.registerCommand();
 
     Session session;
-    // The game's classes, as app/main.cpp registers them.
-    session.registerGame = [](rt::Runtime& runtime) {
-        game::registerLocalizationClasses(runtime.classes());
-        game::registerSliderClasses(runtime.classes());
-        game::registerDeviceClasses(runtime.classes());
-        game::registerShellClasses(runtime.classes());
-        game::registerEngineClasses(runtime.classes());
-        game::registerActivitiesClasses(runtime.classes());
-        game::registerCareClasses(runtime.classes());
-        game::registerWardrobeClasses(runtime.classes());
-    };
+    session.registerGame = game::registerGameClasses;
     session.rootSymbol = game::rootClipSymbol();
     session.dataDir = (dir / "data").string();
     session.device = device;
