@@ -94,7 +94,7 @@ bool hasChildren(const DisplayObject& o) {
     return c && c->numChildren() > 0;
 }
 
-// --- cache of filtered groups, per runtime
+// --- cache of filtered and masked groups, per runtime
 
 struct CacheEntry {
     std::weak_ptr<const void> life;
@@ -652,7 +652,7 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
     const ColorTransform& inner = pixelCT ? IDENTITY_CT : combined;
     uint64_t sig = 0;
     cairo_surface_t* surf = nullptr;
-    bool cacheable = c.cache && !o.filters().empty() && !c.maskMode;
+    bool cacheable = c.cache && (!o.filters().empty() || o.mask()) && !c.maskMode;
     if (cacheable) {
         Hash hs;
         hashTree(hs, o, isRoot);

@@ -591,3 +591,52 @@ TEST(Render, DrawingsThatReachIntoTheViewByAPixelAreDrawn) {
         rt.tick();
     }
 }
+
+// A masked group's content is kept while nothing in it changes; the mask itself may move.
+TEST(Render, AKeptMaskedGroupFollowsItsContentAndItsMask) {
+    Runtime rt;
+    auto& stage = rt.stage();
+    auto strip = make<Sprite>();
+    auto first = rect(0, 0, 100, 100, 0xFF0000);
+    strip->addChild(first);
+    auto second = rect(100, 0, 100, 100, 0x0000FF);
+    strip->addChild(second);
+    strip->setX(200);
+    strip->setY(200);
+    stage.addChild(strip);
+    auto window = rect(250, 200, 100, 100, 0x000000);  // shows the right half of the first, the left of the second
+    stage.addChild(window);
+    strip->setMask(window);
+
+    auto check = [&](const char* what) {
+        renderToBitmap(stage);
+        auto kept = renderToBitmap(stage);
+        Runtime fresh;
+        auto direct = renderToBitmap(stage);
+        int differing = 0;
+        for (int y = 180; y < 320; y += 2)
+            for (int x = 180; x < 440; x += 2) differing += !near(kept->getPixel32(x, y), direct->getPixel32(x, y), 2);
+        EXPECT_EQ(differing, 0) << what;
+        return kept;
+    };
+    auto got = check("at first");
+    EXPECT_TRUE(near(got->getPixel32(275, 250), 0xFFFF0000));
+    EXPECT_TRUE(near(got->getPixel32(325, 250), 0xFF0000FF));
+    EXPECT_TRUE(near(got->getPixel32(225, 250), 0xFFFFFFFF));
+
+    second->graphics().clear();
+    second->graphics().beginFill(0x00FF00);
+    second->graphics().drawRect(0, 0, 100, 100);
+    second->graphics().endFill();
+    got = check("a child drawn anew");
+    EXPECT_TRUE(near(got->getPixel32(325, 250), 0xFF00FF00));
+
+    first->setX(-40);
+    got = check("a child moved");
+    EXPECT_TRUE(near(got->getPixel32(275, 250), 0xFFFFFFFF));
+
+    window->setX(150);
+    got = check("the mask moved");
+    EXPECT_TRUE(near(got->getPixel32(175, 250), 0xFFFF0000));
+    EXPECT_TRUE(near(got->getPixel32(275, 250), 0xFFFFFFFF));
+}
