@@ -47,7 +47,9 @@ void raceAtFullSpeed(benchmark::State& state, bool render) {
         if (s->state() != game::GameStepRate::State::Racing) {
             cairo_destroy(cr);
             cairo_surface_destroy(surface);
-            state.SkipWithError(("the race ended at " + std::to_string(n) + " state " + std::to_string(int(s->state())) + " x " + std::to_string(s->pet->x())).c_str());
+            std::string why = "the race ended at " + std::to_string(n) + " state " +
+                              std::to_string(int(s->state())) + " x " + std::to_string(s->pet->x());
+            state.SkipWithError(why.c_str());
             return;
         }
     }

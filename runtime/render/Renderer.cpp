@@ -126,7 +126,7 @@ struct RenderCache {
     int64_t leafPixels = 0;
     uint64_t frame = 0;
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;        // pixels kept for all leaves (32 MB)
-    static constexpr int64_t LEAF_MAX =  // one leaf: up to about a screen
+    static constexpr int64_t LEAF_MAX =  // one leaf: up to about three screens (wide scenery)
         int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 3;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
