@@ -447,9 +447,10 @@ void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
         const Op& op = ops[i];
         if (!op.box.empty() && !cairo_region_is_empty(covered)) {
             auto boxRect = op.box.cairo();
-            if (cairo_region_contains_rectangle(covered, &boxRect) == CAIRO_REGION_OVERLAP_IN) {
+            auto overlap = cairo_region_contains_rectangle(covered, &boxRect);
+            if (overlap == CAIRO_REGION_OVERLAP_IN) {
                 hidden[i] = 1;
-            } else if (cairo_region_contains_rectangle(covered, &boxRect) == CAIRO_REGION_OVERLAP_PART) {
+            } else if (overlap == CAIRO_REGION_OVERLAP_PART) {
                 shown[i] = cairo_region_create_rectangle(&boxRect);
                 cairo_region_subtract(shown[i], covered);
             }
