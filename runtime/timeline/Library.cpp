@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
+#include "runtime/core/JsonTree.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Shape.h"
@@ -23,7 +23,7 @@
 
 namespace rt {
 
-using json = nlohmann::json;
+using Node = JsonTree::Node;
 
 namespace {
 
@@ -68,43 +68,43 @@ public:
         throw Error(m + what);
     }
 
-    void onlyKeys(const json& j, const Path& path, std::initializer_list<const char*> allowed) const {
-        for (auto it = j.begin(); it != j.end(); ++it) {
+    void onlyKeys(const Node& j, const Path& path, std::initializer_list<const char*> allowed) const {
+        for (const Node& m : j) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) fail(Path(path, it.key()), "unknown field");
+            for (const char* a : allowed) ok = ok || m.key() == a;
+            if (!ok) fail(Path(path, m.key()), "unknown field");
         }
     }
 
-    double number(const json& v, const Path& path) const {
-        if (!v.is_number()) fail(path, "expected a number");
-        double d = v.get<double>();
+    double number(const Node& v, const Path& path) const {
+        if (!v.isNumber()) fail(path, "expected a number");
+        double d = v.number();
         if (!std::isfinite(d)) fail(path, "expected a finite number");
         return d;
     }
-    int integer(const json& v, const Path& path, int min, int max = std::numeric_limits<int>::max()) const {
-        if (!v.is_number()) fail(path, "expected a number");
-        double d = v.get<double>();
+    int integer(const Node& v, const Path& path, int min, int max = std::numeric_limits<int>::max()) const {
+        if (!v.isNumber()) fail(path, "expected a number");
+        double d = v.number();
         if (d != std::floor(d)) fail(path, "expected a whole number");
         if (d < min || d > max) fail(path, "out of range " + std::to_string(min) + ".." + std::to_string(max));
         return int(d);
     }
-    std::string string(const json& v, const Path& path) const {
-        if (!v.is_string()) fail(path, "expected a string");
-        return v.get<std::string>();
+    std::string string(const Node& v, const Path& path) const {
+        if (!v.isString()) fail(path, "expected a string");
+        return std::string(v.str());
     }
-    bool boolean(const json& v, const Path& path) const {
-        if (!v.is_boolean()) fail(path, "expected true or false");
-        return v.get<bool>();
+    bool boolean(const Node& v, const Path& path) const {
+        if (!v.isBool()) fail(path, "expected true or false");
+        return v.boolean();
     }
-    uint32_t color(const json& v, const Path& path) const {
-        if (v.is_number_unsigned() || v.is_number_integer()) {
-            auto c = v.get<long long>();
+    uint32_t color(const Node& v, const Path& path) const {
+        if (v.isInteger()) {
+            auto c = v.integer();
             if (c < 0 || c > 0xFFFFFF) fail(path, "colour out of range");
             return uint32_t(c);
         }
-        if (v.is_string()) {
-            std::string s = v.get<std::string>();
+        if (v.isString()) {
+            std::string s(v.str());
             std::string hex = s.rfind("#", 0) == 0 ? s.substr(1) : s.rfind("0x", 0) == 0 ? s.substr(2) : "";
             bool ok = hex.size() == 6 && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit((unsigned char)c); });
             if (!ok) fail(path, "expected a colour \"#rrggbb\"");
@@ -112,24 +112,24 @@ public:
         }
         fail(path, "expected a colour \"#rrggbb\"");
     }
-    const json& object(const json& v, const Path& path) const {
-        if (!v.is_object()) fail(path, "expected an object");
+    const Node& object(const Node& v, const Path& path) const {
+        if (!v.isObject()) fail(path, "expected an object");
         return v;
     }
-    const json& array(const json& v, const Path& path) const {
-        if (!v.is_array()) fail(path, "expected an array");
+    const Node& array(const Node& v, const Path& path) const {
+        if (!v.isArray()) fail(path, "expected an array");
         return v;
     }
-    int frameKey(const std::string& key, const Path& path, int total) const {
+    int frameKey(std::string_view key, const Path& path, int total) const {
         Path p(path, key);
         if (key.empty() || key.size() > 9 || !std::all_of(key.begin(), key.end(), ::isdigit))
             fail(p, "expected a frame number as the key");
-        int f = std::stoi(key);
+        int f = std::stoi(std::string(key));
         if (f < 1 || f > total) fail(p, "frame out of range 1.." + std::to_string(total));
         return f;
     }
 
-    std::unique_ptr<SymbolDef> parse(const json& j) {
+    std::unique_ptr<SymbolDef> parse(const Node& j) {
         const Path root;
         object(j, root);
         onlyKeys(j, root, {"kind", "totalFrames", "labels", "art", "frameArt", "children", "actions", "text", "sound",
@@ -145,20 +145,20 @@ public:
         int total = def->totalFrames;
         if (j.contains("labels")) {
             const Path labels("labels");
-            for (auto& [name, f] : object(j["labels"], labels).items()) {
-                if (name.empty()) fail(labels, "empty label name");
-                def->labels[name] = integer(f, Path(labels, name), 1, total);
+            for (const Node& f : object(j["labels"], labels)) {
+                if (f.key().empty()) fail(labels, "empty label name");
+                def->labels[std::string(f.key())] = integer(f, Path(labels, f.key()), 1, total);
             }
         }
         if (j.contains("art")) def->art = parseArt(j["art"], "art");
         if (j.contains("frameArt")) {
             const Path frameArt("frameArt");
-            for (auto& [key, list] : object(j["frameArt"], frameArt).items())
-                def->frameArt[frameKey(key, frameArt, total)] = parseArt(list, Path(frameArt, key));
+            for (const Node& list : object(j["frameArt"], frameArt))
+                def->frameArt[frameKey(list.key(), frameArt, total)] = parseArt(list, Path(frameArt, list.key()));
         }
         if (j.contains("children")) {
             const Path children("children");
-            const json& list = array(j["children"], children);
+            const Node& list = array(j["children"], children);
             for (size_t i = 0; i < list.size(); ++i) def->children.push_back(parseChild(list[i], Path(children, i), total, int(i)));
         }
         for (int i = 0; i < int(def->children.size()); ++i) def->childOrder.push_back(i);
@@ -166,10 +166,10 @@ public:
                          [&](int a, int b) { return def->children[size_t(a)].depth < def->children[size_t(b)].depth; });
         if (j.contains("actions")) {
             const Path actions("actions");
-            for (auto& [key, list] : object(j["actions"], actions).items()) {
-                int f = frameKey(key, actions, total);
-                const Path p(actions, key);
-                if (!list.is_array()) fail(p, "expected an array");
+            for (const Node& list : object(j["actions"], actions)) {
+                int f = frameKey(list.key(), actions, total);
+                const Path p(actions, list.key());
+                if (!list.isArray()) fail(p, "expected an array");
                 for (size_t i = 0; i < list.size(); ++i) def->actions[f].push_back(parseAction(list[i], Path(p, i), *def));
             }
         }
@@ -181,12 +181,12 @@ public:
         return def;
     }
 
-    std::vector<ArtDef> parseArt(const json& v, const Path& path) {
+    std::vector<ArtDef> parseArt(const Node& v, const Path& path) {
         std::vector<ArtDef> out;
         array(v, path);
         for (size_t i = 0; i < v.size(); ++i) {
             const Path p(path, i);
-            const json& a = object(v[i], p);
+            const Node& a = object(v[i], p);
             onlyKeys(a, p, {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption", "fill", "fillAlpha",
                             "lineColor", "lineWidth", "color", "size", "box"});
             ArtDef art;
@@ -197,7 +197,7 @@ public:
             }
             if (art.kind.empty()) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
             const Path kp(p, art.kind);
-            const json& shape = a[art.kind];
+            const Node& shape = a[art.kind];
             auto numbers = [&](size_t lo, size_t hi) {
                 array(shape, kp);
                 if (shape.size() < lo || shape.size() > hi)
@@ -210,7 +210,7 @@ public:
                 if (shape.size() < lo) fail(kp, "expected at least " + std::to_string(lo) + " points");
                 for (size_t n = 0; n < shape.size(); ++n) {
                     const Path pp(kp, n);
-                    if (!shape[n].is_array() || shape[n].size() != 2) fail(pp, "expected a point [x, y]");
+                    if (!shape[n].isArray() || shape[n].size() != 2) fail(pp, "expected a point [x, y]");
                     art.points.push_back({number(shape[n][0], Path(pp, size_t(0))), number(shape[n][1], Path(pp, size_t(1)))});
                 }
             };
@@ -223,7 +223,7 @@ public:
             if (art.kind == "caption") {
                 if (a.contains("box")) {
                     const Path bp(p, "box");
-                    const json& box = array(a["box"], bp);
+                    const Node& box = array(a["box"], bp);
                     if (box.size() != 4) fail(bp, "expected 4 numbers");
                     for (size_t n = 0; n < 4; ++n) art.args.push_back(number(box[n], Path(bp, n)));
                 }
@@ -247,7 +247,7 @@ public:
         return out;
     }
 
-    ChildDef parseChild(const json& c, const Path& p, int total, int order) {
+    ChildDef parseChild(const Node& c, const Path& p, int total, int order) {
         object(c, p);
         onlyKeys(c, p, {"name", "symbol", "first", "last", "depth", "keys", "x", "y", "scaleX", "scaleY", "rotation",
                         "alpha", "visible"});
@@ -266,7 +266,7 @@ public:
         bool hasBase = readKey(c, p, base);
         if (c.contains("keys")) {
             const Path keysPath(p, "keys");
-            const json& keys = array(c["keys"], keysPath);
+            const Node& keys = array(c["keys"], keysPath);
             for (size_t i = 0; i < keys.size(); ++i) {
                 const Path kp(keysPath, i);
                 object(keys[i], kp);
@@ -289,7 +289,7 @@ public:
         return child;
     }
 
-    bool readKey(const json& c, const Path& p, ChildDef::Key& k) const {
+    bool readKey(const Node& c, const Path& p, ChildDef::Key& k) const {
         bool any = false;
         auto num = [&](const char* name, double& out) {
             if (!c.contains(name)) return;
@@ -309,10 +309,10 @@ public:
         return any;
     }
 
-    FrameAction parseAction(const json& a, const Path& p, const SymbolDef& def) {
+    FrameAction parseAction(const Node& a, const Path& p, const SymbolDef& def) {
         FrameAction act;
-        if (a.is_string()) {
-            act.kind = a.get<std::string>();
+        if (a.isString()) {
+            act.kind = std::string(a.str());
             if (act.kind != "stop" && act.kind != "play") fail(p, "unknown action \"" + act.kind + "\"");
             return act;
         }
@@ -325,10 +325,10 @@ public:
         }
         if (act.kind.empty()) fail(p, "expected one of stop, play, gotoAndPlay, gotoAndStop, sound, call");
         const Path ap(p, act.kind);
-        const json& arg = a[act.kind];
+        const Node& arg = a[act.kind];
         if (act.kind == "gotoAndPlay" || act.kind == "gotoAndStop") {
-            if (arg.is_string()) {
-                std::string label = arg.get<std::string>();
+            if (arg.isString()) {
+                std::string label(arg.str());
                 if (!def.labels.count(label)) fail(ap, "unknown label \"" + label + "\"");
                 act.arg = label;
             } else {
@@ -345,14 +345,14 @@ public:
             act.target = a.contains("target") ? string(a["target"], Path(p, "target")) : "parent";
             if (act.target.empty()) fail(Path(p, "target"), "empty");
             if (a.contains("args")) {
-                const json& args = array(a["args"], Path(p, "args"));
+                const Node& args = array(a["args"], Path(p, "args"));
                 for (auto& v : args) act.args.push_back(Value::fromJson(v.dump()));
             }
         }
         return act;
     }
 
-    TextDef parseText(const json& t, const Path& p) {
+    TextDef parseText(const Node& t, const Path& p) {
         object(t, p);
         onlyKeys(t, p, {"text", "font", "size", "width", "height", "color", "bold", "multiline", "wordWrap", "align"});
         TextDef d;
@@ -374,17 +374,17 @@ public:
         return d;
     }
 
-    SoundDef parseSound(const json& s, const Path& p) {
+    SoundDef parseSound(const Node& s, const Path& p) {
         object(s, p);
         onlyKeys(s, p, {"notes", "wave", "volume"});
         SoundDef d;
         const Path notesPath(p, "notes");
         if (!s.contains("notes")) fail(notesPath, "missing");
-        const json& notes = array(s["notes"], notesPath);
-        if (notes.empty()) fail(notesPath, "expected at least one note");
+        const Node& notes = array(s["notes"], notesPath);
+        if (notes.size() == 0) fail(notesPath, "expected at least one note");
         for (size_t i = 0; i < notes.size(); ++i) {
             const Path np(notesPath, i);
-            if (!notes[i].is_array() || notes[i].size() != 2) fail(np, "expected [frequency Hz, length ms]");
+            if (!notes[i].isArray() || notes[i].size() != 2) fail(np, "expected [frequency Hz, length ms]");
             double hz = number(notes[i][0], Path(np, size_t(0))), ms = number(notes[i][1], Path(np, size_t(1)));
             if (hz < 0 || ms <= 0 || ms > 600000) fail(np, "expected a frequency of 0 or more and a length of 0..600000 ms");
             d.notes.emplace_back(hz, ms);
@@ -417,29 +417,25 @@ void Library::loadFile(const std::string& path) {
 }
 
 void Library::loadJson(const std::string& text, const std::string& fileName) {
-    if (!jsonDepthAtMost(text))
-        throw Error(fileName + ": JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    json doc;
+    std::optional<JsonTree> tree;
     try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw Error(fileName + ": not valid JSON: " + e.what());
+        tree.emplace(text);
+    } catch (const JsonTree::ParseError& e) {
+        throw Error(fileName + (e.tooDeep ? ": " : ": not valid JSON: ") + e.what());
     }
-    if (!doc.is_object()) throw Error(fileName + ": expected an object with \"symbols\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "symbols") throw Error(fileName + ": " + it.key() + ": unknown field");
-    if (!doc.contains("symbols") || !doc["symbols"].is_object()) throw Error(fileName + ": symbols: expected an object");
+    const Node& doc = tree->root();
+    if (!doc.isObject()) throw Error(fileName + ": expected an object with \"symbols\"");
+    for (const Node& m : doc)
+        if (m.key() != "symbols") throw Error(fileName + ": " + std::string(m.key()) + ": unknown field");
+    if (!doc["symbols"].isObject()) throw Error(fileName + ": symbols: expected an object");
     // Parse everything first so that a bad file adds nothing.
     std::vector<std::unique_ptr<SymbolDef>> parsed;
-    for (auto& [name, body] : doc["symbols"].items()) {
+    for (const Node& body : doc["symbols"]) {
+        std::string name(body.key());
         if (name.empty()) throw Error(fileName + ": symbols: empty symbol name");
         if (auto* old = find(name))
             throw Error(fileName + ": symbol \"" + name + "\": already defined in " + old->file);
-        try {
-            parsed.push_back(SymbolParser(fileName, name).parse(body));
-        } catch (const json::exception& e) {  // defensive: a shape the checks above missed
-            throw Error(fileName + ": symbol \"" + name + "\": " + e.what());
-        }
+        parsed.push_back(SymbolParser(fileName, name).parse(body));
     }
     for (auto& def : parsed) {
         std::string name = def->name;
