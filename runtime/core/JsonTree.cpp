@@ -323,13 +323,6 @@ JsonTree::JsonTree(std::string_view text) : arena_(text.size() * 3 + 1024) {
     }
 }
 
-const JsonTree::Node* JsonTree::Node::find(std::string_view key) const {
-    if (!isObject()) return nullptr;
-    for (size_t i = size_; i-- > 0;)
-        if (items_[i].key_ == key) return &items_[i];
-    return nullptr;
-}
-
 const JsonTree::Node& JsonTree::Node::operator[](std::string_view key) const {
     static const Node none{};
     const Node* n = find(key);

@@ -41,10 +41,24 @@ public:
         const Node& operator[](size_t i) const { return items_[i]; }
         std::string_view key() const { return key_; }  // of an object member
         // The member named `key`, or null; of repeated keys the last holds, as with json::parse.
-        const Node* find(std::string_view key) const;
+        const Node* find(std::string_view key) const {
+            if (!isObject()) return nullptr;
+            for (size_t i = size_; i-- > 0;) {
+                std::string_view k = items_[i].key_;
+                if (k.size() == key.size() && (k.empty() || (k[0] == key[0] && k == key))) return &items_[i];
+            }
+            return nullptr;
+        }
         bool contains(std::string_view key) const { return find(key) != nullptr; }
         // The member named `key`, or a null node.
         const Node& operator[](std::string_view key) const;
+        // Field names written in the code: their length is known without counting.
+        template <size_t N>
+        const Node* find(const char (&key)[N]) const { return find(std::string_view(key, N - 1)); }
+        template <size_t N>
+        bool contains(const char (&key)[N]) const { return find(std::string_view(key, N - 1)) != nullptr; }
+        template <size_t N>
+        const Node& operator[](const char (&key)[N]) const { return (*this)[std::string_view(key, N - 1)]; }
 
         // JSON text of this value (numbers written as they were read).
         std::string dump() const;
