@@ -1,6 +1,7 @@
 #include "runtime/timeline/Library.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,6 @@ using Node = JsonTree::Node;
 namespace {
 
 const std::set<std::string> kKinds = {"clip", "sprite", "button", "text", "sound", "bitmap"};
-const std::set<std::string> kArtKinds = {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption"};
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "saw", "noise"};
 const std::set<std::string> kAligns = {"left", "right", "center", "justify"};
 
@@ -74,6 +74,20 @@ public:
             for (const char* a : allowed) ok = ok || m.key() == a;
             if (!ok) fail(Path(path, m.key()), "unknown field");
         }
+    }
+
+    // The fields of an object in one pass: out[i] is the member named names[i] (the last of
+    // repeated ones), or null; a name not in the list fails as an unknown field.
+    template <size_t N>
+    std::array<const Node*, N> fields(const Node& j, const Path& path, const std::array<std::string_view, N>& names) const {
+        std::array<const Node*, N> out{};
+        for (const Node& m : j) {
+            size_t i = 0;
+            while (i < N && names[i] != m.key()) ++i;
+            if (i == N) fail(Path(path, m.key()), "unknown field");
+            out[i] = &m;
+        }
+        return out;
     }
 
     double number(const Node& v, const Path& path) const {
@@ -182,22 +196,29 @@ public:
     }
 
     std::vector<ArtDef> parseArt(const Node& v, const Path& path) {
+        // The shapes first, in the order that names the pair when an item has two.
+        enum { Caption, Circle, Ellipse, Line, Polygon, Rect, RoundRect, Shapes, Fill = Shapes, FillAlpha, LineColor,
+               LineWidth, Color, Size, Box };
+        static constexpr std::array<std::string_view, 14> names = {
+            "caption", "circle", "ellipse", "line", "polygon", "rect", "roundRect",
+            "fill", "fillAlpha", "lineColor", "lineWidth", "color", "size", "box"};
         std::vector<ArtDef> out;
         array(v, path);
+        out.reserve(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
             const Path p(path, i);
-            const Node& a = object(v[i], p);
-            onlyKeys(a, p, {"rect", "roundRect", "circle", "ellipse", "polygon", "line", "caption", "fill", "fillAlpha",
-                            "lineColor", "lineWidth", "color", "size", "box"});
+            const auto f = fields(object(v[i], p), p, names);
             ArtDef art;
-            for (auto& k : kArtKinds) {
-                if (!a.contains(k)) continue;
-                if (!art.kind.empty()) fail(p, "more than one shape (\"" + art.kind + "\" and \"" + k + "\")");
-                art.kind = k;
+            const Node* shapeNode = nullptr;
+            for (int k = 0; k < Shapes; ++k) {
+                if (!f[size_t(k)]) continue;
+                if (shapeNode) fail(p, "more than one shape (\"" + art.kind + "\" and \"" + std::string(names[size_t(k)]) + "\")");
+                art.kind = std::string(names[size_t(k)]);
+                shapeNode = f[size_t(k)];
             }
-            if (art.kind.empty()) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
+            if (!shapeNode) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
             const Path kp(p, art.kind);
-            const Node& shape = a[art.kind];
+            const Node& shape = *shapeNode;
             auto numbers = [&](size_t lo, size_t hi) {
                 array(shape, kp);
                 if (shape.size() < lo || shape.size() > hi)
@@ -208,38 +229,39 @@ public:
             auto points = [&](size_t lo) {
                 array(shape, kp);
                 if (shape.size() < lo) fail(kp, "expected at least " + std::to_string(lo) + " points");
+                art.points.reserve(shape.size());
                 for (size_t n = 0; n < shape.size(); ++n) {
                     const Path pp(kp, n);
                     if (!shape[n].isArray() || shape[n].size() != 2) fail(pp, "expected a point [x, y]");
                     art.points.push_back({number(shape[n][0], Path(pp, size_t(0))), number(shape[n][1], Path(pp, size_t(1)))});
                 }
             };
-            if (art.kind == "rect" || art.kind == "ellipse") numbers(4, 4);
-            else if (art.kind == "roundRect") numbers(5, 6);
-            else if (art.kind == "circle") numbers(3, 3);
-            else if (art.kind == "polygon") points(3);
-            else if (art.kind == "line") points(2);
+            if (f[Rect] == shapeNode || f[Ellipse] == shapeNode) numbers(4, 4);
+            else if (f[RoundRect] == shapeNode) numbers(5, 6);
+            else if (f[Circle] == shapeNode) numbers(3, 3);
+            else if (f[Polygon] == shapeNode) points(3);
+            else if (f[Line] == shapeNode) points(2);
             else art.text = string(shape, kp);
-            if (art.kind == "caption") {
-                if (a.contains("box")) {
+            if (f[Caption] == shapeNode) {
+                if (f[Box]) {
                     const Path bp(p, "box");
-                    const Node& box = array(a["box"], bp);
+                    const Node& box = array(*f[Box], bp);
                     if (box.size() != 4) fail(bp, "expected 4 numbers");
                     for (size_t n = 0; n < 4; ++n) art.args.push_back(number(box[n], Path(bp, n)));
                 }
-                if (a.contains("size")) art.size = number(a["size"], Path(p, "size"));
+                if (f[Size]) art.size = number(*f[Size], Path(p, "size"));
                 if (art.size <= 0) fail(Path(p, "size"), "expected a positive size");
-                art.fill = a.contains("color") ? color(a["color"], Path(p, "color")) : 0u;
-            } else if (a.contains("box") || a.contains("size") || a.contains("color")) {
+                art.fill = f[Color] ? color(*f[Color], Path(p, "color")) : 0u;
+            } else if (f[Box] || f[Size] || f[Color]) {
                 fail(p, "box, size and color belong to captions");
             } else {
-                if (a.contains("fill")) art.fill = color(a["fill"], Path(p, "fill"));
-                if (a.contains("lineColor")) art.line = color(a["lineColor"], Path(p, "lineColor"));
-                if (!art.fill && !art.line && art.kind != "line") art.fill = 0xCCCCCC;
-                if (!art.line && art.kind == "line") art.line = 0;
+                if (f[Fill]) art.fill = color(*f[Fill], Path(p, "fill"));
+                if (f[LineColor]) art.line = color(*f[LineColor], Path(p, "lineColor"));
+                if (!art.fill && !art.line && f[Line] != shapeNode) art.fill = 0xCCCCCC;
+                if (!art.line && f[Line] == shapeNode) art.line = 0;
             }
-            if (a.contains("fillAlpha")) art.fillAlpha = number(a["fillAlpha"], Path(p, "fillAlpha"));
-            if (a.contains("lineWidth")) art.lineWidth = number(a["lineWidth"], Path(p, "lineWidth"));
+            if (f[FillAlpha]) art.fillAlpha = number(*f[FillAlpha], Path(p, "fillAlpha"));
+            if (f[LineWidth]) art.lineWidth = number(*f[LineWidth], Path(p, "lineWidth"));
             if (art.fillAlpha < 0 || art.fillAlpha > 1) fail(Path(p, "fillAlpha"), "out of range 0..1");
             if (art.lineWidth < 0) fail(Path(p, "lineWidth"), "expected zero or more");
             out.push_back(std::move(art));
@@ -247,40 +269,46 @@ public:
         return out;
     }
 
+    // A child's own fields and its keys' share the transform names, in this order.
+    enum { X, Y, ScaleX, ScaleY, Rotation, Alpha, Visible, KeyFields, Frame = KeyFields };
+
     ChildDef parseChild(const Node& c, const Path& p, int total, int order) {
-        object(c, p);
-        onlyKeys(c, p, {"name", "symbol", "first", "last", "depth", "keys", "x", "y", "scaleX", "scaleY", "rotation",
-                        "alpha", "visible"});
+        enum { Name = KeyFields, Symbol, First, Last, Depth, Keys };
+        static constexpr std::array<std::string_view, 13> names = {
+            "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "name", "symbol", "first", "last", "depth", "keys"};
+        const auto f = fields(object(c, p), p, names);
         ChildDef child;
-        if (!c.contains("symbol")) fail(Path(p, "symbol"), "missing");
-        child.symbol = string(c["symbol"], Path(p, "symbol"));
+        if (!f[Symbol]) fail(Path(p, "symbol"), "missing");
+        child.symbol = string(*f[Symbol], Path(p, "symbol"));
         if (child.symbol.empty()) fail(Path(p, "symbol"), "empty");
-        if (c.contains("name")) child.name = string(c["name"], Path(p, "name"));
-        child.first = c.contains("first") ? integer(c["first"], Path(p, "first"), 1, total) : 1;
-        child.last = c.contains("last") ? integer(c["last"], Path(p, "last"), 1, total) : total;
+        if (f[Name]) child.name = string(*f[Name], Path(p, "name"));
+        child.first = f[First] ? integer(*f[First], Path(p, "first"), 1, total) : 1;
+        child.last = f[Last] ? integer(*f[Last], Path(p, "last"), 1, total) : total;
         if (child.last < child.first) fail(Path(p, "last"), "before first (" + std::to_string(child.first) + ")");
-        child.depth = c.contains("depth") ? integer(c["depth"], Path(p, "depth"), std::numeric_limits<int>::min()) : order;
+        child.depth = f[Depth] ? integer(*f[Depth], Path(p, "depth"), std::numeric_limits<int>::min()) : order;
         // Transform fields on the child itself are its key at its first frame.
         ChildDef::Key base;
         base.frame = child.first;
-        bool hasBase = readKey(c, p, base);
-        if (c.contains("keys")) {
+        bool hasBase = readKey(f.data(), p, base);
+        if (f[Keys]) {
+            static constexpr std::array<std::string_view, 8> keyNames = {"x", "y", "scaleX", "scaleY", "rotation",
+                                                                         "alpha", "visible", "frame"};
             const Path keysPath(p, "keys");
-            const Node& keys = array(c["keys"], keysPath);
+            const Node& keys = array(*f[Keys], keysPath);
+            child.keys.reserve(keys.size() + 1);
             for (size_t i = 0; i < keys.size(); ++i) {
                 const Path kp(keysPath, i);
-                object(keys[i], kp);
-                onlyKeys(keys[i], kp, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible"});
+                const auto kf = fields(object(keys[i], kp), kp, keyNames);
                 const Path framePath(kp, "frame");
-                if (!keys[i].contains("frame")) fail(framePath, "missing");
+                if (!kf[Frame]) fail(framePath, "missing");
                 // A key starts from the one before it, so it only names what changes.
                 ChildDef::Key k = child.keys.empty() ? base : child.keys.back();
-                k.frame = integer(keys[i]["frame"], framePath, child.first, child.last);
+                k.frame = integer(*kf[Frame], framePath, child.first, child.last);
                 if (!child.keys.empty() && k.frame <= child.keys.back().frame)
                     fail(framePath, "keys must be in frame order");
                 if (child.keys.empty() && hasBase && k.frame == child.first)
                     fail(framePath, "the child's own transform is already its key at frame " + std::to_string(child.first));
-                readKey(keys[i], kp, k);
+                readKey(kf.data(), kp, k);
                 if (child.keys.empty() && hasBase) child.keys.push_back(base);
                 child.keys.push_back(k);
             }
@@ -289,21 +317,22 @@ public:
         return child;
     }
 
-    bool readKey(const Node& c, const Path& p, ChildDef::Key& k) const {
+    // f: the transform fields, in the order X .. Visible.
+    bool readKey(const Node* const* f, const Path& p, ChildDef::Key& k) const {
         bool any = false;
-        auto num = [&](const char* name, double& out) {
-            if (!c.contains(name)) return;
-            out = number(c[name], Path(p, name));
+        auto num = [&](int field, const char* name, double& out) {
+            if (!f[field]) return;
+            out = number(*f[field], Path(p, name));
             any = true;
         };
-        num("x", k.x);
-        num("y", k.y);
-        num("scaleX", k.scaleX);
-        num("scaleY", k.scaleY);
-        num("rotation", k.rotation);
-        num("alpha", k.alpha);
-        if (c.contains("visible")) {
-            k.visible = boolean(c["visible"], Path(p, "visible"));
+        num(X, "x", k.x);
+        num(Y, "y", k.y);
+        num(ScaleX, "scaleX", k.scaleX);
+        num(ScaleY, "scaleY", k.scaleY);
+        num(Rotation, "rotation", k.rotation);
+        num(Alpha, "alpha", k.alpha);
+        if (f[Visible]) {
+            k.visible = boolean(*f[Visible], Path(p, "visible"));
             any = true;
         }
         return any;
