@@ -102,9 +102,9 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
     // The library: built-in files, then the extra ones, then the whole is checked once more
     // (an extra file may name symbols of another).
     try {
-        rt.library().loadBuiltIn();
+        rt.library().loadBuiltIn();  // checked as it is read
         for (const auto& lib : o.libraries) rt.library().loadFile(lib);
-        rt.library().validate();
+        if (!o.libraries.empty()) rt.library().validate();
     } catch (const std::exception& e) {
         say(e.what());
         return 2;
