@@ -28,6 +28,63 @@ Value numberValue(double d) {
     return Value(d);
 }
 
+}  // namespace
+
+size_t utf8SequenceLength(const char* p, const char* end) {
+    auto c = static_cast<unsigned char>(*p);
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (!n || size_t(end - p) < n) return 0;
+    auto c1 = static_cast<unsigned char>(p[1]);
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (c1 < lo || c1 > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+void appendJsonString(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    const char* end = s.data() + s.size();
+    for (const char* p = s.data(); p < end;) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += hex[c >> 4];
+                        out += hex[c & 15];
+                    } else {
+                        out += char(c);
+                    }
+            }
+            ++p;
+            continue;
+        }
+        size_t n = utf8SequenceLength(p, end);
+        if (n) {
+            out.append(p, n);
+            p += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++p;
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
 // Writes JSON text straight from the values, so that writing a store never holds a second
 // copy of its data (only the text), and stops as soon as the text passes `limit`.
 class Writer {
@@ -94,58 +151,7 @@ public:
     }
 
 private:
-    // Escaped as JSON; invalid UTF-8 becomes U+FFFD rather than failing the whole write.
-    void string(const std::string& s) {
-        static const char* hex = "0123456789abcdef";
-        out += '"';
-        for (size_t i = 0; i < s.size();) {
-            auto c = static_cast<unsigned char>(s[i]);
-            if (c < 0x80) {
-                switch (c) {
-                    case '"': out += "\\\""; break;
-                    case '\\': out += "\\\\"; break;
-                    case '\b': out += "\\b"; break;
-                    case '\f': out += "\\f"; break;
-                    case '\n': out += "\\n"; break;
-                    case '\r': out += "\\r"; break;
-                    case '\t': out += "\\t"; break;
-                    default:
-                        if (c < 0x20) {
-                            out += "\\u00";
-                            out += hex[c >> 4];
-                            out += hex[c & 15];
-                        } else {
-                            out += char(c);
-                        }
-                }
-                ++i;
-                continue;
-            }
-            size_t n = utf8Length(s, i);
-            if (n) {
-                out.append(s, i, n);
-                i += n;
-            } else {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            }
-        }
-        out += '"';
-    }
-    // Length of the valid UTF-8 sequence at s[i] (not ASCII), or 0.
-    static size_t utf8Length(const std::string& s, size_t i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (!n || i + n > s.size()) return 0;
-        auto c1 = static_cast<unsigned char>(s[i + 1]);
-        // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-        unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-        unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-        if (c1 < lo || c1 > hi) return 0;
-        for (size_t k = 2; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-        return n;
-    }
+    void string(const std::string& s) { appendJsonString(out, s); }
 
     size_t limit_;
     std::unordered_set<const void*> open_;

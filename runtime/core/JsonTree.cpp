@@ -16,21 +16,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Length of the valid UTF-8 sequence at p (its first byte 0x80 or more), or 0: the second
-// byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-size_t utf8Length(const char* p, const char* end) {
-    auto c = static_cast<unsigned char>(*p);
-    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (!n || size_t(end - p) < n) return 0;
-    auto c1 = static_cast<unsigned char>(p[1]);
-    unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-    unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-    if (c1 < lo || c1 > hi) return 0;
-    for (size_t k = 2; k < n; ++k)
-        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += char(cp);
@@ -171,7 +156,7 @@ private:
             if (c < 0x80) {
                 ++p_;
             } else {
-                size_t n = utf8Length(p_, end_);
+                size_t n = utf8SequenceLength(p_, end_);
                 if (!n) fail("invalid UTF-8 in a string");
                 p_ += n;
             }
@@ -222,7 +207,7 @@ private:
                 out += char(c);
                 ++p_;
             } else {
-                size_t n = utf8Length(p_, end_);
+                size_t n = utf8SequenceLength(p_, end_);
                 if (!n) fail("invalid UTF-8 in a string");
                 out.append(p_, n);
                 p_ += n;
@@ -335,41 +320,13 @@ std::string JsonTree::Node::dump() const {
     return out;
 }
 
-namespace {
-
-void quoted(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += ch;  // the reader let only valid UTF-8 through
-                }
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
 void JsonTree::Node::dumpTo(std::string& out) const {
     switch (type_) {
         case Type::Null: out += "null"; break;
         case Type::Bool: out += integer_ ? "true" : "false"; break;
         case Type::Integer:
         case Type::Float: out.append(text_, size_); break;
-        case Type::String: quoted(out, str()); break;
+        case Type::String: appendJsonString(out, str()); break;
         case Type::Array:
         case Type::Object: {
             bool object = isObject();
@@ -377,7 +334,7 @@ void JsonTree::Node::dumpTo(std::string& out) const {
             for (size_t i = 0; i < size_; ++i) {
                 if (i) out += ',';
                 if (object) {
-                    quoted(out, items_[i].key_);
+                    appendJsonString(out, items_[i].key_);
                     out += ':';
                 }
                 items_[i].dumpTo(out);  // at most kMaxJsonDepth deep
