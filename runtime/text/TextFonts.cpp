@@ -47,6 +47,11 @@ std::string configXml() {
                                  std::pair{"serif", "Noto Serif"}, std::pair{"monospace", "Noto Sans Mono"}})
         x += std::string("<alias><family>") + generic + "</family><prefer><family>" + face +
              "</family></prefer></alias>\n";
+    // The family list alone picks the faces (the text engine puts a language's own faces first),
+    // so every request asks fontconfig with one language: requests that differ only in language
+    // then share Pango's match and sort of the fonts, which a language menu repeated 27 times
+    // a size. The language still shapes the text and breaks its lines.
+    x += "<match target=\"pattern\"><edit name=\"lang\" mode=\"assign_replace\"><string>en</string></edit></match>\n";
     x += "<match target=\"font\"><test name=\"slant\"><const>roman</const></test>"
          "<test target=\"pattern\" name=\"slant\" compare=\"not_eq\"><const>roman</const></test>"
          "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix><double>1</double>"
