@@ -263,12 +263,19 @@ private:
             while (p_ < end_ && isDigit(*p_)) ++p_;
         }
         setText(n, {s, size_t(p_ - s)});
+        if (whole && p_ - s <= 18) {  // up to 18 characters: no overflow, summed here
+            bool negative = *s == '-';
+            int64_t v = 0;
+            for (const char* d = negative ? s + 1 : s; d < p_; ++d) v = v * 10 + (*d - '0');
+            n.type_ = Type::Integer;
+            n.integer_ = negative ? -v : v;
+            return;
+        }
         if (whole) {
             int64_t v = 0;
             if (std::from_chars(s, p_, v).ec == std::errc()) {
                 n.type_ = Type::Integer;
                 n.integer_ = v;
-                n.number_ = double(v);
                 return;
             }
         }

@@ -30,7 +30,7 @@ public:
         bool isObject() const { return type_ == Type::Object; }
 
         bool boolean() const { return integer_ != 0; }
-        double number() const { return number_; }
+        double number() const { return type_ == Type::Integer ? double(integer_) : number_; }
         int64_t integer() const { return integer_; }
         std::string_view str() const { return {text_, size_}; }
 
@@ -72,8 +72,10 @@ public:
             const char* text_ = nullptr;  // a string, or a number's own text
             const Node* items_;
         };
-        double number_ = 0;
-        int64_t integer_ = 0;
+        union {
+            int64_t integer_ = 0;  // an integer, or a boolean
+            double number_;        // a float
+        };
         uint32_t size_ = 0;  // string or text length, item count
         Type type_ = Type::Null;
     };
