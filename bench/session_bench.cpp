@@ -74,7 +74,6 @@ std::vector<Part> sessionParts(const fs::path& first) {
     return parts;
 }
 
-
 // Where the game is: the root's frame label, and within the horse game the stage frame.
 std::string screenOf(rt::Stage& stage) {
     if (stage.numChildren() == 0) return "?";

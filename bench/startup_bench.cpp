@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Reading and checking every clip library file the game ships with.
 void BM_LibraryLoadBuiltIn(benchmark::State& state) {
     for (auto _ : state) {

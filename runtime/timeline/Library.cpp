@@ -32,6 +32,22 @@ const std::set<std::string> kKinds = {"clip", "sprite", "button", "text", "sound
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "saw", "noise"};
 const std::set<std::string> kAligns = {"left", "right", "center", "justify"};
 
+// Calls f on the members of an object that hold, in text order: of repeated keys only the last,
+// as json::parse keeps them (the tree keeps every member it read).
+template <class F>
+void forEachMember(const Node& obj, F&& f) {
+    if (obj.size() <= 32) {
+        for (const Node& m : obj)
+            if (obj.find(m.key()) == &m) f(m);
+        return;
+    }
+    std::unordered_map<std::string_view, const Node*> last;
+    last.reserve(obj.size());
+    for (const Node& m : obj) last[m.key()] = &m;
+    for (const Node& m : obj)
+        if (last[m.key()] == &m) f(m);
+}
+
 // Where a field sits in a symbol ("children[2].keys[0].frame"), spelled out only when a check
 // fails: spelling it for every field read was a good part of reading the library at start.
 // A path refers to its parent, so it lives no longer than the parent's scope.
@@ -159,16 +175,17 @@ public:
         int total = def->totalFrames;
         if (j.contains("labels")) {
             const Path labels("labels");
-            for (const Node& f : object(j["labels"], labels)) {
+            forEachMember(object(j["labels"], labels), [&](const Node& f) {
                 if (f.key().empty()) fail(labels, "empty label name");
                 def->labels[std::string(f.key())] = integer(f, Path(labels, f.key()), 1, total);
-            }
+            });
         }
         if (j.contains("art")) def->art = parseArt(j["art"], "art");
         if (j.contains("frameArt")) {
             const Path frameArt("frameArt");
-            for (const Node& list : object(j["frameArt"], frameArt))
+            forEachMember(object(j["frameArt"], frameArt), [&](const Node& list) {
                 def->frameArt[frameKey(list.key(), frameArt, total)] = parseArt(list, Path(frameArt, list.key()));
+            });
         }
         if (j.contains("children")) {
             const Path children("children");
@@ -180,12 +197,12 @@ public:
                          [&](int a, int b) { return def->children[size_t(a)].depth < def->children[size_t(b)].depth; });
         if (j.contains("actions")) {
             const Path actions("actions");
-            for (const Node& list : object(j["actions"], actions)) {
+            forEachMember(object(j["actions"], actions), [&](const Node& list) {
                 int f = frameKey(list.key(), actions, total);
                 const Path p(actions, list.key());
                 if (!list.isArray()) fail(p, "expected an array");
                 for (size_t i = 0; i < list.size(); ++i) def->actions[f].push_back(parseAction(list[i], Path(p, i), *def));
-            }
+            });
         }
         if (j.contains("text")) def->text = parseText(j["text"], "text");
         if (j.contains("sound")) def->sound = parseSound(j["sound"], "sound");
@@ -459,13 +476,13 @@ void Library::loadJson(const std::string& text, const std::string& fileName) {
     if (!doc["symbols"].isObject()) throw Error(fileName + ": symbols: expected an object");
     // Parse everything first so that a bad file adds nothing.
     std::vector<std::unique_ptr<SymbolDef>> parsed;
-    for (const Node& body : doc["symbols"]) {
+    forEachMember(doc["symbols"], [&](const Node& body) {
         std::string name(body.key());
         if (name.empty()) throw Error(fileName + ": symbols: empty symbol name");
         if (auto* old = find(name))
             throw Error(fileName + ": symbol \"" + name + "\": already defined in " + old->file);
         parsed.push_back(SymbolParser(fileName, name).parse(body));
-    }
+    });
     for (auto& def : parsed) {
         std::string name = def->name;
         symbols_[name] = std::move(def);

@@ -93,6 +93,21 @@ TEST_F(TimelineTest, BadFileAddsNothingAndNamesAreUnique) {
               std::string::npos);
 }
 
+// Of repeated keys only the last holds, as for any JSON reader that keeps one value a key.
+TEST_F(TimelineTest, RepeatedKeysKeepTheLast) {
+    rt::Library lib;
+    lib.loadJson(R"({"symbols": {
+        "Foo": {"kind": 1},
+        "Foo": {"totalFrames": 3, "labels": {"a": 9, "a": 2},
+                "actions": {"1": ["stop", "play"], "1": ["stop"]}}}})",
+                 "test.json");
+    const rt::SymbolDef* foo = lib.find("Foo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_EQ(foo->labels.at("a"), 2);
+    ASSERT_EQ(foo->actions.at(1).size(), 1u);
+    EXPECT_EQ(foo->actions.at(1)[0].kind, "stop");
+}
+
 TEST_F(TimelineTest, ValidateNamesEveryUnknownChildSymbol) {
     load(R"({"symbols": {
       "Foo": {"children": [{"symbol": "Kid"}, {"symbol": "Ghost"}, {"symbol": "Sprite"}, {"symbol": "Beep"}]},
