@@ -387,8 +387,7 @@ int TextField::numLines() const {
 Rectangle TextField::getCharBoundaries(int charIndex) const {
     const Layout& lay = layout();
     if (charIndex < 0 || charIndex >= lay.laidOutChars) return {};
-    PangoRectangle pos;
-    pango_layout_index_to_pos(lay.pango(), lay.charToByte[size_t(charIndex)], &pos);
+    PangoRectangle pos = lay.charBox(lay.charToByte[size_t(charIndex)]);
     const auto& line = lay.lines[size_t(lay.lineOfChar(charIndex))];
     double x = double(std::min(pos.x, pos.x + pos.width)) / PANGO_SCALE;
     double w = double(std::abs(pos.width)) / PANGO_SCALE;

@@ -1,5 +1,6 @@
 #include "runtime/text/TextLayout.h"
 
+#include <hb-ot.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 namespace rt {
 
 TextField::Layout::~Layout() {
+    for (auto& r : shaped) {
+        pango_glyph_string_free(r.glyphs);
+        pango_item_free(r.item);
+    }
     if (pango_) g_object_unref(pango_);
     if (recipe.attrs) pango_attr_list_unref(recipe.attrs);
     if (recipe.font) pango_font_description_free(recipe.font);
@@ -43,6 +48,72 @@ PangoLayout* TextField::Layout::pango() const {
 PangoLayoutLine* TextField::Layout::pangoLine(size_t k) const {
     pango();
     return k < pangoLines_.size() ? pangoLines_[k] : nullptr;
+}
+
+PangoRectangle TextField::Layout::charBox(int byte) const {
+    PangoRectangle pos{};
+    if (shaped.empty()) {
+        pango_layout_index_to_pos(pango(), byte, &pos);
+        return pos;
+    }
+    // The height is that of the character's run, as Pango's.
+    const Line& l = lines.front();
+    const int lineX = int(l.layoutX * PANGO_SCALE);
+    if (const Shaped* run = shapedRunAt(byte)) {
+        pos.y = int(l.baseline * PANGO_SCALE) + run->top;
+        pos.height = run->height;
+    }
+    // From the leading edge of the character's grapheme to its trailing edge.
+    pos.x = lineX + shapedIndexToX(byte, false);
+    if (byte < int(recipe.text.size())) pos.width = lineX + shapedIndexToX(byte, true) - pos.x;
+    return pos;
+}
+
+const TextField::Layout::Shaped* TextField::Layout::shapedRunAt(int byte) const {
+    for (const auto& r : shaped)
+        if (r.item->offset <= byte && byte < r.item->offset + r.item->length) return &r;
+    return nullptr;
+}
+
+int TextField::Layout::shapedIndexToX(int byte, bool trailing) const {
+    const std::string& text = recipe.text;
+    const int chars = int(charToByte.size()) - 1;
+    auto charOf = [&](int b) {
+        return int(std::lower_bound(charToByte.begin(), charToByte.end(), b) - charToByte.begin());
+    };
+    int width = 0;
+    for (const auto& r : shaped) {
+        const PangoItem* item = r.item;
+        if (item->offset <= byte && byte < item->offset + item->length) {
+            // A position inside a grapheme is that of the grapheme's start or end, as in Pango's layout.
+            if (logAttrs_.empty()) {
+                logAttrs_.resize(size_t(chars) + 1);
+                pango_get_log_attrs(text.data(), int(text.size()), -1, item->analysis.language, logAttrs_.data(),
+                                    chars + 1);
+            }
+            int ch = charOf(byte);
+            if (trailing) {
+                while (byte < int(text.size()) && ch + 1 < chars && !logAttrs_[size_t(ch) + 1].is_cursor_position) {
+                    ++ch;
+                    byte = int(g_utf8_next_char(text.data() + byte) - text.data());
+                }
+            } else {
+                while (byte > 0 && !logAttrs_[size_t(ch)].is_cursor_position) {
+                    --ch;
+                    byte = int(g_utf8_prev_char(text.data() + byte) - text.data());
+                }
+            }
+            // (Advances only: the glyphs' offsets, which carry the run's place, do not count.)
+            int x = 0;
+            pango_glyph_string_index_to_x_full(r.glyphs, const_cast<char*>(text.data()) + item->offset, item->length,
+                                               const_cast<PangoAnalysis*>(&item->analysis),
+                                               logAttrs_.data() + charOf(item->offset), byte - item->offset,
+                                               trailing, &x);
+            return width + x;
+        }
+        width += pango_glyph_string_get_width(r.glyphs);
+    }
+    return width;
 }
 
 int TextField::Layout::lineOfChar(int ch) const {
@@ -421,6 +492,21 @@ std::vector<int> longRunBreaks(const char* text, int bytes, int chars, PangoLang
     return at;
 }
 
+// Whether Pango's layout would end a line inside the text or needs its tab stops: controls (tab,
+// line feed, carriage return, vertical tab, form feed and the rest), NEL, and the line and
+// paragraph separators.
+bool breaksLines(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x85) return true;
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9))
+            return true;
+    }
+    return false;
+}
+
 // The size of a layout worked out in 64 bits from its lines and glyphs, which cannot wrap
 // around as Pango's own 32-bit totals do.
 double trueExtent(PangoLayout* pl) {
@@ -443,7 +529,154 @@ double trueExtent(PangoLayout* pl) {
     return double(std::max(widest, height)) / PANGO_SCALE;
 }
 
+// Fills a layout's lines and sizes from Pango's layout of its recipe.
+template <typename AlignAt>
+void measureInLayout(TextField::Layout& L, PangoLayout* pl, const std::string& full, const std::vector<int>& own,
+                     const AlignAt& alignAt) {
+    L.recipe.apply(pl);
+    const std::vector<int>& off = L.charToByte;
+    auto byteToChar = [&](int byte) {
+        return int(std::lower_bound(off.begin(), off.end(), byte) - off.begin());
+    };
+    PangoLayoutIter* it = pango_layout_get_iter(pl);
+    std::string align = TextFormatAlign::LEFT;
+    do {
+        TextField::Layout::Line l;
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        int y0 = 0, y1 = 0;
+        pango_layout_iter_get_line_yrange(it, &y0, &y1);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        l.top = double(y0) / PANGO_SCALE;
+        l.bottom = double(y1) / PANGO_SCALE;
+        l.baseline = double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+        l.width = double(logical.width) / PANGO_SCALE;
+        l.layoutX = double(logical.x) / PANGO_SCALE;
+        l.firstChar = byteToChar(line->start_index);
+        bool paraStart = l.firstChar == 0 || full[size_t(own[size_t(l.firstChar) - 1])] == '\r' ||
+                         full[size_t(own[size_t(l.firstChar) - 1])] == '\n';
+        if (paraStart) align = alignAt(l.firstChar);
+        l.align = align;
+        L.lines.push_back(std::move(l));
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    for (size_t k = 0; k < L.lines.size(); ++k)
+        L.lines[k].endChar = k + 1 < L.lines.size() ? L.lines[k + 1].firstChar : L.laidOutChars;
+    if (L.laidOutChars > 0) {
+        PangoRectangle logical;
+        pango_layout_get_extents(pl, nullptr, &logical);
+        double w = 0;
+        for (auto& l : L.lines) w = std::max(w, l.width);
+        L.textWidth = w;
+        L.textHeight = double(logical.height) / PANGO_SCALE;
+    }
+    L.unknownGlyphs = pango_layout_get_unknown_glyphs_count(pl);
+}
+
 }  // namespace
+
+bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapWidth) {
+    const std::string& text = L.recipe.text;
+    const int bytes = int(text.size());
+    if (bytes == 0 || breaksLines(text)) return false;
+    // The paragraph's direction as Pango's layout finds it; a right-to-left one is aligned and
+    // ordered by the layout.
+    // (Deprecated for fribidi's own, but it is what Pango's layout itself calls.)
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    PangoDirection dir = pango_find_base_dir(text.data(), bytes);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (dir == PANGO_DIRECTION_RTL) return false;
+    if (dir == PANGO_DIRECTION_NEUTRAL) dir = pango_context_get_base_dir(context);
+    // The layout's font is the first of its attributes.
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(L.recipe.font));
+    GList* items = pango_itemize_with_base_dir(context, dir, text.data(), 0, bytes, attrs, nullptr);
+    pango_attr_list_unref(attrs);
+    bool plain = true;  // left to right, every run with a font
+    for (GList* i = items; i; i = i->next) {
+        const PangoAnalysis& a = static_cast<PangoItem*>(i->data)->analysis;
+        plain &= a.level == 0 && a.font;
+    }
+    if (!plain) {
+        g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+        return false;
+    }
+    std::vector<TextField::Layout::Shaped> runs;
+    for (GList* i = items; i; i = i->next) {
+        auto* item = static_cast<PangoItem*>(i->data);
+        PangoGlyphString* glyphs = pango_glyph_string_new();
+        pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), bytes, &item->analysis,
+                               glyphs, PANGO_SHAPE_NONE);
+        runs.push_back({item, glyphs});
+    }
+    g_list_free(items);
+    // Runs of several fonts sit on the baseline the first run's script calls for (in a line that
+    // starts in Chinese, Japanese or Korean, the ideographic face bottom), as Pango's layout sets them.
+    auto hbScript = [](const PangoItem* item) {
+        return hb_script_from_iso15924_tag(
+            g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(item->analysis.script)));
+    };
+    const hb_ot_layout_baseline_tag_t baselineTag =
+        hb_ot_layout_get_horizontal_baseline_tag_for_script(hbScript(runs.front().item));
+    auto baseline = [&](const PangoItem* item) {
+        hb_tag_t scripts[HB_OT_MAX_TAGS_PER_SCRIPT], langs[HB_OT_MAX_TAGS_PER_LANGUAGE];
+        unsigned ns = HB_OT_MAX_TAGS_PER_SCRIPT, nl = HB_OT_MAX_TAGS_PER_LANGUAGE;
+        hb_ot_tags_from_script_and_language(
+            hbScript(item), hb_language_from_string(pango_language_to_string(item->analysis.language), -1), &ns,
+            scripts, &nl, langs);
+        hb_position_t at = 0;
+        hb_ot_layout_get_baseline_with_fallback(pango_font_get_hb_font(item->analysis.font), baselineTag,
+                                                HB_DIRECTION_LTR, ns ? scripts[0] : HB_OT_TAG_DEFAULT_SCRIPT,
+                                                nl ? langs[0] : HB_OT_TAG_DEFAULT_LANGUAGE, &at);
+        return int(at);
+    };
+    const int firstBaseline = runs.size() > 1 ? baseline(runs.front().item) : 0;
+    // The line's logical box is the union of its runs' boxes and its origin, as Pango's.
+    int x = 0, y = 0, w = 0, h = 0, pen = 0, unknown = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        auto& r = runs[k];
+        const int lift = k > 0 ? firstBaseline - baseline(r.item) : 0;
+        PangoRectangle log;
+        pango_glyph_string_extents(r.glyphs, r.item->analysis.font, nullptr, &log);
+        log.y -= lift;
+        r.top = log.y;
+        r.height = log.height;
+        int nx = std::min(x, pen + log.x);
+        w = std::max(x + w, pen + log.x + log.width) - nx;
+        x = nx;
+        int ny = std::min(y, log.y);
+        h = std::max(y + h, log.y + log.height) - ny;
+        y = ny;
+        // Each glyph placed from the line's origin, where Pango's renderer puts the run.
+        for (int g = 0; g < r.glyphs->num_glyphs; ++g) {
+            r.glyphs->glyphs[g].geometry.x_offset += pen;
+            r.glyphs->glyphs[g].geometry.y_offset -= lift;
+            unknown += (r.glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
+        }
+        pen += log.width;
+    }
+    if (wrapWidth >= 0 && pen > wrapWidth) {
+        for (auto& r : runs) {
+            pango_glyph_string_free(r.glyphs);
+            pango_item_free(r.item);
+        }
+        return false;
+    }
+    L.shaped = std::move(runs);
+    TextField::Layout::Line l;
+    l.firstChar = 0;
+    l.endChar = L.laidOutChars;
+    l.top = 0;
+    l.bottom = double(h) / PANGO_SCALE;
+    l.baseline = double(-y) / PANGO_SCALE;
+    l.width = double(w) / PANGO_SCALE;
+    l.layoutX = double(x) / PANGO_SCALE;
+    L.lines.push_back(std::move(l));
+    L.textWidth = L.lines.front().width;
+    L.textHeight = L.lines.front().bottom;
+    L.unknownGlyphs = unknown;
+    return true;
+}
 
 std::shared_ptr<const TextField::Layout> Engine::build(const LayoutParams& p) {
     std::vector<int> off = charOffsets(*p.text);
@@ -531,7 +764,8 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, co
 
     TextField::Layout::Recipe& recipe = L->recipe;
     recipe.context = static_cast<PangoContext*>(g_object_ref(context));
-    recipe.text = spaced.empty() ? std::string(laidText, size_t(bytes)) : std::move(spaced);
+    const bool addedBreaks = !spaced.empty();
+    recipe.text = addedBreaks ? std::move(spaced) : std::string(laidText, size_t(bytes));
     PangoFontDescription* bd = fontDesc(base);
     recipe.font = bd;
 
@@ -587,63 +821,31 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, co
         recipe.width = int(std::min(w, 1e6) * PANGO_SCALE);
         recipe.wrap = true;
     }
-    // Measured in the context's reused layout; the entry makes its own only to be drawn.
-    PangoLayout* pl = scratchFor(context);
-    recipe.apply(pl);
-
-    auto byteToChar = [&](int byte) {
-        return int(std::lower_bound(off.begin(), off.end(), byte) - off.begin());
-    };
     auto alignAt = [&](int ch) {
         auto it = std::upper_bound(p.runs->begin(), p.runs->end(), ch,
                                    [](int c, const Run& r) { return c < r.end; });
         const TextFormat& f = it != p.runs->end() ? it->format : base;
         return f.align.value_or(TextFormatAlign::LEFT);
     };
-
-    PangoLayoutIter* it = pango_layout_get_iter(pl);
-    std::string align = TextFormatAlign::LEFT;
-    do {
-        TextField::Layout::Line l;
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-        int y0 = 0, y1 = 0;
-        pango_layout_iter_get_line_yrange(it, &y0, &y1);
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        l.top = double(y0) / PANGO_SCALE;
-        l.bottom = double(y1) / PANGO_SCALE;
-        l.baseline = double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
-        l.width = double(logical.width) / PANGO_SCALE;
-        l.layoutX = double(logical.x) / PANGO_SCALE;
-        l.firstChar = byteToChar(line->start_index);
-        bool paraStart = l.firstChar == 0 || full[size_t(own[size_t(l.firstChar) - 1])] == '\r' ||
-                         full[size_t(own[size_t(l.firstChar) - 1])] == '\n';
-        if (paraStart) align = alignAt(l.firstChar);
-        l.align = align;
-        L->lines.push_back(std::move(l));
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    const std::string& baseFamilies = families(base.font, lang);
     // Pango takes a stretch in another script (Latin in a Japanese text, digits in an Arabic one)
     // in a language of that script, and its fonts from a fontset of that language.
-    const std::string& baseFamilies = families(base.font, lang);
-    for (GSList* ls = pango_layout_get_lines_readonly(pl); ls; ls = ls->next)
-        for (GSList* r = static_cast<PangoLayoutLine*>(ls->data)->runs; r; r = r->next) {
-            PangoLanguage* runLang = static_cast<PangoGlyphItem*>(r->data)->item->analysis.language;
-            if (runLang && runLang != plang) keepFontset(context, bd, &baseFamilies, runLang);
-        }
-    for (size_t k = 0; k < L->lines.size(); ++k)
-        L->lines[k].endChar = k + 1 < L->lines.size() ? L->lines[k + 1].firstChar : chars;
+    auto keepRunFontset = [&](const PangoItem* item) {
+        PangoLanguage* runLang = item->analysis.language;
+        if (runLang && runLang != plang) keepFontset(context, bd, &baseFamilies, runLang);
+    };
 
-    if (chars > 0) {
-        PangoRectangle logical;
-        pango_layout_get_extents(pl, nullptr, &logical);
-        double w = 0;
-        for (auto& l : L->lines) w = std::max(w, l.width);
-        L->textWidth = w;
-        L->textHeight = double(logical.height) / PANGO_SCALE;
+    if (oneLineShaping_ && !extent && !attrs && recipe.indent == 0 && !addedBreaks &&
+        shapeOneLine(*L, context, p.wrap ? recipe.width : -1)) {
+        L->lines.front().align = alignAt(0);
+        for (auto& r : L->shaped) keepRunFontset(r.item);
+    } else {
+        measureInLayout(*L, scratchFor(context), full, own, alignAt);
+        for (GSList* ls = pango_layout_get_lines_readonly(scratchFor(context)); ls; ls = ls->next)
+            for (GSList* r = static_cast<PangoLayoutLine*>(ls->data)->runs; r; r = r->next)
+                keepRunFontset(static_cast<PangoGlyphItem*>(r->data)->item);
+        if (extent) *extent = trueExtent(scratchFor(context));
     }
-    if (extent) *extent = trueExtent(pl);
-    L->unknownGlyphs = pango_layout_get_unknown_glyphs_count(pl);
     if (L->unknownGlyphs > 0 && !tracedGlyphs_) {
         tracedGlyphs_ = true;
         trace("@error text holds characters that no installed font can show");

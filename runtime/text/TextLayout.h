@@ -36,6 +36,14 @@ struct TextField::Layout {
         void apply(PangoLayout* pl) const;
     };
     Recipe recipe;
+    // A text of one line shaped without Pango's layout (see shapeOneLine in TextLayout.cpp): its
+    // runs left to right, each glyph placed from the line's left edge. None otherwise.
+    struct Shaped {
+        PangoItem* item = nullptr;  // holds the run's font and language
+        PangoGlyphString* glyphs = nullptr;
+        int top = 0, height = 0;  // the run's logical box, from the baseline (Pango units)
+    };
+    std::vector<Shaped> shaped;
     std::vector<Line> lines;
     std::vector<int> charToByte;  // byte offset of every laid-out character, plus the end
     double textWidth = 0, textHeight = 0;
@@ -53,12 +61,19 @@ struct TextField::Layout {
     // Pango's layout and its lines (null past the last), made at the first call.
     PangoLayout* pango() const;
     PangoLayoutLine* pangoLine(size_t k) const;
+    // The logical box of the character at a byte offset of the laid-out text, in layout space, as
+    // pango_layout_index_to_pos gives it.
+    PangoRectangle charBox(int byte) const;
     // Index of the line holding a character (the last line for the end).
     int lineOfChar(int ch) const;
     // Left edge of a line in field space for a box of the given width.
     double lineX(const Line& l, double boxWidth) const;
 
   private:
+    // The x of a byte offset on the shaped line, as pango_layout_line_index_to_x gives it.
+    int shapedIndexToX(int byte, bool trailing) const;
+    const Shaped* shapedRunAt(int byte) const;
+    mutable std::vector<PangoLogAttr> logAttrs_;  // of a shaped line, made at the first use
     mutable PangoLayout* pango_ = nullptr;
     mutable std::vector<PangoLayoutLine*> pangoLines_;
 };
@@ -113,6 +128,9 @@ class Engine {
     PangoContext* contextFor(const std::string& lang);
     size_t cacheSize() const { return cache_.size(); }
     void clearCache();
+    // Texts of one line are shaped without Pango's layout unless turned off (tests lay each text
+    // out both ways to hold the two to the same result).
+    void setOneLineShaping(bool on) { oneLineShaping_ = on; }
 
   private:
     std::shared_ptr<const TextField::Layout> build(const LayoutParams& p);
@@ -122,6 +140,9 @@ class Engine {
                                                    int chars, double* extent);
     // The layout every text of a context is measured in, reused from one text to the next.
     PangoLayout* scratchFor(PangoContext* context);
+    // Lays out the recipe's text as Pango's layout would if it is one line that Pango shapes left
+    // to right and (with a wrap width, in Pango units) fits; false, `L` untouched, otherwise.
+    static bool shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapWidth);
     static void key(const LayoutParams& p, std::string& out);
     PangoContext* makeContext(const std::string& lang);
     const std::string& familiesFor(const std::string& face, const std::string& lang);
@@ -157,6 +178,7 @@ class Engine {
     };
     std::unordered_map<FontsetKey, PangoFontset*, FontsetHash> fontsets_;
     static constexpr size_t kFontsetsKept = 4096;
+    bool oneLineShaping_ = true;
     bool tracedGlyphs_ = false;
     bool tracedCut_ = false;
 

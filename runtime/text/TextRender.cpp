@@ -33,6 +33,14 @@ void drawTextField(cairo_t* cr, const TextField& tf) {
         const auto& line = lay.lines[k];
         double top = line.top + text::kGutter, bottom = line.bottom + text::kGutter;
         if (bottom < y1 || top > y2) continue;  // only the lines in view
+        if (!lay.shaped.empty()) {
+            // One line, each glyph already placed from the line's left edge.
+            for (auto& r : lay.shaped) {
+                cairo_move_to(cr, lay.lineX(line, w), line.baseline + text::kGutter);
+                pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
+            }
+            continue;
+        }
         PangoLayoutLine* pl = lay.pangoLine(k);
         if (!pl) continue;
         cairo_move_to(cr, lay.lineX(line, w), line.baseline + text::kGutter);

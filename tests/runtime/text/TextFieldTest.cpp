@@ -676,4 +676,103 @@ TEST_F(TextTest, DrawsInsideItsBox) {
     cairo_surface_destroy(s);
 }
 
+// A text of one line is shaped without Pango's layout; measured and drawn it must come out
+// exactly as the layout has it, for every text the game ships and texts on the edges of that path
+// (other scripts in the line, right-to-left, controls, a wrap width just met or just missed).
+TEST_F(TextTest, OneLineShapingMatchesPangosLayout) {
+    struct Case {
+        std::string text, lang;
+        double size = 22;
+        bool bold = false, wrap = false;
+        double width = 0;  // of a wrapped field
+    };
+    std::vector<Case> cases = {
+        {"Brush the pony mane!", "en"},
+        {"123 456", "en"},                      // no strong direction
+        {"...", "en"},
+        {"Pony \u2764\uFE0F \U0001F434 \u2605", "en"},  // symbols, emoji, a character no font has
+        {"e\u0301le\u0300ve \u00ADsoft", "fr"},       // combining marks, a soft hyphen
+        {"\u0915\u094D\u0937 \u0924\u094D\u0930", "hi"},
+        {"\u0E41\u0E1B\u0E23\u0E07\u0E02\u0E19\u0E21\u0E49\u0E32 OK", "th"},
+        {"\u99AC\u3068 Pony 123!", "ja"},
+        {"\uB354 \uB9CE\uC740 \uAC8C\uC784!", "ko"},
+        // Other fonts in a line that starts in Chinese, Japanese or Korean sit on its ideographic
+        // baseline; a line that starts in Latin keeps every run on the Latin one.
+        {"\u4E2D\u6587 abc \u4E2D\u6587 1", "zh-cn", 31},
+        {"\uB354 abc \u2605 \u2764 12", "ko"},
+        {"Pony \u99AC\u3068 \u2605", "ja", 17, true},
+        {"Hello \u05E9\u05DC\u05D5\u05DD", "he"},     // a right-to-left stretch
+        {"\u0645\u0631\u062D\u0628\u0627 123", "ar"},  // right-to-left paragraph
+        {"tab\there", "en"},
+        {"line\u2028sep", "en"},
+        {"trailing spaces   ", "en", 22, true},
+        {"Choose a dress", "en", 30, false, true, 400},  // fits
+        {"Choose a dress for the princess", "en", 30, false, true, 120},  // wraps
+    };
+    // Every text of the game's language files, in its language.
+    const std::pair<const char*, const char*> langs[] = {
+        {"ARA", "ar"}, {"AR", "es"}, {"BR", "pt"}, {"MX", "es"}, {"CS", "cs"}, {"DA", "da"}, {"DE", "de"},
+        {"EN", "en"}, {"ES", "es"}, {"FI", "fi"}, {"FR", "fr"}, {"HI", "hi"}, {"HU", "hu"}, {"IT", "it"},
+        {"JA", "ja"}, {"KO", "ko"}, {"MS", "ms"}, {"NB", "nb"}, {"NL", "nl"}, {"PL", "pl"}, {"PT", "pt"},
+        {"RU", "ru"}, {"SV", "sv"}, {"TH", "th"}, {"TR", "tr"}, {"UK", "uk"}, {"ZH", "zh-cn"}};
+    int shipped = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::string(GLIM_SOURCE_DIR) + "/assets/lang")) {
+        std::string name = entry.path().filename().string();
+        std::string suffix = name.substr(name.rfind('_') + 1);
+        std::string lang;
+        for (auto& [s, l] : langs)
+            if (suffix == s) lang = l;
+        ASSERT_FALSE(lang.empty()) << name;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int k = 0; std::getline(in, line); ++k) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            auto eq = line.find('=');
+            if (eq == std::string::npos || eq + 1 == line.size()) continue;
+            cases.push_back({line.substr(eq + 1), lang, k % 2 ? 19.0 : 26.0, k % 3 == 0});
+            ++shipped;
+        }
+    }
+    EXPECT_GT(shipped, 1000);
+
+    auto& engine = text::Engine::current();
+    int shaped = 0;
+    for (auto& c : cases) {
+        auto make = [&](bool oneLine) {
+            engine.setOneLineShaping(oneLine);
+            engine.clearCache();
+            auto tf = field(c.text, c.size, c.bold);
+            tf->setLanguage(c.lang);
+            if (c.wrap) {
+                tf->setWordWrap(true);
+                tf->setFieldSize(c.width, 200);
+            }
+            tf->layout();  // laid out now, the way asked
+            return tf;
+        };
+        auto a = make(true), b = make(false);
+        shaped += !a->layout().shaped.empty();
+        SCOPED_TRACE(c.text + " (" + c.lang + ")");
+        ASSERT_EQ(a->numLines(), b->numLines());
+        EXPECT_EQ(a->textWidth(), b->textWidth());
+        EXPECT_EQ(a->textHeight(), b->textHeight());
+        EXPECT_EQ(a->layout().unknownGlyphs, b->layout().unknownGlyphs);
+        const auto &la = a->layout().lines.front(), &lb = b->layout().lines.front();
+        EXPECT_EQ(la.baseline, lb.baseline);
+        EXPECT_EQ(la.layoutX, lb.layoutX);
+        EXPECT_EQ(la.endChar, lb.endChar);
+        for (int k = 0; k < a->length(); ++k) ASSERT_EQ(a->getCharBoundaries(k), b->getCharBoundaries(k)) << k;
+        if (!c.wrap) {
+            a->setFieldSize(a->textWidth() + 8, a->textHeight() + 8);
+            b->setFieldSize(b->textWidth() + 8, b->textHeight() + 8);
+        }
+        int w = int(a->fieldWidth()) + 1, h = int(a->fieldHeight()) + 1;
+        EXPECT_TRUE(pixels(*a, w, h) == pixels(*b, w, h));
+    }
+    engine.setOneLineShaping(true);
+    // Most texts take the short path; the wrapped, right-to-left and control cases do not.
+    EXPECT_GT(shaped, shipped * 3 / 4);
+    EXPECT_LT(shaped, int(cases.size()));
+}
+
 }  // namespace
