@@ -103,12 +103,16 @@ int TextField::Layout::shapedIndexToX(int byte, bool trailing) const {
                     byte = int(g_utf8_prev_char(text.data() + byte) - text.data());
                 }
             }
-            // (Advances only: the glyphs' offsets, which carry the run's place, do not count.)
+            // Pango places a position inside a cluster by the glyphs' offsets too, so the run's
+            // own offsets are restored first (the stored ones carry the run's place on the line).
+            PangoGlyphString* own = pango_glyph_string_copy(r.glyphs);
+            for (int g = 0; g < own->num_glyphs; ++g) own->glyphs[g].geometry.x_offset -= r.x;
             int x = 0;
-            pango_glyph_string_index_to_x_full(r.glyphs, const_cast<char*>(text.data()) + item->offset, item->length,
+            pango_glyph_string_index_to_x_full(own, const_cast<char*>(text.data()) + item->offset, item->length,
                                                const_cast<PangoAnalysis*>(&item->analysis),
                                                logAttrs_.data() + charOf(item->offset), byte - item->offset,
                                                trailing, &x);
+            pango_glyph_string_free(own);
             return width + x;
         }
         width += pango_glyph_string_get_width(r.glyphs);
@@ -639,6 +643,7 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
         PangoRectangle log;
         pango_glyph_string_extents(r.glyphs, r.item->analysis.font, nullptr, &log);
         log.y -= lift;
+        r.x = pen;
         r.top = log.y;
         r.height = log.height;
         int nx = std::min(x, pen + log.x);

@@ -41,7 +41,8 @@ struct TextField::Layout {
     struct Shaped {
         PangoItem* item = nullptr;  // holds the run's font and language
         PangoGlyphString* glyphs = nullptr;
-        int top = 0, height = 0;  // the run's logical box, from the baseline (Pango units)
+        int x = 0;                // where the run starts on the line (Pango units)
+        int top = 0, height = 0;  // its logical box, from the baseline
     };
     std::vector<Shaped> shaped;
     std::vector<Line> lines;

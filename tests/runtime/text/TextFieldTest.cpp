@@ -689,6 +689,7 @@ TEST_F(TextTest, OneLineShapingMatchesPangosLayout) {
     std::vector<Case> cases = {
         {"Brush the pony mane!", "en"},
         {"123 456", "en"},                      // no strong direction
+        {"\U0001F434 autofit fi", "ja"},                 // a ligature after another font's run
         {"...", "en"},
         {"Pony \u2764\uFE0F \U0001F434 \u2605", "en"},  // symbols, emoji, a character no font has
         {"e\u0301le\u0300ve \u00ADsoft", "fr"},       // combining marks, a soft hyphen
