@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -583,25 +584,20 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
     const std::string& text = L.recipe.text;
     const int bytes = int(text.size());
     if (bytes == 0 || breaksLines(text)) return false;
-    // The paragraph's direction as Pango's layout finds it; a right-to-left one is aligned and
-    // ordered by the layout.
-    // (Deprecated for fribidi's own, but it is what Pango's layout itself calls.)
+    // The paragraph's direction as Pango's layout finds it (deprecated for fribidi's own, but it is
+    // what the layout itself calls).
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     PangoDirection dir = pango_find_base_dir(text.data(), bytes);
     G_GNUC_END_IGNORE_DEPRECATIONS
-    if (dir == PANGO_DIRECTION_RTL) return false;
     if (dir == PANGO_DIRECTION_NEUTRAL) dir = pango_context_get_base_dir(context);
     // The layout's font is the first of its attributes.
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_font_desc_new(L.recipe.font));
     GList* items = pango_itemize_with_base_dir(context, dir, text.data(), 0, bytes, attrs, nullptr);
     pango_attr_list_unref(attrs);
-    bool plain = true;  // left to right, every run with a font
-    for (GList* i = items; i; i = i->next) {
-        const PangoAnalysis& a = static_cast<PangoItem*>(i->data)->analysis;
-        plain &= a.level == 0 && a.font;
-    }
-    if (!plain) {
+    bool fonts = true;
+    for (GList* i = items; i; i = i->next) fonts &= static_cast<PangoItem*>(i->data)->analysis.font != nullptr;
+    if (!fonts) {
         g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
         return false;
     }
@@ -634,12 +630,36 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
                                                 nl ? langs[0] : HB_OT_TAG_DEFAULT_LANGUAGE, &at);
         return int(at);
     };
-    const int firstBaseline = runs.size() > 1 ? baseline(runs.front().item) : 0;
+    std::vector<int> lifts;  // of each run; none for a line of one run
+    if (runs.size() > 1) {
+        const int first = baseline(runs.front().item);
+        lifts.push_back(0);
+        for (size_t k = 1; k < runs.size(); ++k) lifts.push_back(first - baseline(runs[k].item));
+    }
+    // Left to right on the line, as the bidi algorithm's last step orders runs: from the highest
+    // level down to the lowest odd one, every stretch of runs at that level or above is reversed.
+    int highest = 0, lowest = INT_MAX;
+    for (auto& r : runs) {
+        highest = std::max(highest, int(r.item->analysis.level));
+        lowest = std::min(lowest, int(r.item->analysis.level));
+    }
+    for (int level = highest; level >= (lowest | 1); --level)
+        for (size_t k = 0; k < runs.size();) {
+            if (runs[k].item->analysis.level < level) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < runs.size() && runs[end].item->analysis.level >= level) ++end;
+            std::reverse(runs.begin() + long(k), runs.begin() + long(end));
+            if (!lifts.empty()) std::reverse(lifts.begin() + long(k), lifts.begin() + long(end));
+            k = end;
+        }
     // The line's logical box is the union of its runs' boxes and its origin, as Pango's.
     int x = 0, y = 0, w = 0, h = 0, pen = 0, unknown = 0;
     for (size_t k = 0; k < runs.size(); ++k) {
         auto& r = runs[k];
-        const int lift = k > 0 ? firstBaseline - baseline(r.item) : 0;
+        const int lift = lifts.empty() ? 0 : lifts[k];
         PangoRectangle log;
         pango_glyph_string_extents(r.glyphs, r.item->analysis.font, nullptr, &log);
         log.y -= lift;
@@ -675,7 +695,8 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
     l.bottom = double(h) / PANGO_SCALE;
     l.baseline = double(-y) / PANGO_SCALE;
     l.width = double(w) / PANGO_SCALE;
-    l.layoutX = double(x) / PANGO_SCALE;
+    // Pango's layout aligns a right-to-left paragraph to the right of its wrap width.
+    l.layoutX = double(dir == PANGO_DIRECTION_RTL && wrapWidth >= 0 ? wrapWidth - w + x : x) / PANGO_SCALE;
     L.lines.push_back(std::move(l));
     L.textWidth = L.lines.front().width;
     L.textHeight = L.lines.front().bottom;

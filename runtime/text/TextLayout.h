@@ -141,8 +141,8 @@ class Engine {
                                                    int chars, double* extent);
     // The layout every text of a context is measured in, reused from one text to the next.
     PangoLayout* scratchFor(PangoContext* context);
-    // Lays out the recipe's text as Pango's layout would if it is one line that Pango shapes left
-    // to right and (with a wrap width, in Pango units) fits; false, `L` untouched, otherwise.
+    // Lays out the recipe's text as Pango's layout would if it is one line that (with a wrap width,
+    // in Pango units) fits; false, `L` untouched, otherwise.
     static bool shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapWidth);
     static void key(const LayoutParams& p, std::string& out);
     PangoContext* makeContext(const std::string& lang);

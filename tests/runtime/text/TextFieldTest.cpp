@@ -703,7 +703,9 @@ TEST_F(TextTest, OneLineShapingMatchesPangosLayout) {
         {"\uB354 abc \u2605 \u2764 12", "ko"},
         {"Pony \u99AC\u3068 \u2605", "ja", 17, true},
         {"Hello \u05E9\u05DC\u05D5\u05DD", "he"},     // a right-to-left stretch
-        {"\u0645\u0631\u062D\u0628\u0627 123", "ar"},  // right-to-left paragraph
+        {"\u0645\u0631\u062D\u0628\u0627 123", "ar"},  // right-to-left paragraph, digits inside
+        {"\u0645\u0631\u062D\u0628\u0627 abc \u05E9\u05DC 12!", "ar", 24, false, true, 400},
+        {"\u202Bembedded\u202C \u2067isolate\u2069 \u200Fmark", "en"},  // explicit directions
         {"tab\there", "en"},
         {"line\u2028sep", "en"},
         {"trailing spaces   ", "en", 22, true},
@@ -771,7 +773,7 @@ TEST_F(TextTest, OneLineShapingMatchesPangosLayout) {
         EXPECT_TRUE(pixels(*a, w, h) == pixels(*b, w, h));
     }
     engine.setOneLineShaping(true);
-    // Most texts take the short path; the wrapped, right-to-left and control cases do not.
+    // Most texts take the short path; the too wide and the control cases do not.
     EXPECT_GT(shaped, shipped * 3 / 4);
     EXPECT_LT(shaped, int(cases.size()));
 }
