@@ -495,11 +495,12 @@ std::string firstFace(const TextField& tf) {
 }
 
 // The field drawn black on white, as grey levels.
-std::vector<uint8_t> pixels(const TextField& tf, int w, int h) {
+std::vector<uint8_t> pixels(const TextField& tf, int w, int h, double scale = 1) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
     drawTextField(cr, tf);
     cairo_surface_flush(s);
     std::vector<uint8_t> out;
@@ -771,6 +772,8 @@ TEST_F(TextTest, OneLineShapingMatchesPangosLayout) {
         }
         int w = int(a->fieldWidth()) + 1, h = int(a->fieldHeight()) + 1;
         EXPECT_TRUE(pixels(*a, w, h) == pixels(*b, w, h));
+        // Also as a window larger than the stage draws it.
+        EXPECT_TRUE(pixels(*a, w * 7 / 4, h * 7 / 4, 1.7) == pixels(*b, w * 7 / 4, h * 7 / 4, 1.7));
     }
     engine.setOneLineShaping(true);
     // Most texts take the short path; the too wide and the control cases do not.
