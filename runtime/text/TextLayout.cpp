@@ -15,11 +15,16 @@
 
 namespace rt {
 
-TextField::Layout::~Layout() {
-    for (auto& r : shaped) {
+void TextField::Layout::freeShaped(std::vector<Shaped>& runs) {
+    for (auto& r : runs) {
         pango_glyph_string_free(r.glyphs);
         pango_item_free(r.item);
     }
+    runs.clear();
+}
+
+TextField::Layout::~Layout() {
+    freeShaped(shaped);
     if (pango_) g_object_unref(pango_);
     if (recipe.attrs) pango_attr_list_unref(recipe.attrs);
     if (recipe.font) pango_font_description_free(recipe.font);
@@ -77,48 +82,41 @@ const TextField::Layout::Shaped* TextField::Layout::shapedRunAt(int byte) const 
 }
 
 int TextField::Layout::shapedIndexToX(int byte, bool trailing) const {
+    const Shaped* r = shapedRunAt(byte);
+    if (!r) return shaped.back().x + pango_glyph_string_get_width(shaped.back().glyphs);  // the line's end
     const std::string& text = recipe.text;
     const int chars = int(charToByte.size()) - 1;
     auto charOf = [&](int b) {
         return int(std::lower_bound(charToByte.begin(), charToByte.end(), b) - charToByte.begin());
     };
-    int width = 0;
-    for (const auto& r : shaped) {
-        const PangoItem* item = r.item;
-        if (item->offset <= byte && byte < item->offset + item->length) {
-            // A position inside a grapheme is that of the grapheme's start or end, as in Pango's layout.
-            if (logAttrs_.empty()) {
-                logAttrs_.resize(size_t(chars) + 1);
-                pango_get_log_attrs(text.data(), int(text.size()), -1, item->analysis.language, logAttrs_.data(),
-                                    chars + 1);
-            }
-            int ch = charOf(byte);
-            if (trailing) {
-                while (byte < int(text.size()) && ch + 1 < chars && !logAttrs_[size_t(ch) + 1].is_cursor_position) {
-                    ++ch;
-                    byte = int(g_utf8_next_char(text.data() + byte) - text.data());
-                }
-            } else {
-                while (byte > 0 && !logAttrs_[size_t(ch)].is_cursor_position) {
-                    --ch;
-                    byte = int(g_utf8_prev_char(text.data() + byte) - text.data());
-                }
-            }
-            // Pango places a position inside a cluster by the glyphs' offsets too, so the run's
-            // own offsets are restored first (the stored ones carry the run's place on the line).
-            PangoGlyphString* own = pango_glyph_string_copy(r.glyphs);
-            for (int g = 0; g < own->num_glyphs; ++g) own->glyphs[g].geometry.x_offset -= r.x;
-            int x = 0;
-            pango_glyph_string_index_to_x_full(own, const_cast<char*>(text.data()) + item->offset, item->length,
-                                               const_cast<PangoAnalysis*>(&item->analysis),
-                                               logAttrs_.data() + charOf(item->offset), byte - item->offset,
-                                               trailing, &x);
-            pango_glyph_string_free(own);
-            return width + x;
-        }
-        width += pango_glyph_string_get_width(r.glyphs);
+    const PangoItem* item = r->item;
+    // A position inside a grapheme is that of the grapheme's start or end, as in Pango's layout.
+    if (logAttrs_.empty()) {
+        logAttrs_.resize(size_t(chars) + 1);
+        pango_get_log_attrs(text.data(), int(text.size()), -1, item->analysis.language, logAttrs_.data(), chars + 1);
     }
-    return width;
+    int ch = charOf(byte);
+    if (trailing) {
+        while (byte < int(text.size()) && ch + 1 < chars && !logAttrs_[size_t(ch) + 1].is_cursor_position) {
+            ++ch;
+            byte = int(g_utf8_next_char(text.data() + byte) - text.data());
+        }
+    } else {
+        while (byte > 0 && !logAttrs_[size_t(ch)].is_cursor_position) {
+            --ch;
+            byte = int(g_utf8_prev_char(text.data() + byte) - text.data());
+        }
+    }
+    // Pango places a position inside a cluster by the glyphs' offsets too, so the run's own
+    // offsets are restored first (the stored ones carry the run's place on the line).
+    PangoGlyphString* own = pango_glyph_string_copy(r->glyphs);
+    for (int g = 0; g < own->num_glyphs; ++g) own->glyphs[g].geometry.x_offset -= r->x;
+    int x = 0;
+    pango_glyph_string_index_to_x_full(own, const_cast<char*>(text.data()) + item->offset, item->length,
+                                       const_cast<PangoAnalysis*>(&item->analysis),
+                                       logAttrs_.data() + charOf(item->offset), byte - item->offset, trailing, &x);
+    pango_glyph_string_free(own);
+    return r->x + x;
 }
 
 int TextField::Layout::lineOfChar(int ch) const {
@@ -681,10 +679,7 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
         pen += log.width;
     }
     if (wrapWidth >= 0 && pen > wrapWidth) {
-        for (auto& r : runs) {
-            pango_glyph_string_free(r.glyphs);
-            pango_item_free(r.item);
-        }
+        TextField::Layout::freeShaped(runs);
         return false;
     }
     L.shaped = std::move(runs);
@@ -866,11 +861,13 @@ std::shared_ptr<TextField::Layout> Engine::buildPrefix(const LayoutParams& p, co
         L->lines.front().align = alignAt(0);
         for (auto& r : L->shaped) keepRunFontset(r.item);
     } else {
-        measureInLayout(*L, scratchFor(context), full, own, alignAt);
-        for (GSList* ls = pango_layout_get_lines_readonly(scratchFor(context)); ls; ls = ls->next)
+        // Measured in the context's reused layout; the entry makes its own only to be drawn.
+        PangoLayout* pl = scratchFor(context);
+        measureInLayout(*L, pl, full, own, alignAt);
+        for (GSList* ls = pango_layout_get_lines_readonly(pl); ls; ls = ls->next)
             for (GSList* r = static_cast<PangoLayoutLine*>(ls->data)->runs; r; r = r->next)
                 keepRunFontset(static_cast<PangoGlyphItem*>(r->data)->item);
-        if (extent) *extent = trueExtent(scratchFor(context));
+        if (extent) *extent = trueExtent(pl);
     }
     if (L->unknownGlyphs > 0 && !tracedGlyphs_) {
         tracedGlyphs_ = true;

@@ -37,7 +37,7 @@ struct TextField::Layout {
     };
     Recipe recipe;
     // A text of one line shaped without Pango's layout (see shapeOneLine in TextLayout.cpp): its
-    // runs left to right, each glyph placed from the line's left edge. None otherwise.
+    // runs left to right, each glyph placed from the line's origin. None otherwise.
     struct Shaped {
         PangoItem* item = nullptr;  // holds the run's font and language
         PangoGlyphString* glyphs = nullptr;
@@ -45,6 +45,7 @@ struct TextField::Layout {
         int top = 0, height = 0;  // its logical box, from the baseline
     };
     std::vector<Shaped> shaped;
+    static void freeShaped(std::vector<Shaped>& runs);  // their items and glyphs, then the list
     std::vector<Line> lines;
     std::vector<int> charToByte;  // byte offset of every laid-out character, plus the end
     double textWidth = 0, textHeight = 0;

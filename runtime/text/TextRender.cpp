@@ -34,9 +34,10 @@ void drawTextField(cairo_t* cr, const TextField& tf) {
         double top = line.top + text::kGutter, bottom = line.bottom + text::kGutter;
         if (bottom < y1 || top > y2) continue;  // only the lines in view
         if (!lay.shaped.empty()) {
-            // One line, each glyph already placed from the line's left edge.
+            // One line, each glyph already placed from the line's origin.
+            const double x = lay.lineX(line, w), y = line.baseline + text::kGutter;
             for (auto& r : lay.shaped) {
-                cairo_move_to(cr, lay.lineX(line, w), line.baseline + text::kGutter);
+                cairo_move_to(cr, x, y);
                 pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
             }
             continue;
