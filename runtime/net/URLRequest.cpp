@@ -183,6 +183,16 @@ std::string detail::traceable(std::string_view s) {
             out += char(c);
         }
     }
+    // Device ids never reach the trace: the value of a udid or device_id variable is masked.
+    for (std::string_view name : {"udid=", "device_id="}) {
+        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at + 1)) {
+            if (at > 0 && out[at - 1] != '?' && out[at - 1] != '&') continue;
+            size_t from = at + name.size();
+            size_t to = out.find_first_of("&#", from);
+            if (to == std::string::npos) to = out.size();
+            out.replace(from, to - from, "***");
+        }
+    }
     return out;
 }
 

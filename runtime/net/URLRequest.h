@@ -69,7 +69,8 @@ class URLRequest {
 std::string urlScheme(std::string_view url);
 
 namespace detail {
-// Text for a trace line: control characters as %XX, so that one request stays one line.
+// Text for a trace line: control characters as %XX, so that one request stays one line, and
+// the values of udid and device_id variables masked as "***".
 std::string traceable(std::string_view s);
 }  // namespace detail
 
