@@ -40,7 +40,9 @@ void report(const std::string& name, const Query& q) {
     orbSend(name, rt::URLRequest(q.url()));
 }
 
-void handleAuthAnswer(const std::string& body) {
+}  // namespace
+
+void orbHandleAuthAnswer(const std::string& body) {
     auto& s = orbState();
     if (s.getAuthLoaded == 1) {
         OrbTally::debugLog("getAuth: a later answer, already answered");
@@ -77,6 +79,8 @@ void handleAuthAnswer(const std::string& body) {
                        std::to_string(a.interstitials ? a.interstitials->games.size() : 0) +
                        " interstitials");
 }
+
+namespace {
 
 void handleMoreAppsAnswer(const std::string& body) {
     auto& s = orbState();
@@ -159,7 +163,7 @@ void orbGetAuth(const std::string& key) {
     q.add("instantiate", "true", Grammar::Flag)
         .add("installed_games", orbInstalledGames(), Grammar::InstalledGames)
         .add("age", s.age, Grammar::Rating);
-    orbSend("getAuth", rt::URLRequest(q.url()), handleAuthAnswer);
+    orbSend("getAuth", rt::URLRequest(q.url()), orbHandleAuthAnswer);
 }
 
 void orbGetCampaign() {

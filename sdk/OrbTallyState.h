@@ -80,6 +80,9 @@ std::string orbInstalledGames();
 // Closes the more-games panel; true when it was open (then "moreAppsDismissed" went out).
 bool orbHideMoreGames();
 
+// The authentication answer's handling (its request's listener; benchmarks).
+void orbHandleAuthAnswer(const std::string& body);
+
 // The authentication request, and the banner list request.
 void orbGetAuth(const std::string& key);
 void orbGetCampaign();

@@ -50,7 +50,7 @@ std::string Path::url() {
 }
 
 std::string Path::icon(const std::string& id) {
-    return base() + "images/uploads/" + percentEncode(id);
+    return base() + "images/uploads/" + percentEncode(id, "/");
 }
 
 const char* grammarName(Grammar g) {
@@ -105,13 +105,14 @@ bool matches(std::string_view v, Grammar g) {
     return false;
 }
 
-std::string percentEncode(std::string_view value) {
+std::string percentEncode(std::string_view value, std::string_view keep) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
     for (unsigned char c : value) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(char(c)) || c == '-' ||
-                     c == '.' || c == '_' || c == '~' || c == ',';
+                     c == '.' || c == '_' || c == '~' || c == ',' ||
+                     keep.find(char(c)) != std::string_view::npos;
         if (plain) {
             out += char(c);
         } else {

@@ -13,7 +13,8 @@ struct Path {
     // The publisher service base URL (the setting, ending in "/") and "index.php?r=".
     static std::string base();
     static std::string url();
-    // A picture named by the service, under "images/uploads/"; the name percent-encoded.
+    // A picture named by the service, under "images/uploads/"; the name percent-encoded but
+    // for its "/".
     static std::string icon(const std::string& id);
 };
 
@@ -29,8 +30,8 @@ enum class Grammar {
 
 const char* grammarName(Grammar g);
 bool matches(std::string_view value, Grammar g);
-// %XX for every byte outside [A-Za-z0-9-._~,].
-std::string percentEncode(std::string_view value);
+// %XX for every byte outside [A-Za-z0-9-._~,], and the characters of `keep`.
+std::string percentEncode(std::string_view value, std::string_view keep = {});
 
 class Query {
   public:
