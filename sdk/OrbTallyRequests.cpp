@@ -31,6 +31,16 @@ std::string campaignList(const MoreGamesList& list) {
     return out;
 }
 
+// An answer for the trace: cut short, and without the device id should the service echo it.
+std::string excerpt(const std::string& body) {
+    std::string text = answerExcerpt(body);
+    if (auto id = sdkprivacy::trackingId()) {
+        for (size_t at = text.find(*id); at != std::string::npos; at = text.find(*id, at + 3))
+            text.replace(at, id->size(), "***");
+    }
+    return text;
+}
+
 int asInteger(const std::string& text) {
     return rt::Value(text).toInt();
 }
@@ -84,14 +94,14 @@ namespace {
 
 void handleMoreAppsAnswer(const std::string& body) {
     auto& s = orbState();
-    OrbTally::debugLog("getMoreApps: " + answerExcerpt(body));
+    OrbTally::debugLog("getMoreApps: " + excerpt(body));
     auto answer = parseMoreGamesAnswer(body);
     if (!answer.parsed) {
         orbLog("getMoreApps: " + answer.why + "; the request may go out again");
         return;
     }
     s.moreGameListloaded = 1;
-    if (!*answer.value) throw rt::Error("OrbTally.getMoreApps: " + answerExcerpt(body));
+    if (!*answer.value) throw rt::Error("OrbTally.getMoreApps: " + excerpt(body));
     s.moreGamesAppList = campaignList(**answer.value);
     s.moreGames = std::move(*answer.value);
 }
@@ -178,7 +188,7 @@ void orbGetCampaign() {
             orbLog("getCampaign: " + answer.why);
             return;
         }
-        if (!*answer.value) throw rt::Error("OrbTally.getCampaign: " + answerExcerpt(body));
+        if (!*answer.value) throw rt::Error("OrbTally.getCampaign: " + excerpt(body));
         orbState().bannerNext = std::move(*answer.value);
     });
 }
@@ -248,7 +258,7 @@ void OrbTally::impressionBannerV1() {
     q.add("id_campaigns", ids, Grammar::CampaignList).add("master_id", master_id());
     addDeviceId(q, "device_id");
     orbSend("impressionBannerV1", rt::URLRequest(q.url()),
-            [](const std::string& body) { orbLog("Impression: " + answerExcerpt(body)); });
+            [](const std::string& body) { orbLog("Impression: " + excerpt(body)); });
 }
 
 void OrbTally::impressionBannerV2(const BannerGame& game) {

@@ -153,6 +153,7 @@ TEST_F(OrbTallyTest, EveryRouteCarriesItsKeysInTheirOrder) {
     OrbTally::show("horizontal", 0, 0, 780, 300, root.get(), 20, 20, 742, 264, 242);
     waitMs(200);
     settle();
+    server.answer("sendData/impression", Reply{200, "ok for " + deviceId()});  // an echo is not traced
     OrbTally::impressionBannerV1();
     game::BannerGame bg{"11", "5", "i.png", "https://play.google.com/x", "One"};
     OrbTally::impressionBannerV2(bg);
@@ -198,7 +199,7 @@ TEST_F(OrbTallyTest, EveryRouteCarriesItsKeysInTheirOrder) {
         impressions,
         (Keys{"r=sendData/impression&id_campaign=5&master_id=77&device_id=" + deviceId() + "&game_id=11",
               "r=sendData/impression&id_campaigns=5_11,6_12&master_id=77&device_id=" + deviceId()}));
-    EXPECT_TRUE(traced("[ORBTALLY] [OrbTally] Impression: ok"));
+    EXPECT_TRUE(traced("[ORBTALLY] [OrbTally] Impression: ok for ***"));
     // The banner click: a form POST to "sendData/click&".
     auto clicks = server.requests("sendData/click");
     ASSERT_EQ(clicks.size(), 1u);
