@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "runtime/core/JsonTree.h"
+#include "runtime/net/URLRequest.h"
 
 namespace game {
 
@@ -207,21 +208,10 @@ Answer<ImpressionAnswer> parseImpressionAnswer(std::string_view in) {
 }
 
 std::string answerExcerpt(std::string_view in, size_t limit) {
-    std::string out;
     size_t n = std::min(in.size(), limit);
     while (n < in.size() && n > 0 && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80)
         --n;  // whole characters
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789ABCDEF";
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
+    std::string out = rt::detail::traceable(in.substr(0, n));
     if (in.size() > limit) out += "... (" + std::to_string(in.size()) + " bytes)";
     return out;
 }

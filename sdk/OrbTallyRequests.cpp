@@ -216,25 +216,24 @@ void OrbTally::moreAppSendImpressions() {
     report("moreAppSendImpressions", q);
 }
 
-void OrbTally::interstitialClick(const InterstitialGame& game) {
-    Query q("sendData/interstitialClick");
+// The keys that the interstitial's click and impression share, in their order.
+Query interstitialQuery(const std::string& route, const InterstitialGame& game) {
+    Query q(route);
     q.add("id_campaign", game.campaign_id, Grammar::Integer)
-        .add("master_id", master_id())
+        .add("master_id", OrbTally::master_id())
         .add("interstitial_creative_id", game.interstitial_creative_id, Grammar::Integer)
         .add("game_id", game.game_id, Grammar::Integer)
-        .add("key", gameKey(), Grammar::GameKey);
+        .add("key", OrbTally::gameKey(), Grammar::GameKey);
     addDeviceId(q, "device_id");
-    report("interstitialClick", q);
+    return q;
+}
+
+void OrbTally::interstitialClick(const InterstitialGame& game) {
+    report("interstitialClick", interstitialQuery("sendData/interstitialClick", game));
 }
 
 void OrbTally::interstitialSendImpressions(const InterstitialGame& game) {
-    Query q("sendData/interstitialImpression");
-    q.add("id_campaign", game.campaign_id, Grammar::Integer)
-        .add("master_id", master_id())
-        .add("interstitial_creative_id", game.interstitial_creative_id, Grammar::Integer)
-        .add("game_id", game.game_id, Grammar::Integer)
-        .add("key", gameKey(), Grammar::GameKey);
-    addDeviceId(q, "device_id");
+    Query q = interstitialQuery("sendData/interstitialImpression", game);
     q.add("age", age(), Grammar::Rating).add("installed_games", orbInstalledGames(), Grammar::InstalledGames);
     orbSend("interstitialSendImpressions", rt::URLRequest(q.url()), [](const std::string& body) {
         auto answer = parseImpressionAnswer(body);

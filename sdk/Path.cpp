@@ -1,6 +1,7 @@
 #include "sdk/Path.h"
 
 #include "runtime/core/Trace.h"
+#include "runtime/net/URLRequest.h"
 #include "runtime/platform/Device.h"
 
 namespace game {
@@ -106,20 +107,15 @@ bool matches(std::string_view v, Grammar g) {
 }
 
 std::string percentEncode(std::string_view value, std::string_view keep) {
-    static const char* hex = "0123456789ABCDEF";
+    // The form encoding's escape between the characters left as they are: "," and `keep`.
     std::string out;
     out.reserve(value.size());
-    for (unsigned char c : value) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(char(c)) || c == '-' ||
-                     c == '.' || c == '_' || c == '~' || c == ',' ||
-                     keep.find(char(c)) != std::string_view::npos;
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+    size_t from = 0;
+    for (size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != ',' && keep.find(value[i]) == std::string_view::npos) continue;
+        out += rt::URLVariables::escape(value.substr(from, i - from));
+        if (i < value.size()) out += value[i];
+        from = i + 1;
     }
     return out;
 }
