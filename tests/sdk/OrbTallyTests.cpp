@@ -139,6 +139,29 @@ TEST_F(OrbTallyTest, AChildsSessionCarriesNoIdAndNoInstalledGames) {
     expectNoIdInTrace();
 }
 
+// An adult in the EU whose publisher strings give storage and the ad rights but not measurement.
+TEST_F(OrbTallyTest, WithoutTheMeasureRightNoDeviceIdGoesOut) {
+    rt::platform::application().writeShared(
+        {{"IABTCF_PublisherConsent", "1"}, {"IABTCF_PublisherLegitimateInterests", "1111110111"}});
+    sdktest::setPlayer(Player::AdultOutsideEu);
+    game::PrivacyPolicy::INS().setGlobalValue("str_country", "EU");
+    OrbTally::init(root.get(), sdktest::kKey);
+    OrbTally::initByEvent();
+    settle();
+    OrbTally::bannerClick({"11", "5", "i.png", "https://play.google.com/x", "One"}, 77);
+    OrbTally::moreAppSendImpressions();
+    settle();
+    ASSERT_EQ(auths().size(), 1u);
+    EXPECT_EQ(keys(auths()[0]), (Keys{"r", "key", "install", "instantiate", "installed_games", "age"}));
+    EXPECT_EQ(value(auths()[0], "install"), "true");  // the storage right holds
+    EXPECT_EQ(value(auths()[0], "installed_games"), sdktest::kKey);
+    for (const auto& r : server.requests()) {
+        EXPECT_EQ(r.query.find("device_id"), std::string::npos) << r.route;
+        EXPECT_EQ(r.body.find("device_id"), std::string::npos) << r.route;
+    }
+    EXPECT_EQ(server.requests("sendData/click")[0].body, "id_game=11&creative_id=5&master_id=77");
+}
+
 TEST_F(OrbTallyTest, EveryRouteCarriesItsKeysInTheirOrder) {
     startSdk(Player::AdultOutsideEu);
     settle();
