@@ -110,6 +110,10 @@ void handleMoreAppsAnswer(const std::string& body) {
 
 void orbSend(const std::string& name, const rt::URLRequest& request,
              std::function<void(const std::string& body)> onAnswer) {
+    if (!Path::allowed(request.url)) {
+        orbLog(name + ": not sent: the publisher service is reached over https only");
+        return;
+    }
     auto& s = orbState();
     auto loader = std::make_shared<rt::URLLoader>();
     rt::URLLoader* raw = loader.get();

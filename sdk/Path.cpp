@@ -54,6 +54,14 @@ std::string Path::icon(const std::string& id) {
     return base() + "images/uploads/" + percentEncode(id, "/");
 }
 
+bool Path::allowed(const std::string& url) {
+    if (url.rfind("https://", 0) == 0) return true;
+    for (const char* loopback : {"http://127.0.0.1/", "http://127.0.0.1:", "http://localhost/",
+                                 "http://localhost:", "http://[::1]/", "http://[::1]:"})
+        if (url.rfind(loopback, 0) == 0) return true;
+    return false;
+}
+
 const char* grammarName(Grammar g) {
     switch (g) {
         case Grammar::GameKey:

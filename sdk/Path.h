@@ -16,6 +16,9 @@ struct Path {
     // A picture named by the service, under "images/uploads/"; the name percent-encoded but
     // for its "/".
     static std::string icon(const std::string& id);
+    // Whether the SDK may talk to the address: https, or http to this machine's loopback
+    // (the tests' fake service). Nothing of a child's game travels in the clear.
+    static bool allowed(const std::string& url);
 };
 
 enum class Grammar {

@@ -67,3 +67,12 @@ TEST(Path, ARefusedValueLeavesItsKeyOutAndTracesOnlyTheKeyName) {
     EXPECT_EQ(lines[1].find("G&x"), std::string::npos);
     for (const auto& l : lines) EXPECT_EQ(l.find("secret"), std::string::npos);
 }
+
+TEST(Path, OnlyHttpsOrTheLoopbackIsReached) {
+    for (const char* yes : {"https://publisher.example/index.php?r=x", "http://127.0.0.1:8080/index.php",
+                            "http://localhost/x", "http://[::1]:9/"})
+        EXPECT_TRUE(game::Path::allowed(yes)) << yes;
+    for (const char* no : {"http://publisher.example/index.php", "http://127.0.0.1.example.com/",
+                           "ftp://127.0.0.1/", "http://localhost.evil/", ""})
+        EXPECT_FALSE(game::Path::allowed(no)) << no;
+}
