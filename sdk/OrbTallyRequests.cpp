@@ -167,8 +167,9 @@ void orbGetAuth(const std::string& key) {
     std::string extensionId;
     rt::absorb([&] { extensionId = extension::Orbtally::service().uniqueId(); });
     bool iba = BootUp::created() && BootUp::instance().isIBA();
-    OrbTally::debugLog(std::string("getAuth: device id ") + (OrbTally::getGUID() ? "present" : "none") +
-                       ", extension id " + (extensionId.empty() ? "none" : "present") + ", stored id " +
+    OrbTally::debugLog("getAuth #" + std::to_string(++s.authSendings) + ": device id " +
+                       (OrbTally::getGUID() ? "present" : "none") + ", extension id " +
+                       (extensionId.empty() ? "none" : "present") + ", stored id " +
                        (stored ? "present" : "none") + ", isIBA " + (iba ? "true" : "false"));
 
     Query q("getAuth/index");

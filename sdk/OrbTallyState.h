@@ -35,6 +35,7 @@ struct OrbTallyState : rt::Object {
     std::optional<BannerBox> box;
     std::string age = "-1";
     int getAuthLoaded = 0;
+    int authSendings = 0;  // numbers the requests in the trace
     rt::Ref<rt::Timer> getAuthLoadTimer;
     int moreGameListloaded = -1;
     rt::Ref<rt::Timer> moreGameListloadTimer;

@@ -74,7 +74,7 @@ TEST_F(OrbTallyTest, TheAuthenticationCarriesItsKeysInOrderAndInstallOnlyOnce) {
     EXPECT_FALSE(traced("already initiated"));
     EXPECT_EQ(rt::SharedObject::getLocal("OrbTally_data")->data().get("UDID").toString(), "1");
     EXPECT_TRUE(traced("[ORBTALLY] [OrbTally] Registered Device"));
-    EXPECT_TRUE(traced("getAuth: device id present, extension id present, stored id present"));
+    EXPECT_TRUE(traced("getAuth #1: device id present, extension id present, stored id present"));
     EXPECT_TRUE(traced("@http GET " + server.base() + "index.php?r=getAuth/index&key=" + sdktest::kKey +
                        "&install=true&udid=***&instantiate=true"));
     expectNoIdInTrace();
@@ -484,7 +484,7 @@ TEST_F(OrbTallyTest, WithoutTheNativeExtensionTheErrorIsLoggedAndTheAuthenticati
     startSdk(Player::AdultOutsideEu);
     settle();
     EXPECT_TRUE(traced("[ORBTALLY] [OrbTally] ERROR::The native extension context could not be created"));
-    EXPECT_TRUE(traced("getAuth: device id present, extension id none"));
+    EXPECT_TRUE(traced("getAuth #1: device id present, extension id none"));
     EXPECT_EQ(auths().size(), 1u);
 }
 
