@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/net/HttpClient.h"
 #include "tests/support/TestSupport.h"
 #include "runtime/events/Event.h"
 #include "runtime/events/EventDispatcher.h"
@@ -177,6 +178,10 @@ class TestServer {
         open_ = true;
         gate_.notify_all();
     }
+    void closeGate() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
     int held() {
         std::lock_guard lock(mutex_);
         return held_;
@@ -330,6 +335,12 @@ class NetTest : public ::testing::Test {
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) tick();
+    }
+    // The routes that answer only when the test says so are held on purpose, so that no tick
+    // waits for them (for tests that drop such requests rather than wait for their answers).
+    void holdTheSlowRoutes() {
+        rt->state<rt::HttpClient>().hold("/hold");
+        rt->state<rt::HttpClient>().hold("/stream");
     }
 
     void listen(rt::EventDispatcher& d, Heard& h) {

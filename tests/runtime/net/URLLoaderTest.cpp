@@ -232,6 +232,7 @@ TEST_F(URLLoaderTest, BrokenAnswersEndInIOError) {
 }
 
 TEST_F(URLLoaderTest, ARuntimeEndsWithItsRequestsInFlight) {
+    holdTheSlowRoutes();
     Heard heard;
     auto loader = rt::make<rt::URLLoader>();
     listen(*loader, heard);
@@ -273,6 +274,7 @@ TEST_F(URLLoaderTest, TheTraceLineComesWhenTheRequestStarts) {
 }
 
 TEST_F(URLLoaderTest, NothingIsHeardOfARequestThatWasDropped) {
+    holdTheSlowRoutes();
     struct Case {
         std::string name;
         bool waitForServer;  // drop it only once the server holds it
@@ -328,6 +330,7 @@ TEST_F(URLLoaderTest, CloseInsideTheStatusHandlerStopsTheRest) {
 }
 
 TEST_F(URLLoaderTest, CloseHangsUpOnTheServer) {
+    holdTheSlowRoutes();
     Heard heard;
     auto loader = rt::make<rt::URLLoader>();
     listen(*loader, heard);
@@ -341,6 +344,7 @@ TEST_F(URLLoaderTest, CloseHangsUpOnTheServer) {
 }
 
 TEST_F(URLLoaderTest, ALoaderDroppedMidRequestIsNeverAnswered) {
+    holdTheSlowRoutes();
     Heard heard;
     {
         auto loader = rt::make<rt::URLLoader>();
