@@ -64,6 +64,7 @@ class TestServer {
 
     TestServer() {
         http.set_keep_alive_timeout(1);
+        http.set_tcp_nodelay(true);
         http.set_logger([this](const httplib::Request&, const httplib::Response& res) {
             std::lock_guard lock(mutex_);
             lastEncoding_ = res.get_header_value("Content-Encoding");
