@@ -72,9 +72,11 @@ struct Flight {
     bool dropped = false;  // the script closes its connection: as its answer starts, or
     bool dropNow = false;  // at once (dropped while in flight: the server has it already)
     bool awaited = true;   // a headless tick waits for it; false once it outlasted a wait
-    std::function<void()> kept;  // a held answer, posted at its release
+    // The answer, once there, until it is posted: at the next headless tick, in the order the
+    // requests were made (not the order the wire brought them), or at the release of a hold.
+    std::function<void()> answer;
 
-    bool pending() const { return !cancelled->load() && !held && awaited; }
+    bool pending() const { return !cancelled->load() && !held && awaited && !answer; }
 };
 
 bool anyPart(const std::vector<std::string>& parts, const std::string& url) {
@@ -216,11 +218,12 @@ struct HttpClient::Impl {
                                       a = std::move(a)]() mutable {
             if (!cancelled->load()) fn(std::move(a));
         };
-        if (f.held) {
-            f.kept = std::move(work);  // stays in flight until released
+        if (f.held || runtime->headless()) {
+            f.answer = std::move(work);
+            answered.notify_all();
             return;
         }
-        runtime->post(std::move(work));
+        runtime->post(std::move(work));  // on the wall clock, as it comes
         forget(t.flight);
     }
 
@@ -297,10 +300,20 @@ struct HttpClient::Impl {
 
     void awaitAnswers(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex);
-        if (answered.wait_until(lock, deadline, [this] { return settled(); })) return;
-        // A server that never answers costs one wait; then the request goes on as in the window.
+        if (!answered.wait_until(lock, deadline, [this] { return settled(); })) {
+            // A server that never answers costs one wait; then the request goes on as in the window.
+            for (auto& f : flights)
+                if (f->pending()) f->awaited = false;
+        }
+        postAnswers();
+    }
+
+    // Under mutex: the answers that are there and not held, in the order of their requests.
+    void postAnswers() {
+        auto ready = [](const std::shared_ptr<Flight>& f) { return f->answer && !f->held; };
         for (auto& f : flights)
-            if (f->pending()) f->awaited = false;
+            if (ready(f)) runtime->post(f->answer);
+        flights.erase(std::remove_if(flights.begin(), flights.end(), ready), flights.end());
     }
 };
 
@@ -368,19 +381,14 @@ void HttpClient::release(const std::string& urlPart) {
         std::lock_guard lock(impl_->mutex);
         for (auto* parts : {&impl_->holds, &impl_->drops})
             parts->erase(std::remove(parts->begin(), parts->end(), urlPart), parts->end());
-        std::vector<std::shared_ptr<Flight>> done;
         for (auto& f : impl_->flights) {
             if (f->url.find(urlPart) == std::string::npos) continue;
             f->held = anyPart(impl_->holds, f->url);
             f->dropped = anyPart(impl_->drops, f->url);
             if (f->held) continue;
             f->awaited = true;
-            if (f->kept) {
-                impl_->runtime->post(std::move(f->kept));
-                done.push_back(f);
-            }
         }
-        for (auto& f : done) impl_->forget(f);
+        impl_->postAnswers();
     }
     wake();
 }

@@ -444,6 +444,9 @@ void Services::start() {
         if (inUse) throw FixtureError(s.fixture.file + ": port " + std::to_string(want) + " on 127.0.0.1 is in use");
     }
     s.http.set_keep_alive_timeout(1);
+    // One request per connection: a client retries a request whose kept-alive connection closed
+    // unanswered, which would hide a dropped connection and skip an answer of a sequence.
+    s.http.set_keep_alive_max_count(1);
     s.http.set_tcp_nodelay(true);  // else a kept-alive connection waits 40 ms on each answer
     auto handler = [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); };
     s.http.Get(".*", handler);
