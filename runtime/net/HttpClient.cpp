@@ -87,7 +87,8 @@ bool anyPart(const std::vector<std::string>& parts, const std::string& url) {
 struct Transfer {
     HttpJob job;
     std::shared_ptr<Flight> flight;
-    bool drop = false;  // the worker's copy of flight->dropped
+    bool drop = false;     // the worker's copies of flight->dropped
+    bool dropNow = false;  // and of flight->dropNow
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
@@ -230,19 +231,19 @@ struct HttpClient::Impl {
     void run() {
         for (;;) {
             std::deque<std::pair<HttpJob, std::shared_ptr<Flight>>> fresh;
+            std::vector<bool> freshDropped;
             {
                 std::lock_guard lock(mutex);
                 if (stop) break;
                 fresh.swap(incoming);
-                for (auto& [e, t] : active) t->drop = t->flight->dropped;
+                for (auto& [job, flight] : fresh) freshDropped.push_back(flight->dropped);
+                for (auto& [e, t] : active) {
+                    t->drop = t->flight->dropped;
+                    t->dropNow = t->flight->dropped && t->flight->dropNow;
+                }
             }
             for (auto it = active.begin(); it != active.end();) {
-                bool now;
-                {
-                    std::lock_guard lock(mutex);
-                    now = it->second->flight->dropNow && it->second->flight->dropped;
-                }
-                if (now) {
+                if (it->second->dropNow) {
                     curl_multi_remove_handle(multi, it->first);
                     finish(*it->second, CURLE_OK);
                     it = active.erase(it);
@@ -250,17 +251,13 @@ struct HttpClient::Impl {
                     ++it;
                 }
             }
-            for (auto& [job, flight] : fresh) {
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                auto& [job, flight] = fresh[i];
                 if (job.cancelled->load()) {
                     forgetLocked(flight);
                     continue;
                 }
-                bool dropped;
-                {
-                    std::lock_guard lock(mutex);
-                    dropped = flight->dropped;
-                }
-                start(std::move(job), std::move(flight), dropped);
+                start(std::move(job), std::move(flight), freshDropped[i]);
             }
             for (auto it = active.begin(); it != active.end();) {
                 if (it->second->job.cancelled->load()) {
@@ -313,7 +310,9 @@ struct HttpClient::Impl {
         auto ready = [](const std::shared_ptr<Flight>& f) { return f->answer && !f->held; };
         for (auto& f : flights)
             if (ready(f)) runtime->post(f->answer);
-        flights.erase(std::remove_if(flights.begin(), flights.end(), ready), flights.end());
+        flights.erase(std::remove_if(flights.begin(), flights.end(),
+                                     [&](const auto& f) { return ready(f) || f->cancelled->load(); }),
+                      flights.end());
     }
 };
 
