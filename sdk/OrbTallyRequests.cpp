@@ -128,7 +128,7 @@ void orbSend(const std::string& name, const rt::URLRequest& request,
     });
     loader->on(rt::IOErrorEvent::IO_ERROR, "orbtally", [name, done](rt::Event& e) {
         done();
-        // The error names the address: its ids are masked as the @http line masks them.
+        // The error names the address, its ids already masked by the loader.
         orbLog(name + ": " + rt::detail::traceable(static_cast<rt::IOErrorEvent&>(e).text));
     });
     s.loaders.push_back(loader);
