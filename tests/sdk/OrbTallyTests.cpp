@@ -255,7 +255,7 @@ TEST_F(OrbTallyTest, AFailedAuthenticationSetsTheMasterIdAndIsFinal) {
 
 // A dropped request re-opens only after 6 s; a late answer still counts and ends the retries.
 TEST_F(OrbTallyTest, TheAuthenticationReopensSixSecondsAfterAnUnansweredSending) {
-    server.answer("getAuth/index", Reply{200, "", false, true});  // dropped
+    server.answer("getAuth/index", Reply{200, "", true});  // dropped
     startSdk(Player::AdultOutsideEu);
     settle();
     EXPECT_EQ(OrbTally::getAuthLoaded(), -1);
@@ -266,14 +266,15 @@ TEST_F(OrbTallyTest, TheAuthenticationReopensSixSecondsAfterAnUnansweredSending)
     EXPECT_EQ(auths().size(), 1u);
     waitMs(4100);  // past 6000 ms
     EXPECT_EQ(OrbTally::getAuthLoaded(), 0);
-    server.answer("getAuth/index", Reply{200, kAuthOk, true});  // held back this time
+    server.answer("getAuth/index", Reply{200, kAuthOk});
+    hold("r=getAuth");  // its answer is kept back this time
     OrbTally::hndNewWork();
     auto end = std::chrono::steady_clock::now() + sdktest::kPatience;
     while (auths().size() < 2 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(auths().size(), 2u);
     waitMs(7000);  // the tick re-opened the state meanwhile
     EXPECT_EQ(OrbTally::getAuthLoaded(), 0);
-    server.release("getAuth/index");
+    release("r=getAuth");
     settle();
     EXPECT_EQ(OrbTally::getAuthLoaded(), 1);
     EXPECT_EQ(OrbTally::master_id(), 77);
@@ -360,7 +361,7 @@ TEST_F(OrbTallyTest, AnAnswerOfEightMebibytesIsReadOrRefusedWithoutHarm) {
             EXPECT_EQ(OrbTally::master_id(), 4);
         } else {
             // Over the limit: an I/O error, and the request re-opens as after any failure.
-            EXPECT_NE(OrbTally::getAuthLoaded(), 1);
+            EXPECT_EQ(OrbTally::getAuthLoaded(), -1);
             EXPECT_TRUE(traced("answer larger than"));
         }
         for (const auto& l : lines) EXPECT_LT(l.size(), 2000u);
@@ -383,7 +384,7 @@ TEST_F(OrbTallyTest, AnAmpersandInTheRatingAddsNoKey) {
 }
 
 TEST_F(OrbTallyTest, TheMoreGamesListWaitsOneAndAHalfSecondsAndIsAnsweredOnce) {
-    server.answer("getAuth/index", Reply{200, "", true});  // no answer in this test
+    hold("r=getAuth");  // no answer in this test
     startSdk(Player::AdultOutsideEu);
     OrbTally::showMoreGamesApp(root.get());  // within 1.5 s of the start: no request
     testsupport::ticks(*runtime, 3);
@@ -402,11 +403,10 @@ TEST_F(OrbTallyTest, TheMoreGamesListWaitsOneAndAHalfSecondsAndIsAnsweredOnce) {
     EXPECT_EQ(server.requests("campaign/viewMoreapps").size(), 1u);
     EXPECT_FALSE(OrbTally::moreGamesEnable());  // a list answer never enables the panel
     EXPECT_TRUE(server.requests("sendData/moreappsImpression").empty());
-    server.release("getAuth/index");
 }
 
 TEST_F(OrbTallyTest, AMoreGamesListThatIsNoAnswerIsAskedForAgain) {
-    server.answer("getAuth/index", Reply{200, "", true});
+    hold("r=getAuth");
     server.answer("campaign/viewMoreapps", Reply{200, "<html>portal</html>"});
     startSdk(Player::AdultOutsideEu);
     waitMs(1600);
@@ -422,7 +422,6 @@ TEST_F(OrbTallyTest, AMoreGamesListThatIsNoAnswerIsAskedForAgain) {
     EXPECT_EQ(OrbTally::moreGamesAppList(), "8_3");
     ASSERT_TRUE(OrbTally::moreGamesList());
     EXPECT_EQ(OrbTally::moreGamesList()->games[0].id_game, 3);
-    server.release("getAuth/index");
 }
 
 TEST_F(OrbTallyTest, TheInterstitialImpressionShowsOnlyWithDataAndKeepsAnOkAnswersData) {

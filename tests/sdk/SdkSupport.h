@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +20,7 @@
 #include "consent/PrivacyPolicy.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/platform/Device.h"
 #include "runtime/storage/SharedObject.h"
 #include "sdk/OrbTally.h"
@@ -40,7 +40,6 @@ struct Request {
 struct Reply {
     int status = 200;
     std::string body = "{}";
-    bool hold = false;  // answered only once the test releases the route
     bool drop = false;  // the connection closes without an answer
 };
 
@@ -56,7 +55,7 @@ class FakePublisher {
             size_t q = req.target.find('?');
             Reply reply;
             {
-                std::unique_lock lock(mutex_);
+                std::lock_guard lock(mutex_);
                 seen_.push_back(
                     {req.method, route, q == std::string::npos ? "" : req.target.substr(q + 1), req.body});
                 auto it = replies_.find(route);
@@ -64,8 +63,6 @@ class FakePublisher {
                     reply = it->second;
                 else
                     reply.status = 404;
-                if (reply.hold)
-                    gate_.wait_for(lock, kPatience, [&] { return released_.count(route) > 0 || closing_; });
             }
             if (reply.drop) {
                 res.set_content_provider(size_t(1), "application/json",
@@ -88,11 +85,6 @@ class FakePublisher {
         while (!http.is_running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     }
     void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            gate_.notify_all();
-        }
         if (thread_.joinable()) {
             http.stop();
             thread_.join();
@@ -103,16 +95,6 @@ class FakePublisher {
     void answer(const std::string& route, Reply reply) {
         std::lock_guard lock(mutex_);
         replies_[route] = std::move(reply);
-    }
-    void stopHolding() {
-        std::lock_guard lock(mutex_);
-        closing_ = true;
-        gate_.notify_all();
-    }
-    void release(const std::string& route) {
-        std::lock_guard lock(mutex_);
-        released_[route] = true;
-        gate_.notify_all();
     }
     std::vector<Request> requests() {
         std::lock_guard lock(mutex_);
@@ -127,11 +109,8 @@ class FakePublisher {
   private:
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable gate_;
     std::vector<Request> seen_;
     std::map<std::string, Reply> replies_;
-    std::map<std::string, bool> released_;
-    bool closing_ = false;
 };
 
 // The consent outcomes the SDK reads. Outside the EU zone the consent rights hold for a child
@@ -162,8 +141,6 @@ class SdkTest : public ::testing::Test {
         restart(R"({"platform": "AND"})");
     }
     void TearDown() override {
-        server.release("");  // held answers go, so the runtime's transfers end at once
-        server.stopHolding();
         runtime.reset();  // its connections close first: the server then stops at once
         server.stop();
     }
@@ -207,6 +184,10 @@ class SdkTest : public ::testing::Test {
         double until = rt::getTimer() + ms;
         while (rt::getTimer() < until) runtime->tick();
     }
+
+    // The runtime keeps the answers of requests whose address holds part back, unwaited for.
+    void hold(const std::string& part) { runtime->state<rt::HttpClient>().hold(part); }
+    void release(const std::string& part) { runtime->state<rt::HttpClient>().release(part); }
 
     bool traced(const std::string& text) const {
         return std::any_of(lines.begin(), lines.end(),
