@@ -18,7 +18,7 @@
 namespace testx {
 
 class Xvfb {
-  public:
+public:
     // The process's server, started on first use with a screen of width x height. False with the
     // reason when none could be had; othersize is then true when the process already has a
     // server of another screen size.
@@ -38,7 +38,7 @@ class Xvfb {
         }
     }
 
-  private:
+private:
     static Xvfb& instance() {
         static Xvfb x;
         return x;

@@ -2,7 +2,8 @@
 // a tester or CI has them). The game asks for full screen as it starts; nothing grants it, so it
 // stays in its window. What the X server shows in that window must be the headless picture of
 // the same frame scaled to the window, before and after the window is resized, and a press where
-// a button is drawn must reach that button.
+// a button is drawn must reach that button. Once more under a window manager that grants full
+// screen: the same on the whole screen, and in the window again after F11.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ namespace {
 
 // Runs the test's own steps in place of the frame loop, with the window host doing the frames.
 class Probe : public rt::Host {
-  public:
+public:
     Probe(rt::Runtime& rt, std::unique_ptr<rt::Host> inner, std::function<void(Probe&)> steps)
         : rt_(rt), inner_(std::move(inner)), steps_(std::move(steps)) {}
     void run(rt::FrameLoop&) override { steps_(*this); }
@@ -64,7 +65,7 @@ class Probe : public rt::Host {
         return false;
     }
 
-  private:
+private:
     rt::Runtime& rt_;
     std::unique_ptr<rt::Host> inner_;
     std::function<void(Probe&)> steps_;
@@ -188,7 +189,7 @@ void rerunAlone() {
 // configures windows as asked and grants full screen (the _NET_WM_STATE message), giving the
 // window the whole screen and its old place back when full screen ends.
 class FullScreenManager {
-  public:
+public:
     ~FullScreenManager() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
@@ -214,7 +215,7 @@ class FullScreenManager {
         return true;
     }
 
-  private:
+private:
     void handle(XEvent& e) {
         if (e.type == MapRequest) {
             XMapWindow(dpy_, e.xmaprequest.window);
