@@ -41,7 +41,6 @@ struct Instruments::Api {
     decltype(&::new_fluid_synth) newSynth;
     decltype(&::delete_fluid_synth) deleteSynth;
     decltype(&::fluid_synth_sfload) sfload;
-    decltype(&::fluid_synth_system_reset) reset;
     decltype(&::fluid_synth_all_sounds_off) allSoundsOff;
     decltype(&::fluid_synth_program_change) programChange;
     decltype(&::fluid_synth_cc) cc;
@@ -67,7 +66,6 @@ struct Instruments::Api {
             get(a.newSynth, "new_fluid_synth");
             get(a.deleteSynth, "delete_fluid_synth");
             get(a.sfload, "fluid_synth_sfload");
-            get(a.reset, "fluid_synth_system_reset");
             get(a.allSoundsOff, "fluid_synth_all_sounds_off");
             get(a.programChange, "fluid_synth_program_change");
             get(a.cc, "fluid_synth_cc");
@@ -87,6 +85,9 @@ struct Instruments::Api {
 struct Instruments::Handles {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    // Samples written so far: FluidSynth works in blocks of 64, and a sound that starts on a
+    // block's start sounds the same each time.
+    unsigned long long written = 0;
 };
 
 std::unique_ptr<Instruments> Instruments::open(const std::string& soundfont, std::string* why) {
@@ -113,10 +114,13 @@ std::unique_ptr<Instruments> Instruments::open(const std::string& soundfont, std
     api->setnum(h.settings, "synth.reverb.room-size", 0.35);
     api->setnum(h.settings, "synth.reverb.damp", 0.4);
     api->setnum(h.settings, "synth.reverb.level", 0.7);
-    api->setint(h.settings, "synth.dynamic-sample-loading", 1);  // only the instruments played
     h.synth = api->newSynth(h.settings);
     if (!h.synth) return fail("FluidSynth cannot start");
     if (api->sfload(h.synth, soundfont.c_str(), 1) == FLUID_FAILED) return fail("the soundfont " + soundfont + " cannot be read");
+    // A new synth comes up to its level over its first blocks: let it, before the first sound.
+    std::vector<float> scratch(2048);
+    api->writeFloat(h.synth, 1024, scratch.data(), 0, 1, scratch.data() + 1024, 0, 1);
+    h.written = 1024;
     return ins;
 }
 
@@ -148,7 +152,6 @@ bool Instruments::render(const SoundDef& def, Pcm& out, const std::atomic<bool>*
         int channel, key, velocity;
     };
     std::vector<Note> notes;
-    api.reset(synth);
     int next = 0;
     for (const SoundPart& part : def.parts) {
         if (part.kind == SoundPart::Kind::Synth) continue;
@@ -199,6 +202,11 @@ bool Instruments::render(const SoundDef& def, Pcm& out, const std::atomic<bool>*
 
     constexpr int kChunk = 512;
     std::vector<float> left(kChunk), right(kChunk);
+    auto write = [&](int len) {
+        api.writeFloat(synth, len, left.data(), 0, 1, right.data(), 0, 1);
+        h_->written += (unsigned long long)len;
+    };
+    if (int pad = int((64 - h_->written % 64) % 64)) write(pad);
     size_t e = 0;
     bool stopped = false;
     for (long long pos = -preroll; pos < frames;) {
@@ -215,7 +223,7 @@ bool Instruments::render(const SoundDef& def, Pcm& out, const std::atomic<bool>*
         }
         long long until = e < events.size() ? std::min(events[e].at, frames) : frames;
         int len = int(std::clamp(until - pos, 1LL, (long long)kChunk));
-        api.writeFloat(synth, len, left.data(), 0, 1, right.data(), 0, 1);
+        write(len);
         for (int i = 0; i < len; ++i)
             if (pos + i >= 0) out[size_t(pos + i)] += 0.5f * (left[size_t(i)] + right[size_t(i)]);
         pos += len;
@@ -224,7 +232,7 @@ bool Instruments::render(const SoundDef& def, Pcm& out, const std::atomic<bool>*
     // Silence, and the reverb emptied, before the next sound.
     api.allSoundsOff(synth, -1);
     for (long long flushed = 0; flushed < 4 * tail; flushed += kChunk) {
-        api.writeFloat(synth, kChunk, left.data(), 0, 1, right.data(), 0, 1);
+        write(kChunk);
         float peak = 0;
         for (int i = 0; i < kChunk; ++i) peak = std::max({peak, std::abs(left[size_t(i)]), std::abs(right[size_t(i)])});
         if (peak < 1e-6f) break;

@@ -173,6 +173,7 @@ void addSynthPart(const SoundPart& part, const SoundDef& def, Pcm& out, const st
             n = std::min(n, frames - start);
         } else {
             start %= frames;
+            n = std::min(n, 2 * frames);  // past twice round a loop a note only folds over itself
         }
         double attack = part.attack * SAMPLE_RATE / 1000.0, release = part.release * SAMPLE_RATE / 1000.0;
         if (attack + release > double(n)) {  // a short note: both shrink in proportion
