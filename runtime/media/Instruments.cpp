@@ -235,7 +235,7 @@ bool Instruments::render(const SoundDef& def, Pcm& out, const std::atomic<bool>*
         write(kChunk);
         float peak = 0;
         for (int i = 0; i < kChunk; ++i) peak = std::max({peak, std::abs(left[size_t(i)]), std::abs(right[size_t(i)])});
-        if (peak < 1e-6f) break;
+        if (peak < 3e-5f) break;  // some 80 dB below the notes: nothing to hear
     }
     return !stopped;
 }
