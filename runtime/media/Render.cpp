@@ -1,9 +1,5 @@
 #include "runtime/media/Render.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "runtime/media/Instruments.h"
@@ -86,8 +82,6 @@ std::optional<std::string> Renderer::takeNotice() {
 }
 
 void Renderer::run(Lane& lane) {
-    // Rendering gives way to the game thread on a busy machine.
-    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
     std::unique_ptr<Instruments> instruments;
     bool opened = false;
     for (;;) {
