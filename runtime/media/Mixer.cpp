@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/media/Instruments.h"
 #include "runtime/media/SoundDef.h"
 
 namespace rt::media {
 
-Renderer& MixerState::render() {
+Renderer& MixerState::rendering() {
     if (!renderer) renderer = std::make_unique<Renderer>(soundfont ? *soundfont : defaultSoundfont());
     return *renderer;
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/media/Instruments.h"
 #include "runtime/media/Render.h"
 #include "runtime/media/Sound.h"
 
@@ -100,7 +99,7 @@ struct MixerState {
     std::optional<std::string> soundfont;  // unset: defaultSoundfont(), looked up at the first render
     std::unique_ptr<Renderer> renderer;    // made with the first sound to render
 
-    Renderer& render();
+    Renderer& rendering();  // the renderer, made at its first use
 };
 
 MixerState& mixer();

@@ -41,8 +41,9 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The buffer of def (the same one for every request of it); urgent goes before the sounds
-    // queued ahead of time. def must outlive the request; the renderer keeps its own copy.
+    // The buffer of def, the same one for every request of it: buffers are kept by the
+    // definition's address for the renderer's life (the library's definitions live as long), and
+    // a copy is rendered. urgent goes before the sounds queued ahead of time.
     std::shared_ptr<const SoundBuffer> request(const SoundDef& def, bool urgent);
     // Why the instruments play as tones, once, after a render found no soundfont or FluidSynth.
     std::optional<std::string> takeNotice();

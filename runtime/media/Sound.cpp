@@ -145,7 +145,7 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform*
         media::Voice v;
         v.id = id;
         // Only a device hears samples: the recorder's voices render nothing.
-        if (m.output->wantsSamples()) v.sound = m.render().request(*def_, true);
+        if (m.output->wantsSamples()) v.sound = m.rendering().request(*def_, true);
         v.startSample = std::min(media::framesOf(*def_), size_t(start * media::SAMPLE_RATE / 1000.0));
         v.cursor = v.startSample;
         v.plays = plays;
@@ -198,7 +198,7 @@ bool SoundMixer::useAudioDevice() {
     out->setGlobal(m.global.volume, m.global.pan);
     m.output = std::move(out);
     // Every library sound is rendered ahead, off this thread; a sound played first goes first.
-    auto& renderer = m.render();
+    auto& renderer = m.rendering();
     Runtime::current().sounds().forEachSound([&](const std::string&, const SoundDef& def) { renderer.request(def, false); });
     return true;
 }
