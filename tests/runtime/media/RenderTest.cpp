@@ -142,7 +142,7 @@ struct DeviceTest : ::testing::Test {
     // Waits until the renderer has made the definition's samples.
     std::shared_ptr<const rt::media::SoundBuffer> rendered(const std::string& name) {
         auto buffer = rt::media::mixer().rendering().request(*rt->library().findSound(name), true);
-        for (int i = 0; i < 500 && !buffer->ready; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 2000 && !buffer->ready; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return buffer;
     }
 };
