@@ -240,7 +240,7 @@ void CtrlEU::applyHeadKey(std::string_view key, std::string_view value) {
     try {
         setKeyPath({this, KeyTarget::Kind::Engine}, key, std::string(value));
     } catch (const rt::Error& e) {
-        log(":mainParse: no parameter in element '" + std::string(key) + "' (" + e.what() + ")");
+        rt::trace("[CtrlEU]:mainParse: no parameter in element '" + std::string(key) + "' (" + e.what() + ")");
     }
 }
 
