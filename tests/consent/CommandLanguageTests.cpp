@@ -3,6 +3,7 @@
 // command lists that run inside one another.
 #include <gtest/gtest.h>
 
+#include "consent/AdvertConsent.h"
 #include "consent/BootUp.h"
 #include "tests/consent/ConsentTestSupport.h"
 
@@ -217,4 +218,40 @@ TEST(CommandLanguage, TheConsentButtonStatementStoresTheScaleAndTrLogsAValue) {
     EXPECT_EQ(e->getVal("int_btn_consent").toInt(), 0);                  // read as an integer
     EXPECT_TRUE(t.traced("[BootUp] \tstr_hello = hello"));
     EXPECT_TRUE(t.traced("@store flush orbEU"));
+}
+
+TEST(CommandLanguage, TheMainButtonsOpenThePrivacyPageAndTheConsentChoices) {
+    Consent t;
+    auto e = t.engine();
+    auto press = [](rt::DisplayObject& button) {
+        rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN, true);
+        button.dispatchEvent(down);
+    };
+    press(*e->btnMainPrivacy);
+    EXPECT_EQ(t.count("@open http://127.0.0.1:9/privacy.mobile.html"), 1u);
+
+    // Without the advert network's form: the popup "popup_parents_flag", tick hook and all.
+    e->parse("popup_group:{p1:{ctrl_a:{}}, popup_parents_flag:{ctrl_parent:{onEf:'tr=int_from_menu;'}}}");
+    e->runCommands("goto=game;");
+    press(*e->btnMainConsent);
+    EXPECT_TRUE(t.traced("[CtrlEU] show consent form normal popup"));
+    EXPECT_EQ(e->popupOnShow(), "popup_parents_flag");
+    EXPECT_EQ(e->getVal("int_from_menu").toInt(), 1);
+    t.ticks(1);
+    EXPECT_TRUE(t.traced("[BootUp] \tint_from_menu = 1"));
+
+    // With it: the form is asked for with status 3, and each of its completions re-reads the rights.
+    std::vector<int> asked;
+    int reloads = 0;
+    CtrlEU::hooks().loadAdvertConsent = [&](int status) { asked.push_back(status); };
+    CtrlEU::hooks().reloadStorageRights = [&] { return ++reloads > 0; };
+    e->runCommands("int_fundingchoice=1;");
+    press(*e->btnMainConsent);
+    press(*e->btnMainConsent);
+    EXPECT_EQ(asked, (std::vector<int>{3, 3}));
+    EXPECT_EQ(t.count("[CtrlEU] show consent form from funding choice"), 2u);
+    rt::Event completed(game::AdvertConsent::COMPLETED);
+    game::AdvertConsent::events().dispatchEvent(completed);
+    EXPECT_EQ(reloads, 1);  // registered twice, heard once
+    EXPECT_TRUE(t.traced("[BootUp] rights reloaded: storage="));
 }
