@@ -41,7 +41,8 @@ std::string popup(int p) {
     std::string s = "p" + std::to_string(p) + ":{ ";
     for (int e = 0; e < 20; ++e) {
         std::string n = std::to_string(e);
-        s += "ctrl_" + n + ":{x:'" + n + "0', y:'-" + n + "', alpha:'0.9', visible:'1', onPress:'int_agree=1; goto=game;', "
+        s += "ctrl_" + n + ":{x:'" + n + "0', y:'-" + n +
+             "', alpha:'0.9', visible:'1', onPress:'int_agree=1; goto=game;', "
              "onEf:'if (int_age >= 18) [goto=p2;];'}, ";
     }
     return s + "}, ";
@@ -49,7 +50,8 @@ std::string popup(int p) {
 
 // A description just under 64 KiB.
 std::string largestDescription() {
-    std::string head = "btnMainConsent.scaleX:'1', curPopUp.y:'-12', onStart:'int_callback=0; str_country=str_EU;', ";
+    std::string head =
+        "btnMainConsent.scaleX:'1', curPopUp.y:'-12', onStart:'int_callback=0; str_country=str_EU;', ";
     std::string group = "popup_group:{ ";
     for (int p = 1; head.size() + group.size() + popup(p).size() + 2 < game::CtrlEU::MAX_DESCRIPTION; ++p)
         group += popup(p);
@@ -61,7 +63,8 @@ std::string statements200() {
     for (int i = 0; i < 100; ++i) list += "int_v" + std::to_string(i % 60) + "=" + std::to_string(i) + "; ";
     for (int i = 0; i < 40; ++i)
         list += "if (int_v" + std::to_string(i) + " >= 3) [int_w" + std::to_string(i % 20) + "=1;]; ";
-    for (int i = 0; i < 40; ++i) list += "ctrl_" + std::to_string(i % 20) + ".x=int_v" + std::to_string(i) + "; ";
+    for (int i = 0; i < 40; ++i)
+        list += "ctrl_" + std::to_string(i % 20) + ".x=int_v" + std::to_string(i) + "; ";
     for (int i = 0; i < 20; ++i) list += "str_s" + std::to_string(i) + "=str_text; ";
     return list;
 }

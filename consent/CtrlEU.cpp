@@ -58,7 +58,8 @@ std::string damageOf(const rt::Value& level) {
     if (!level.isObject()) return "not a table";
     const rt::Map& table = level.obj();
     if (table.size() > CtrlEU::MAX_VARIABLES)
-        return std::to_string(table.size()) + " variables, more than " + std::to_string(CtrlEU::MAX_VARIABLES);
+        return std::to_string(table.size()) + " variables, more than " +
+               std::to_string(CtrlEU::MAX_VARIABLES);
     for (const auto& [name, v] : table) {
         if (v.isNull()) {
             if (typeOf(name) == VarType::None) return "\"" + name + "\" has no type";
@@ -67,10 +68,17 @@ std::string damageOf(const rt::Value& level) {
         bool fits = false;
         switch (typeOf(name)) {
             case VarType::Int:
-            case VarType::Num: fits = v.isNumber(); break;
-            case VarType::Bol: fits = v.isBool(); break;
-            case VarType::Str: fits = v.isString() && v.str().size() <= CtrlEU::MAX_VALUE; break;
-            case VarType::None: break;
+            case VarType::Num:
+                fits = v.isNumber();
+                break;
+            case VarType::Bol:
+                fits = v.isBool();
+                break;
+            case VarType::Str:
+                fits = v.isString() && v.str().size() <= CtrlEU::MAX_VALUE;
+                break;
+            case VarType::None:
+                break;
         }
         if (!fits) return "\"" + name + "\" holds a value of another type";
     }
@@ -164,10 +172,14 @@ rt::Value CtrlEU::getVal(const std::string& name) const {
     rt::Value v = dicVal.get(name);
     if (v.isNullish()) return rt::null;
     switch (type) {
-        case VarType::Int: return v.toInt();
-        case VarType::Num: return v.toNumber();
-        case VarType::Bol: return v.toBool();
-        default: return v.toString();
+        case VarType::Int:
+            return v.toInt();
+        case VarType::Num:
+            return v.toNumber();
+        case VarType::Bol:
+            return v.toBool();
+        default:
+            return v.toString();
     }
 }
 
@@ -176,10 +188,14 @@ void CtrlEU::setVal(const std::string& name, const rt::Value& val) {
     if (type == VarType::None) return;
     if (val.isNullish() || val.toString() == "null") return setRaw(name, rt::null);
     switch (type) {
-        case VarType::Int: return setRaw(name, val.toInt());
-        case VarType::Num: return setRaw(name, val.toNumber());
-        case VarType::Bol: return setRaw(name, val.toBool());
-        default: break;
+        case VarType::Int:
+            return setRaw(name, val.toInt());
+        case VarType::Num:
+            return setRaw(name, val.toNumber());
+        case VarType::Bol:
+            return setRaw(name, val.toBool());
+        default:
+            break;
     }
     std::string text = val.toString();
     if (text.size() > MAX_VALUE) {
@@ -240,7 +256,8 @@ void CtrlEU::applyHeadKey(std::string_view key, std::string_view value) {
     try {
         setKeyPath({this, KeyTarget::Kind::Engine}, key, std::string(value));
     } catch (const rt::Error& e) {
-        rt::trace("[CtrlEU]:mainParse: no parameter in element '" + std::string(key) + "' (" + e.what() + ")");
+        rt::trace("[CtrlEU]:mainParse: no parameter in element '" + std::string(key) + "' (" + e.what() +
+                  ")");
     }
 }
 
@@ -254,7 +271,8 @@ bool CtrlEU::makePopup(const std::string& name) {
         pendingGoto_ = name;  // the build goes on first; the latest goto wins
         return true;
     }
-    auto it = std::find_if(popupList_.begin(), popupList_.end(), [&](const Popup& p) { return p.name == name; });
+    auto it =
+        std::find_if(popupList_.begin(), popupList_.end(), [&](const Popup& p) { return p.name == name; });
     if (it == popupList_.end()) {
         log("findBody >> no key in arr: " + name + " (the popup on show stays)");
         return false;
@@ -298,7 +316,8 @@ void CtrlEU::buildPopup(const Popup& popup) {
     } endBuild{building_};
     bool unterminated = false;
     auto blocks = parseObj(popup.body, &unterminated);
-    if (unterminated) log("popup '" + popup.name + "': a \"{\" is never closed; the elements after it are lost");
+    if (unterminated)
+        log("popup '" + popup.name + "': a \"{\" is never closed; the elements after it are lost");
     if (blocks.size() > MAX_ELEMENTS)
         log("popup '" + popup.name + "': " + std::to_string(blocks.size()) + " elements, the ones after " +
             std::to_string(MAX_ELEMENTS) + " refused");
@@ -307,15 +326,19 @@ void CtrlEU::buildPopup(const Popup& popup) {
         auto el = makeElement(name);
         if (!el) continue;
         curPopUp->addChild(el);
-        auto same = std::find_if(registry_.begin(), registry_.end(), [&](auto& r) { return r.first == name; });
-        if (same != registry_.end()) same->second = el;  // takes the name over; both stay shown
-        else registry_.emplace_back(name, el);
+        auto same =
+            std::find_if(registry_.begin(), registry_.end(), [&](auto& r) { return r.first == name; });
+        if (same != registry_.end())
+            same->second = el;  // takes the name over; both stay shown
+        else
+            registry_.emplace_back(name, el);
         ++made_;
         for (const auto& pair : readPairs(blocks[i].body)) {
             try {
                 setKeyPath(KeyTarget::element(el.get()), pair.name, std::string(pair.value));
             } catch (const rt::Error& e) {
-                log("no parameter in element '" + name + "' " + std::string(pair.name) + " (" + e.what() + ")");
+                log("no parameter in element '" + name + "' " + std::string(pair.name) + " (" + e.what() +
+                    ")");
             }
         }
     }
@@ -401,8 +424,10 @@ void CtrlEU::showSettings() {
         AdvertConsent::events().addEventListener(AdvertConsent::COMPLETED,
                                                  rt::ListenerId::keyed("CtrlEU.reloadRights", this),
                                                  [this](rt::Event&) { reloadRights(); });
-        if (auto& form = hooks().loadAdvertConsent) form(3);
-        else log("the advert network's consent form is not available here");
+        if (auto& form = hooks().loadAdvertConsent)
+            form(3);
+        else
+            log("the advert network's consent form is not available here");
         return;
     }
     log("show consent form normal popup");
@@ -415,8 +440,8 @@ void CtrlEU::reloadRights() {
     BootUp::log_trace("rights reloaded: storage=" + flag(AdvertConsent::storageSupported()) +
                       " create=" + flag(AdvertConsent::createPersonalisedAdsSupported()) +
                       " select=" + flag(AdvertConsent::selectPersonalisedAdsSupported()) +
-                      " measure=" + flag(AdvertConsent::measureAdPerformanceSupported()) +
-                      " eu=" + flag(AdvertConsent::inEuZone()) + " ofAge=" + flag(AdvertConsent::userOfAge()) +
+                      " measure=" + flag(AdvertConsent::measureAdPerformanceSupported()) + " eu=" +
+                      flag(AdvertConsent::inEuZone()) + " ofAge=" + flag(AdvertConsent::userOfAge()) +
                       " registry=" + (registry ? "reloaded" : "none"));
 }
 

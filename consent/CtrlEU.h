@@ -47,11 +47,11 @@ class CtrlEU : public rt::Sprite {
     static CtrlEU* INS();
 
     // --- the fields a description's head and the front reach
-    rt::Value dicVal;                                   // the consent variables (the store's "level")
-    std::string defaultSettingsData;                    // the saved description
+    rt::Value dicVal;                                       // the consent variables (the store's "level")
+    std::string defaultSettingsData;                        // the saved description
     rt::Ref<rt::MovieClip> btnMainPrivacy, btnMainConsent;  // made from the library, placed by others
-    rt::Ref<OrbPopup> curPopUp;                         // the popup container, the element "this"
-    double aspectStageWH = 1280.0 / 768.0;              // set by the front
+    rt::Ref<OrbPopup> curPopUp;                             // the popup container, the element "this"
+    double aspectStageWH = 1280.0 / 768.0;                  // set by the front
 
     // --- descriptions
     struct ParseOutcome {

@@ -43,8 +43,8 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 void CtrlEU::runCommands(std::string list) {
     if (runDepth_ >= MAX_RUN_DEPTH) {
-        rt::trace("[CtrlEU] command lists run inside one another deeper than " + std::to_string(MAX_RUN_DEPTH) +
-                  ": \"" + list.substr(0, 60) + "\" not run");
+        rt::trace("[CtrlEU] command lists run inside one another deeper than " +
+                  std::to_string(MAX_RUN_DEPTH) + ": \"" + list.substr(0, 60) + "\" not run");
         return;
     }
     ++runDepth_;
@@ -64,7 +64,9 @@ void CtrlEU::parseCmdList(std::string_view str, int nest) {
     } else {
         for (std::string_view piece : split.pieces) parseCmdList(piece, nest + 1);
     }
-    if (!split.error.empty()) throw rt::SyntaxError(split.error + ": the rest of \"" + std::string(str.substr(0, 60)) + "\" not run");
+    if (!split.error.empty())
+        throw rt::SyntaxError(split.error + ": the rest of \"" + std::string(str.substr(0, 60)) +
+                              "\" not run");
 }
 
 void CtrlEU::parseCmd(std::string_view piece, int nest) {
@@ -82,7 +84,8 @@ void CtrlEU::parseCmd(std::string_view piece, int nest) {
 
 bool CtrlEU::checkCondition(std::string_view condition) {
     Comparison c = readComparison(condition);
-    if (c.op.empty()) throw rt::SyntaxError("a condition without a comparison: \"" + std::string(condition) + "\"");
+    if (c.op.empty())
+        throw rt::SyntaxError("a condition without a comparison: \"" + std::string(condition) + "\"");
     rt::Value left = toValue(c.left), right = toValue(c.right);
     if (c.op == "==") return valueText(left) == valueText(right);
     if (c.op == "!=") return valueText(left) != valueText(right);
@@ -137,8 +140,10 @@ rt::Value CtrlEU::toValue(std::string_view word) {
 void CtrlEU::gotoPopup(const std::string& arg) {
     if (arg == "privacy") return openPrivacyPage();
     if (arg == "game") {
-        if (building_) pendingGoto_ = arg;
-        else toGame();
+        if (building_)
+            pendingGoto_ = arg;
+        else
+            toGame();
         return;
     }
     if (!makePopup(arg)) throw rt::ArgumentError("goto " + arg + ": no such popup");

@@ -38,7 +38,8 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     size_t begin = 0;
     for (;;) {
         size_t dot = path.find('.', begin);
-        parts.push_back(path.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin));
+        parts.push_back(
+            path.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin));
         if (dot == std::string_view::npos) return parts;
         begin = dot + 1;
     }
@@ -54,9 +55,12 @@ bool step(const KeyTarget& from, const std::string& name, KeyTarget& to, rt::Ref
     switch (from.kind) {
         case KeyTarget::Kind::Engine: {
             auto* engine = static_cast<CtrlEU*>(from.obj);
-            if (name == "btnMainPrivacy") hold = engine->btnMainPrivacy;
-            else if (name == "btnMainConsent") hold = engine->btnMainConsent;
-            else if (name == "curPopUp") hold = engine->curPopUp;
+            if (name == "btnMainPrivacy")
+                hold = engine->btnMainPrivacy;
+            else if (name == "btnMainConsent")
+                hold = engine->btnMainConsent;
+            else if (name == "curPopUp")
+                hold = engine->curPopUp;
             if (!hold) return false;
             to = {hold.get(), name == "curPopUp" ? KeyTarget::Kind::Popup : KeyTarget::Kind::MainButton};
             return true;
@@ -64,9 +68,12 @@ bool step(const KeyTarget& from, const std::string& name, KeyTarget& to, rt::Ref
         case KeyTarget::Kind::Element: {
             hold = static_cast<OrbEf*>(from.obj)->part(name);
             if (!hold) return false;
-            if (auto* el = dynamic_cast<OrbEf*>(hold.get())) to = KeyTarget::element(el);
-            else if (hold->isMovieClip()) to = {hold.get(), KeyTarget::Kind::Clip};
-            else return false;
+            if (auto* el = dynamic_cast<OrbEf*>(hold.get()))
+                to = KeyTarget::element(el);
+            else if (hold->isMovieClip())
+                to = {hold.get(), KeyTarget::Kind::Clip};
+            else
+                return false;
             return true;
         }
         case KeyTarget::Kind::Clip: {
@@ -95,28 +102,46 @@ KeyTarget walk(const KeyTarget& target, const std::vector<std::string_view>& par
 }
 
 bool setDisplayProperty(rt::DisplayObject& o, const std::string& key, const rt::Value& v) {
-    if (key == "x") o.setX(keyNumber(v));
-    else if (key == "y") o.setY(keyNumber(v));
-    else if (key == "scaleX") o.setScaleX(keyNumber(v));
-    else if (key == "scaleY") o.setScaleY(keyNumber(v));
-    else if (key == "width") o.setWidth(keyNumber(v));
-    else if (key == "height") o.setHeight(keyNumber(v));
-    else if (key == "alpha") o.setAlpha(keyNumber(v));
-    else if (key == "visible") o.setVisible(keyFlag(v));
-    else return false;
+    if (key == "x")
+        o.setX(keyNumber(v));
+    else if (key == "y")
+        o.setY(keyNumber(v));
+    else if (key == "scaleX")
+        o.setScaleX(keyNumber(v));
+    else if (key == "scaleY")
+        o.setScaleY(keyNumber(v));
+    else if (key == "width")
+        o.setWidth(keyNumber(v));
+    else if (key == "height")
+        o.setHeight(keyNumber(v));
+    else if (key == "alpha")
+        o.setAlpha(keyNumber(v));
+    else if (key == "visible")
+        o.setVisible(keyFlag(v));
+    else
+        return false;
     return true;
 }
 
 bool getDisplayProperty(const rt::DisplayObject& o, const std::string& key, rt::Value& out) {
-    if (key == "x") out = o.x();
-    else if (key == "y") out = o.y();
-    else if (key == "scaleX") out = o.scaleX();
-    else if (key == "scaleY") out = o.scaleY();
-    else if (key == "width") out = o.width();
-    else if (key == "height") out = o.height();
-    else if (key == "alpha") out = o.alpha();
-    else if (key == "visible") out = o.visible();
-    else return false;
+    if (key == "x")
+        out = o.x();
+    else if (key == "y")
+        out = o.y();
+    else if (key == "scaleX")
+        out = o.scaleX();
+    else if (key == "scaleY")
+        out = o.scaleY();
+    else if (key == "width")
+        out = o.width();
+    else if (key == "height")
+        out = o.height();
+    else if (key == "alpha")
+        out = o.alpha();
+    else if (key == "visible")
+        out = o.visible();
+    else
+        return false;
     return true;
 }
 
@@ -137,8 +162,10 @@ void setKeyPath(const KeyTarget& target, std::string_view path, const rt::Value&
     if (last == "frameS" || last == "frameP") {
         if (parts.size() < 2 || !at.obj->isMovieClip()) noProperty(path);
         auto* clip = static_cast<rt::MovieClip*>(at.obj);
-        if (last == "frameS") clip->gotoAndStop(frameOf(value));
-        else clip->gotoAndPlay(frameOf(value));
+        if (last == "frameS")
+            clip->gotoAndStop(frameOf(value));
+        else
+            clip->gotoAndPlay(frameOf(value));
         return;
     }
     if (at.kind == KeyTarget::Kind::Element && static_cast<OrbEf*>(at.obj)->setKey(last, value)) return;

@@ -78,7 +78,8 @@ void PrivacyPolicy::init(rt::DisplayObjectContainer* root, double stgW, double s
     if (!agree.isNull() && agree.toInt() == 1) return loadPopupSettings();
     loadPopupData();
     waited_ = 0;
-    if (!waiting_) engine_->addEventListener(rt::Event::ENTER_FRAME, waitKey(), [this](rt::Event&) { efPopup(); });
+    if (!waiting_)
+        engine_->addEventListener(rt::Event::ENTER_FRAME, waitKey(), [this](rt::Event&) { efPopup(); });
     waiting_ = true;
 }
 
@@ -113,11 +114,15 @@ void PrivacyPolicy::loadPopupSettings() {
 void PrivacyPolicy::loadPopupData() {
     std::string url = serviceBase() + "consent.php?";
     const std::string& id = platform_.applicationID;
-    if (rt::platform::isPackageId(id)) url += "&application_id=" + rt::URLVariables::escape(id);
-    else log("the application id is no package id: left out of the description request");
+    if (rt::platform::isPackageId(id))
+        url += "&application_id=" + rt::URLVariables::escape(id);
+    else
+        log("the application id is no package id: left out of the description request");
     const std::string& os = platform_.platformOS;
-    if (isPlatformCode(os)) url += "&os=" + rt::URLVariables::escape(os);
-    else log("the platform code is none of AND, IOS, WIN, MAC, LNX: left out of the description request");
+    if (isPlatformCode(os))
+        url += "&os=" + rt::URLVariables::escape(os);
+    else
+        log("the platform code is none of AND, IOS, WIN, MAC, LNX: left out of the description request");
     request_ = rt::make<rt::URLLoader>();
     request_->addEventListener(rt::Event::COMPLETE, rt::ListenerId::keyed("PrivacyPolicy.answer"),
                                [this](rt::Event&) { answered(); });
@@ -190,7 +195,8 @@ void PrivacyPolicy::makeCallbackToServer(bool checkCallBackVar) {
     size_t leftOut = 0;
     for (const auto& [name, value] : engine_->dicVal.obj()) {
         if (name == "int_from_menu") continue;
-        std::string pair = rt::URLVariables::escape(name) + "=" + rt::URLVariables::escape(callbackText(value));
+        std::string pair =
+            rt::URLVariables::escape(name) + "=" + rt::URLVariables::escape(callbackText(value));
         if (base.size() + 1 + query.size() + 1 + pair.size() > MAX_CALLBACK_URL) {
             ++leftOut;
             continue;

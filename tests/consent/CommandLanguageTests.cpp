@@ -34,15 +34,15 @@ TEST(CommandLanguage, StatementsWriteVariablesByTheTypeOfTheirName) {
         const char* expected;
     } cases[] = {
         {"int_a=2.9; str_b=str_null; q_c=1; int_d=-1;", "int_a=2 str_b=null q_c=null int_d=null"},
-        {"int_a=1; int_b=2", "int_a=1 int_b=null"},   // the tail after the last ";" is not run
-        {"int_a=1", "int_a=null"},                    // one statement without its ";" runs nothing
+        {"int_a=1; int_b=2", "int_a=1 int_b=null"},  // the tail after the last ";" is not run
+        {"int_a=1", "int_a=null"},                   // one statement without its ";" runs nothing
         {"int_a=true; bol_b=0; num_c=0x10; str_d=str_x;", "int_a=1 bol_b=false num_c=16 str_d=x"},
         {"int_a=zz; num_c=1e3; int_b=.5;", "int_a=null num_c=1000 int_b=0"},  // an unset name is null
-        {"int_a=1x; int_b=0x1F;", "int_a=0 int_b=31"},                   // no number: NaN, cut to 0
+        {"int_a=1x; int_b=0x1F;", "int_a=0 int_b=31"},                        // no number: NaN, cut to 0
         {"str_d=str_country; int_a = 7 ;", "str_d=country int_a=7"},
-        {"x.int_a=5;", "int_a=5"},                    // no element "x": the variable after the dot
+        {"x.int_a=5;", "int_a=5"},                     // no element "x": the variable after the dot
         {"int_a=1; ]int_b=2;", "int_a=1 int_b=null"},  // a stray "]" joins the name
-        {"=1; ;goto;int_a=3;", "int_a=3"},            // no statement: nothing, and the list goes on
+        {"=1; ;goto;int_a=3;", "int_a=3"},             // no statement: nothing, and the list goes on
     };
     for (const auto& c : cases) {
         Consent t;
@@ -60,18 +60,18 @@ TEST(CommandLanguage, ConditionsCompareTextsOrNumbersAndGuardTheirBlock) {
     } cases[] = {
         {"", "if (int_u >= 18) [int_v=1;];", false},
         {"int_u=20;", "if (int_u >= 18) [int_v=1;];", true},
-        {"", "if (int_u < 18) [int_v=1;];", false},       // unset is no number either way
+        {"", "if (int_u < 18) [int_v=1;];", false},  // unset is no number either way
         {"", "if (int_u == null) [int_v=1;];", true},
         {"bol_f=true;", "if (bol_f == 1) [int_v=1;];", false},  // "true" is not "1"
         {"bol_f=true;", "if (bol_f > 0) [int_v=1;];", true},    // flags count 1 and 0
         {"int_n=1;", "if (int_n == 1.0) [int_v=1;];", true},
         {"str_country=str_EU;", "if (str_country == str_EU) [int_v=1;];", false},  // "country" vs "EU"
-        {"int_u=20;", "if (int_u > 1) [if (int_u < 30) [int_v=1;];];", true},     // nested: both hold
+        {"int_u=20;", "if (int_u > 1) [if (int_u < 30) [int_v=1;];];", true},      // nested: both hold
         {"int_u=40;", "if (int_u > 1) [if (int_u < 30) [int_v=1;];];", false},
-        {"", "[int_v=1; int_w=1;];", true},               // no "if": the block's first statement
-        {"int_u=1;", "diff (int_u == 2) [int_v=1;];", false},   // "if" inside a word makes it conditional
-        {"", "if int_v=1 [int_v=1;];", false},            // no "(...)": refused, traced
-        {"", "if (int_u = 1) [int_v=1;];", false},        // no comparison: refused, traced
+        {"", "[int_v=1; int_w=1;];", true},                    // no "if": the block's first statement
+        {"int_u=1;", "diff (int_u == 2) [int_v=1;];", false},  // "if" inside a word makes it conditional
+        {"", "if int_v=1 [int_v=1;];", false},                 // no "(...)": refused, traced
+        {"", "if (int_u = 1) [int_v=1;];", false},             // no comparison: refused, traced
     };
     for (const auto& c : cases) {
         Consent t;
@@ -96,8 +96,9 @@ TEST(CommandLanguage, AFailingStatementStopsItsListAndOneLineSaysWhy) {
     // Unclosed and too deep blocks end the list where they stand.
     std::string deep = "int_x=1;";
     for (int i = 0; i < 17; ++i) deep = "[" + deep + "]";
-    for (const std::string& list : {std::string("int_d=1; if (int_a == 1) [int_e=1;"),
-                                    std::string("int_d=1; if (int_a == 1 [int_e=1;];"), "int_d=1; " + deep + ";"}) {
+    for (const std::string& list :
+         {std::string("int_d=1; if (int_a == 1) [int_e=1;"),
+          std::string("int_d=1; if (int_a == 1 [int_e=1;];"), "int_d=1; " + deep + ";"}) {
         Consent u;
         auto f = u.engine();
         f->runCommands("int_a=1;");
@@ -154,7 +155,7 @@ TEST(CommandLanguage, GotosSwitchPopupsAndAnUnknownOneKeepsThePopupOnShow) {
     e->runCommands("goto=p2; ctrl_b.x=3; goto=nowhere; int_after=1;");
     EXPECT_EQ(e->popupOnShow(), "p2");
     EXPECT_DOUBLE_EQ(e->curPopUp->getChildByName("ctrl_b")->x(), 3);  // after a goto: the new popup's
-    EXPECT_TRUE(e->getVal("int_after").isNull());                      // the unknown goto stopped the list
+    EXPECT_TRUE(e->getVal("int_after").isNull());                     // the unknown goto stopped the list
     EXPECT_TRUE(t.traced("[CtrlEU] findBody >> no key in arr: nowhere"));
     EXPECT_EQ(e->curPopUp->numChildren(), 2);
     e->runCommands("goto=privacy;");
@@ -173,8 +174,9 @@ TEST(CommandLanguage, GotosInsideABuildWaitAndEndlessOnesStop) {
         EXPECT_EQ(e->curPopUp->numChildren(), 1);
         EXPECT_TRUE(e->curPopUp->getChildByName("ctrl_b"));
     }
-    for (const char* description : {"popup_group:{p1:{ctrl_a:{onStart:'goto=p1;'}}}",
-                                    "popup_group:{p1:{ctrl_a:{onStart:'goto=p2;'}}, p2:{ctrl_b:{onStart:'goto=p1;'}}}"}) {
+    for (const char* description :
+         {"popup_group:{p1:{ctrl_a:{onStart:'goto=p1;'}}}",
+          "popup_group:{p1:{ctrl_a:{onStart:'goto=p2;'}}, p2:{ctrl_b:{onStart:'goto=p1;'}}}"}) {
         Consent t;
         auto e = t.engine();
         e->parse(description);

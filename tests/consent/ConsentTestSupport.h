@@ -82,7 +82,8 @@ class ConsentServer {
     }
     std::vector<std::string> callbacks() {
         auto all = queries();
-        std::erase_if(all, [](const std::string& q) { return q.find("application_id=") != std::string::npos; });
+        std::erase_if(all,
+                      [](const std::string& q) { return q.find("application_id=") != std::string::npos; });
         return all;
     }
 
@@ -103,7 +104,8 @@ struct Consent {
     std::unique_ptr<rt::Runtime> runtime;
     rt::Ref<rt::MovieClip> root;
 
-    explicit Consent(const std::string& consentUrl = "http://127.0.0.1:9/", std::filesystem::path dataDir = {},
+    explicit Consent(const std::string& consentUrl = "http://127.0.0.1:9/",
+                     std::filesystem::path dataDir = {},
                      const std::function<void(rt::platform::DeviceProfile&)>& tweak = {})
         : data(dataDir.empty() ? testsupport::freshDir("consent") : std::move(dataDir)) {
         rt::RuntimeOptions o = testsupport::quiet(&lines);
@@ -160,9 +162,7 @@ struct Consent {
     }
     bool traced(const std::string& part) const { return count(part) > 0; }
 
-    rt::Value stored(const std::string& key) {
-        return rt::SharedObject::getLocal("orbEU")->data().get(key);
-    }
+    rt::Value stored(const std::string& key) { return rt::SharedObject::getLocal("orbEU")->data().get(key); }
 };
 
 }  // namespace consenttest

@@ -34,7 +34,8 @@ TEST(Description, TheHeadReachesOnlyWhatDescriptionsMaySet) {
     rt::Value table = e->dicVal;
     e->parse(
         "dicVal:'x', defaultSettingsData:'y', aspectStageWH:'9', parent.x:'50', root.x:'50', "
-        "btnMainConsent.parent.x:'50', curPopUp.parent.visible:'', btnMainConsent.scaleX:'1', curPopUp.y:'12', "
+        "btnMainConsent.parent.x:'50', curPopUp.parent.visible:'', btnMainConsent.scaleX:'1', "
+        "curPopUp.y:'12', "
         "alpha:'0.9', onStart:'int_a=1;'");
     EXPECT_EQ(e->dicVal, table);  // the same table, still working
     EXPECT_EQ(e->getVal("int_a").toInt(), 1);
@@ -163,12 +164,14 @@ TEST(Description, ADamagedStoredTableStartsFromNone) {
     };
     for (const auto& c : cases) {
         auto dir = testsupport::freshDir("consent-level");
-        testsupport::spit(dir / "stores" / "orbEU.json",
-                          std::string(R"({"defaultSettingsData": "onStart:'int_z=1;'", "level": )") + c.level + "}");
+        testsupport::spit(
+            dir / "stores" / "orbEU.json",
+            std::string(R"({"defaultSettingsData": "onStart:'int_z=1;'", "level": )") + c.level + "}");
         Consent t("http://127.0.0.1:9/", dir);
         auto e = t.engine();
         EXPECT_EQ(!e->getVal("int_agree").isNull() || !e->getVal("bol_b").isNull(), c.kept) << c.level;
-        EXPECT_EQ(t.count("[CtrlEU] the consent variables in \"orbEU\" are damaged"), c.kept ? 0u : 1u) << c.level;
+        EXPECT_EQ(t.count("[CtrlEU] the consent variables in \"orbEU\" are damaged"), c.kept ? 0u : 1u)
+            << c.level;
         EXPECT_EQ(e->defaultSettingsData, "onStart:'int_z=1;'") << c.level;
         e->setVal("int_after", 1);
         EXPECT_EQ(t.stored("level").get("int_after").toInt(), 1) << c.level;  // the table is the store's

@@ -19,7 +19,8 @@ std::string pairsOf(std::string_view text) {
 
 std::string blocksOf(std::string_view text, bool* unterminated = nullptr) {
     std::string out;
-    for (auto& b : parseObj(text, unterminated)) out += "[" + std::string(b.name) + ":" + std::string(b.body) + "]";
+    for (auto& b : parseObj(text, unterminated))
+        out += "[" + std::string(b.name) + ":" + std::string(b.body) + "]";
     return out;
 }
 
@@ -39,14 +40,14 @@ TEST(DescriptionText, PairsAreNamedByTheWalkBackFromTheirQuote) {
         const char* pairs;
     } cases[] = {
         {"x:'1', y:'2'", "[x=1][y=2]"},
-        {"x:'1'y:'2'", "[x=1][x=2]"},                       // a name right after a quote is not found
-        {"x:'1',\ny:'2'", "[x=1][\ny=2]"},                  // a line break belongs to the name
-        {"x:'1',\n y:'2'", "[x=1][y=2]"},                   // indented, the name is found
-        {"x :'1'", "[=1]"},                                 // nothing may stand before the colon
-        {"a:b:'1'", "[a=1]"},                               // the name ends at the leftmost colon
-        {"mc.frameS: as you like '2'", "[mc.frameS=2]"},    // text without a colon is passed over
+        {"x:'1'y:'2'", "[x=1][x=2]"},                     // a name right after a quote is not found
+        {"x:'1',\ny:'2'", "[x=1][\ny=2]"},                // a line break belongs to the name
+        {"x:'1',\n y:'2'", "[x=1][y=2]"},                 // indented, the name is found
+        {"x :'1'", "[=1]"},                               // nothing may stand before the colon
+        {"a:b:'1'", "[a=1]"},                             // the name ends at the leftmost colon
+        {"mc.frameS: as you like '2'", "[mc.frameS=2]"},  // text without a colon is passed over
         {"onStart:'a=1; b:2;', k:'v'", "[onStart=a=1; b:2;][k=v]"},
-        {"k:'a{b}c' last:'unpaired", "[k=a{b}c]"},          // a last quote without partner is ignored
+        {"k:'a{b}c' last:'unpaired", "[k=a{b}c]"},  // a last quote without partner is ignored
         {"'no name'", "[=no name]"},
         {"", ""},
     };
@@ -69,8 +70,8 @@ TEST(DescriptionText, BlocksCountTheirBracesAndAnUnclosedOneIsReported) {
     } cases[] = {
         {"popup_group:{p1:{ctrl_a:{x:'1'}}, p2:{}}", "[popup_group:p1:{ctrl_a:{x:'1'}}, p2:{}]", false},
         {"p1:{a}, p2:{b}", "[p1:a][p2:b]", false},
-        {"} p1:{a}", "[p1:a]", false},                         // a "}" at depth 0 is ignored
-        {"p1:{ txt:'{' }, p2:{b}", "", true},                  // quotes do not protect braces
+        {"} p1:{a}", "[p1:a]", false},         // a "}" at depth 0 is ignored
+        {"p1:{ txt:'{' }, p2:{b}", "", true},  // quotes do not protect braces
         {"p1:{a}p2:{b}", "[p1:a][p1:b]", false},
     };
     for (const auto& c : cases) {
@@ -88,14 +89,14 @@ TEST(CommandText, AListIsCutAtSemicolonsAndAfterBlocks) {
         const char* pieces;
     } cases[] = {
         {"a=1; b=2;", "[a=1;][ b=2;]"},
-        {"a=1", ""},                                           // no ";": no piece
-        {"a=1; b=2", "[a=1;]"},                                // the tail is no piece
+        {"a=1", ""},             // no ";": no piece
+        {"a=1; b=2", "[a=1;]"},  // the tail is no piece
         {";a=1;", "[;][a=1;]"},
-        {"a=1;;b=2;", "[a=1;][;b=2;]"},                        // a piece's first character is not read
+        {"a=1;;b=2;", "[a=1;][;b=2;]"},  // a piece's first character is not read
         {"if (x) [a=1; b=2;]; c=3;", "[if (x) [a=1; b=2;];][ c=3;]"},
-        {"if (x) [a=1;]c=3;", "[if (x) [a=1;]c][=3;]"},        // the character after "]" is the block's
-        {"[a=1;]", "[[a=1;]]"},                                // a "]" that ends the text ends the piece
-        {"if (x) [a=1;", " error"},                            // no "]": the scan ends
+        {"if (x) [a=1;]c=3;", "[if (x) [a=1;]c][=3;]"},  // the character after "]" is the block's
+        {"[a=1;]", "[[a=1;]]"},                          // a "]" that ends the text ends the piece
+        {"if (x) [a=1;", " error"},                      // no "]": the scan ends
         {"a=1; if (x) [b=1;", "[a=1;] error"},
     };
     for (const auto& c : cases) EXPECT_EQ(piecesOf(c.list), c.pieces) << c.list;
@@ -120,11 +121,9 @@ TEST(CommandText, StatementsAndComparisonsTakeTheWordsNextToTheirOperator) {
         const char* left;
         const char* right;
     } cases[] = {
-        {"int_u >= 18", ">=", "int_u", "18"},
-        {"a<b", "<", "a", "b"},
+        {"int_u >= 18", ">=", "int_u", "18"}, {"a<b", "<", "a", "b"},
         {"a > 1 and b == 2", "==", "b", "2"},  // "==" is tried first wherever it stands
-        {"x != y", "!=", "x", "y"},
-        {"nothing", "", "", ""},
+        {"x != y", "!=", "x", "y"},           {"nothing", "", "", ""},
     };
     for (const auto& c : cases) {
         auto cmp = readComparison(c.condition);

@@ -34,7 +34,7 @@ TEST(ConsentFront, OneRequestThenThePopupOnTheCover) {
     EXPECT_TRUE(e.getChildByName("mcBgCover"));
     EXPECT_EQ(e.popupOnShow(), "p1");
     EXPECT_EQ(t.stored("defaultSettingsData").toString(), kOnePopup);  // int_agree unset: saved
-    t.ticks(200);  // no time-out once an answer is taken
+    t.ticks(200);                                                      // no time-out once an answer is taken
     EXPECT_FALSE(t.traced("loadDefaultGlobVar"));
     EXPECT_EQ(server.queries().size(), 1u);
 
@@ -54,13 +54,15 @@ TEST(ConsentFront, UnreachableServiceRunsTheBuiltInAtOnceAndSendsTheUncheckedCal
     t.front().allFormsClosedFun = [&] { ++closed; };
     CtrlEU& e = t.start();
     t.ticks(1);
-    EXPECT_TRUE(t.traced("ERROR [PrivacyPolice] loadPopupData: http://127.0.0.1:9/consent.php?&application_id="));
+    EXPECT_TRUE(
+        t.traced("ERROR [PrivacyPolice] loadPopupData: http://127.0.0.1:9/consent.php?&application_id="));
     EXPECT_EQ(t.count("[PrivacyPolicy] loadDefaultGlobVar()"), 1u);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(t.stored("level").get("int_coppa").toInt(), 1);
     EXPECT_TRUE(t.stored("level").get("int_agree").isNull());
     EXPECT_DOUBLE_EQ(e.btnMainConsent->scaleX(), 0);
-    EXPECT_EQ(t.count("@http GET http://127.0.0.1:9/consent.php?int_age=null&int_agree=null&int_callback=0&"), 1u);
+    EXPECT_EQ(t.count("@http GET http://127.0.0.1:9/consent.php?int_age=null&int_agree=null&int_callback=0&"),
+              1u);
     t.ticks(200);
     EXPECT_EQ(t.count("loadDefaultGlobVar"), 1u);
     EXPECT_EQ(closed, 1);
@@ -93,9 +95,10 @@ TEST(ConsentFront, AHeldAnswerTimesOutOnTheHundredAndFiftyFirstTickAndIsNeverHea
 TEST(ConsentFront, ConsentGivenBeforeRunsTheSavedDescriptionWithoutARequest) {
     ConsentServer server;
     auto dir = testsupport::freshDir("consent-given");
-    testsupport::spit(dir / "stores" / "orbEU.json",
-                      R"({"defaultSettingsData": "onStart:'int_seen=1; goto=game;', popup_group:{p1:{ctrl_a:{}}}",)"
-                      R"( "level": {"int_agree": 1, "int_btn_consent": 1}})");
+    testsupport::spit(
+        dir / "stores" / "orbEU.json",
+        R"({"defaultSettingsData": "onStart:'int_seen=1; goto=game;', popup_group:{p1:{ctrl_a:{}}}",)"
+        R"( "level": {"int_agree": 1, "int_btn_consent": 1}})");
     Consent t(server.base(), dir);
     int closed = 0;
     t.front().allFormsClosedFun = [&] { ++closed; };
@@ -119,8 +122,8 @@ TEST(ConsentFront, AnAnswerThatShowsNoPopupFallsBackOnTheBuiltIn) {
         {"", true},
         {"popup_group:{p1:{btn_ok:{onPress:'goto=game;'}}}", true},  // no element could be made
         {"popup_group:{p1:{ctrl_a:{onStart:'goto=missing;'}}}", false},
-        {"onStart:'goto=game;'", false},                              // it ends the popups itself
-        {"popup_group:{p1:{ctrl_a:{}}", true},                        // unclosed: no popup list
+        {"onStart:'goto=game;'", false},        // it ends the popups itself
+        {"popup_group:{p1:{ctrl_a:{}}", true},  // unclosed: no popup list
     };
     for (const auto& c : cases) {
         ConsentServer server;
