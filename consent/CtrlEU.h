@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "consent/PopupKeys.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Sprite.h"
 
@@ -119,6 +120,7 @@ class CtrlEU : public rt::Sprite {
     rt::Ref<OrbEf> makeElement(const std::string& name);
     // An element of the popup on show by name, or the popup container for "this"; null.
     rt::Ref<rt::DisplayObject> element(std::string_view name) const;
+    KeyTarget keyTarget(const rt::Ref<rt::DisplayObject>& named) const;
     void applyHeadKey(std::string_view key, std::string_view value);
 
     // The command language (CtrlEUCommands.cpp).

@@ -41,6 +41,12 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
+// What a statement or operand names before its first ".": an element, or the popup container.
+KeyTarget CtrlEU::keyTarget(const rt::Ref<rt::DisplayObject>& named) const {
+    if (named == curPopUp) return {named.get(), KeyTarget::Kind::Popup};
+    return KeyTarget::element(static_cast<OrbEf*>(named.get()));
+}
+
 void CtrlEU::runCommands(std::string list) {
     if (runDepth_ >= MAX_RUN_DEPTH) {
         rt::trace("[CtrlEU] command lists run inside one another deeper than " +
@@ -111,9 +117,7 @@ void CtrlEU::doResult(std::string_view statement) {
     size_t dot = left.find('.');
     if (dot != std::string::npos) {
         if (auto target = element(std::string_view(left).substr(0, dot))) {
-            KeyTarget at = target == curPopUp ? KeyTarget{target.get(), KeyTarget::Kind::Popup}
-                                              : KeyTarget::element(static_cast<OrbEf*>(target.get()));
-            return setKeyPath(at, std::string_view(left).substr(dot + 1), toValue(w.right));
+            return setKeyPath(keyTarget(target), std::string_view(left).substr(dot + 1), toValue(w.right));
         }
         return setVal(left.substr(dot + 1), toValue(w.right));
     }
@@ -130,9 +134,7 @@ rt::Value CtrlEU::toValue(std::string_view word) {
     size_t dot = word.find('.');
     if (dot == std::string_view::npos) return getVal(std::string(word));
     if (auto target = element(word.substr(0, dot))) {
-        KeyTarget at = target == curPopUp ? KeyTarget{target.get(), KeyTarget::Kind::Popup}
-                                          : KeyTarget::element(static_cast<OrbEf*>(target.get()));
-        return getKeyPath(at, word.substr(dot + 1));
+        return getKeyPath(keyTarget(target), word.substr(dot + 1));
     }
     return getVal(std::string(word.substr(dot + 1)));
 }
