@@ -454,6 +454,10 @@ bool CtrlEU::getProperty(const std::string& prop, rt::Value& out) const {
         out = aspectStageWH;
         return true;
     }
+    if (typeOf(prop) != VarType::None) {  // scripts read the consent variables by name
+        out = getVal(prop);
+        return true;
+    }
     return rt::Sprite::getProperty(prop, out);
 }
 
