@@ -1,5 +1,6 @@
 #include "runtime/app/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
+#include "runtime/net/ScriptCommands.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
@@ -248,7 +250,10 @@ void ScriptDriver::Context::runWhile(std::function<bool()> task) { d_.tasks_.pus
 ScriptDriver::ScriptDriver(Runtime& rt, std::string fileName, std::string_view text)
     : rt_(rt), file_(std::move(fileName)), ctx_(*this) {
     static std::once_flag builtIn;
-    std::call_once(builtIn, registerDriverScriptCommands);
+    std::call_once(builtIn, [] {
+        registerDriverScriptCommands();
+        registerNetScriptCommands();  // every script may talk to the services
+    });
     report = [](const std::string& m) { std::cerr << m << std::endl; };
     std::istringstream in{std::string(text)};
     std::string raw;
@@ -341,6 +346,11 @@ void expectWords(const std::string& n, const Words& a, size_t lo, size_t hi, con
 }
 
 void checkUntil(const Words& a) {
+    if (!a.empty() && a[0] == "trace") {
+        expectWords("until", a, 2, 3, "until trace TEXT [TIMEOUT_MS]");
+        if (a.size() == 3 && number("until", a[2]) < 0) throw Error("until: the timeout must not be negative");
+        return;
+    }
     expectWords("until", a, 1, 3, "until PATH [visible] [TIMEOUT_MS]");
     parsePath(a[0]);
     size_t t = 1;
@@ -350,7 +360,7 @@ void checkUntil(const Words& a) {
 }
 
 void checkExpect(const Words& a) {
-    if (a.size() == 2 && a[0] == "trace") return;
+    if ((a.size() == 2 || (a.size() == 3 && a[1] == "not")) && (a[0] == "trace" || a[0] == "served")) return;
     if (a.size() == 4 && a[0] == "store") return;
     if (a.size() < 2) throw Error("expect: expected \"expect PATH CHECK ...\"");
     parsePath(a[0]);
@@ -376,7 +386,29 @@ void runWait(ScriptContext& ctx, const Words& a) {
     ctx.runWhile([&rt, until] { return rt.clock().now() < until - 1e-6; });
 }
 
+// Until a trace line holds the text; lines written before the command count too, and each line
+// is looked at once.
+void runUntilTrace(ScriptContext& ctx, const Words& a) {
+    Runtime& rt = ctx.runtime();
+    double timeout = a.size() > 2 ? number("until", a[2]) : DEFAULT_UNTIL_TIMEOUT_MS;
+    double start = rt.clock().now();
+    std::string text = a[1];
+    uint64_t seen = rt.traceCount() - rt.traceLines().size();  // lines before the kept ones
+    ctx.runWhile([&rt, text, timeout, start, seen]() mutable {
+        const auto& lines = rt.traceLines();
+        uint64_t first = rt.traceCount() - lines.size();
+        for (uint64_t n = std::max(seen, first); n < rt.traceCount(); ++n)
+            if (lines[size_t(n - first)].find(text) != std::string::npos) return false;
+        seen = rt.traceCount();
+        if (rt.clock().now() - start >= timeout)
+            throw ScriptFailure("until failed: no trace line contains " + quoted(text) + " after " +
+                                numberToString(timeout) + " ms");
+        return true;
+    });
+}
+
 void runUntil(ScriptContext& ctx, const Words& a) {
+    if (a[0] == "trace") return runUntilTrace(ctx, a);
     Runtime& rt = ctx.runtime();
     auto steps = parsePath(a[0]);
     bool visible = a.size() > 1 && a[1] == "visible";
@@ -443,13 +475,37 @@ void runKey(ScriptContext& ctx, const Words& a) {
     }
 }
 
+// The request log of the fake services that the run talks to (tests/fake_services/), named by
+// GLIM_SERVICES_LOG: one line per request the services received.
+std::vector<std::string> servedRequests() {
+    const char* path = std::getenv("GLIM_SERVICES_LOG");
+    if (!path || !*path)
+        throw Error("expect served: no request log (GLIM_SERVICES_LOG is not set; tests/e2e/run.sh sets it "
+                    "for a script with \"#= services FIXTURE\")");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(std::string("expect served: the request log ") + path + " cannot be read");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
 void runExpect(ScriptContext& ctx, const Words& a) {
     Runtime& rt = ctx.runtime();
     auto failed = [](const std::string& m) { throw ScriptFailure("expect failed: " + m); };
-    if (a.size() == 2 && a[0] == "trace") {
-        for (const auto& l : rt.traceLines())
-            if (l.find(a[1]) != std::string::npos) return;
-        failed("no trace line contains " + quoted(a[1]));
+    if ((a.size() == 2 || (a.size() == 3 && a[1] == "not")) && (a[0] == "trace" || a[0] == "served")) {
+        bool served = a[0] == "served", negated = a.size() == 3;
+        const std::string& text = a.back();
+        std::vector<std::string> log;
+        if (served) log = servedRequests();
+        const auto& lines = served ? log : rt.traceLines();
+        std::string what = served ? "served request" : "trace line";
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) {
+                if (negated) failed("a " + what + " contains " + quoted(text) + ": " + quoted(l));
+                return;
+            }
+        if (!negated) failed("no " + what + " contains " + quoted(text));
+        return;
     }
     if (a.size() == 4 && a[0] == "store") {
         Value actual = SharedObject::getLocal(a[1])->data().get(a[2]);

@@ -47,6 +47,7 @@ Runtime::~Runtime() {
     stage.reset();
     posted_.clear();
     input_.clear();
+    deliveryWaits_.clear();
     clock_.reset();
     classes_.reset();
     library_.reset();
@@ -100,6 +101,7 @@ void Runtime::trace(std::string_view line) {
     // Dropped a batch at a time so each line costs O(1) on average.
     if (traceLines_.size() >= 2 * TRACE_KEPT) traceLines_.erase(traceLines_.begin(), traceLines_.begin() + TRACE_KEPT);
     traceLines_.emplace_back(line);
+    ++traceCount_;
     if (options_.traceSink)
         options_.traceSink(line);
     else
@@ -122,6 +124,13 @@ void Runtime::postInput(std::function<void()> work) {
     input_.push_back(std::move(work));
 }
 
+void Runtime::addDeliveryWait(DeliveryWait wait) { deliveryWaits_.push_back(std::move(wait)); }
+
+void Runtime::awaitDeliveries() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.deliveryWaitMs);
+    for (auto& wait : deliveryWaits_) wait(deadline);
+}
+
 namespace {
 void runQueue(std::mutex& m, std::deque<std::function<void()>>& q) {
     std::deque<std::function<void()>> batch;
@@ -136,7 +145,10 @@ void runQueue(std::mutex& m, std::deque<std::function<void()>>& q) {
 
 void Runtime::tick() {
     ++ticks_;
-    if (options_.headless) clock_->advanceFrame(stage_->frameRate());
+    if (options_.headless) {
+        awaitDeliveries();  // answers in flight land on this tick, however long the wire took
+        clock_->advanceFrame(stage_->frameRate());
+    }
     runQueue(postMutex_, input_);
     clock_->runDue();
     runQueue(postMutex_, posted_);

@@ -2,6 +2,7 @@
 // rt::Runtime owns every piece of runtime state: stage, clock, clip library, class
 // registry, tweens, the trace and the game's static and singleton state. One is
 // current per thread; tests make a fresh one each, so nothing leaks between them.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,6 +37,7 @@ struct RuntimeOptions {
     std::string configDir;     // default settings and device (default: the source tree's config/)
     std::string devicePath;    // simulated device profile ("" = configDir/device.json)
     std::string settingsPath;  // service URLs, game key, advert units ("" = configDir/settings.json)
+    int deliveryWaitMs = 5000;  // the longest a headless tick waits for answers in flight
     std::function<void(std::string_view)> traceSink;  // default: standard output
 };
 
@@ -70,6 +72,7 @@ public:
     static constexpr size_t TRACE_KEPT = 100000;
     void trace(std::string_view line);
     const std::vector<std::string>& traceLines() const { return traceLines_; }
+    uint64_t traceCount() const { return traceCount_; }  // lines traced since the start, kept or not
 
     // Static and singleton state of the game, one per type, made on first use.
     template <class T>
@@ -85,6 +88,13 @@ public:
     // between ticks, after input and due timers, in the order posted.
     void post(std::function<void()> work);
     void postInput(std::function<void()> work);  // pointer, keys, lifecycle: before timers
+
+    // Work that other threads are about to post (the answers of requests in flight). A headless
+    // tick first waits, on the wall clock, until each registered wait returns: a wait returns once
+    // its work is posted or the deadline (deliveryWaitMs from the tick's start) has passed. So
+    // answers arrive on a fixed tick whatever the wall clock did.
+    using DeliveryWait = std::function<void(std::chrono::steady_clock::time_point deadline)>;
+    void addDeliveryWait(DeliveryWait wait);
 
     // One tick of the frame loop (see docs/runtime.md for the order).
     void tick();
@@ -122,6 +132,7 @@ private:
     };
     void broadcast(const std::string& type, std::vector<FrameEntry>& list);
     void runFrameScripts();
+    void awaitDeliveries();
 
     RuntimeOptions options_;
     Runtime* previous_ = nullptr;
@@ -134,11 +145,13 @@ private:
     std::unique_ptr<TweenEngine> tweens_;
     std::mt19937_64 random_;
     std::vector<std::string> traceLines_;
+    uint64_t traceCount_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unordered_map<std::string, Ref<EventDispatcher>> staticDispatchers_;
     std::mutex postMutex_;
     std::deque<std::function<void()>> posted_;
     std::deque<std::function<void()>> input_;
+    std::vector<DeliveryWait> deliveryWaits_;
     std::vector<FrameEntry> enterFrame_, exitFrame_;
     std::vector<std::pair<MovieClip*, std::weak_ptr<const void>>> entered_, enteredRunning_, pending_;
     std::vector<Construct> constructStack_;

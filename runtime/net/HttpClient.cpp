@@ -63,8 +63,32 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One request from its submission until its answer is posted, shared by the game thread
+// (holds, drops, the headless wait) and the worker; its flags are guarded by Impl::mutex.
+struct Flight {
+    std::string url;
+    std::shared_ptr<std::atomic<bool>> cancelled;
+    bool held = false;     // the script keeps its answer back
+    bool dropped = false;  // the script closes its connection: as its answer starts, or
+    bool dropNow = false;  // at once (dropped while in flight: the server has it already)
+    bool awaited = true;   // a headless tick waits for it; false once it outlasted a wait
+    // The answer, once there, until it is posted: at the next headless tick, in the order the
+    // requests were made (not the order the wire brought them), or at the release of a hold.
+    std::function<void()> answer;
+
+    bool pending() const { return !cancelled->load() && !held && awaited && !answer; }
+};
+
+bool anyPart(const std::vector<std::string>& parts, const std::string& url) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const std::string& p) { return url.find(p) != std::string::npos; });
+}
+
 struct Transfer {
     HttpJob job;
+    std::shared_ptr<Flight> flight;
+    bool drop = false;     // the worker's copies of flight->dropped
+    bool dropNow = false;  // and of flight->dropNow
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
@@ -87,6 +111,11 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// A dropped request ends as its answer starts: the server has seen it, the game gets nothing.
+size_t onHeader(char*, size_t size, size_t count, void* user) {
+    return static_cast<Transfer*>(user)->drop ? 0 : size * count;
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->job.cancelled->load() ? 1 : 0;
 }
@@ -97,14 +126,31 @@ struct HttpClient::Impl {
     Runtime* runtime = nullptr;
     CURLM* multi = nullptr;
     std::mutex mutex;
-    std::deque<HttpJob> incoming;
+    std::condition_variable answered;  // a flight was answered or forgotten
+    // Guarded by mutex:
+    std::deque<std::pair<HttpJob, std::shared_ptr<Flight>>> incoming;
+    std::vector<std::shared_ptr<Flight>> flights;  // submitted, answer not yet posted
+    std::vector<std::string> holds, drops;
     bool stop = false;
+    // The worker's own:
     std::thread thread;
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
-    void start(HttpJob job) {
+    // Under mutex.
+    void forget(const std::shared_ptr<Flight>& f) {
+        flights.erase(std::remove(flights.begin(), flights.end(), f), flights.end());
+        answered.notify_all();
+    }
+    void forgetLocked(const std::shared_ptr<Flight>& f) {
+        std::lock_guard lock(mutex);
+        forget(f);
+    }
+
+    void start(HttpJob job, std::shared_ptr<Flight> flight, bool dropped) {
         auto t = std::make_unique<Transfer>();
         t->job = std::move(job);
+        t->flight = std::move(flight);
+        t->drop = dropped;
         CURL* e = t->easy = curl_easy_init();
         if (!e) {
             finish(*t, CURLE_FAILED_INIT);
@@ -125,6 +171,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
@@ -145,38 +193,76 @@ struct HttpClient::Impl {
     }
 
     void finish(Transfer& t, CURLcode code) {
-        if (t.job.cancelled->load()) return;
+        std::lock_guard lock(mutex);
+        Flight& f = *t.flight;
+        if (t.job.cancelled->load()) {
+            forget(t.flight);
+            return;
+        }
         HttpAnswer a;
         long status = 0;
-        if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        a.status = int(status);
-        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            a.error = "answer larger than " + std::to_string(t.job.maxBytes) + " bytes";
-        } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
-        } else if (code != CURLE_OK) {
-            a.error = t.error[0] ? t.error : curl_easy_strerror(code);
+        if (f.dropped) {
+            a.error = DROPPED;
+        } else {
+            if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            a.status = int(status);
+            if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                a.error = "answer larger than " + std::to_string(t.job.maxBytes) + " bytes";
+            } else if (code == CURLE_OPERATION_TIMEDOUT) {
+                a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
+            } else if (code != CURLE_OK) {
+                a.error = t.error[0] ? t.error : curl_easy_strerror(code);
+            }
+            if (a.error.empty()) a.body = std::move(t.body);
         }
-        if (a.error.empty()) a.body = std::move(t.body);
-        runtime->post(
-            [fn = std::move(t.job.answer), cancelled = t.job.cancelled, a = std::move(a)]() mutable {
-                if (!cancelled->load()) fn(std::move(a));
-            });
+        std::function<void()> work = [fn = std::move(t.job.answer), cancelled = t.job.cancelled,
+                                      a = std::move(a)]() mutable {
+            if (!cancelled->load()) fn(std::move(a));
+        };
+        if (f.held || runtime->headless()) {
+            f.answer = std::move(work);
+            answered.notify_all();
+            return;
+        }
+        runtime->post(std::move(work));  // on the wall clock, as it comes
+        forget(t.flight);
     }
 
     void run() {
         for (;;) {
-            std::deque<HttpJob> fresh;
+            std::deque<std::pair<HttpJob, std::shared_ptr<Flight>>> fresh;
+            std::vector<bool> freshDropped;
             {
                 std::lock_guard lock(mutex);
                 if (stop) break;
                 fresh.swap(incoming);
+                for (auto& [job, flight] : fresh) freshDropped.push_back(flight->dropped);
+                for (auto& [e, t] : active) {
+                    t->drop = t->flight->dropped;
+                    t->dropNow = t->flight->dropped && t->flight->dropNow;
+                }
             }
-            for (auto& job : fresh)
-                if (!job.cancelled->load()) start(std::move(job));
+            for (auto it = active.begin(); it != active.end();) {
+                if (it->second->dropNow) {
+                    curl_multi_remove_handle(multi, it->first);
+                    finish(*it->second, CURLE_OK);
+                    it = active.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                auto& [job, flight] = fresh[i];
+                if (job.cancelled->load()) {
+                    forgetLocked(flight);
+                    continue;
+                }
+                start(std::move(job), std::move(flight), freshDropped[i]);
+            }
             for (auto it = active.begin(); it != active.end();) {
                 if (it->second->job.cancelled->load()) {
                     curl_multi_remove_handle(multi, it->first);
+                    forgetLocked(it->second->flight);
                     it = active.erase(it);
                 } else {
                     ++it;
@@ -200,12 +286,44 @@ struct HttpClient::Impl {
         for (auto& [e, t] : active) curl_multi_remove_handle(multi, e);
         active.clear();
     }
+
+    // Under mutex: the flights a headless tick still waits for.
+    bool settled() {
+        flights.erase(std::remove_if(flights.begin(), flights.end(),
+                                     [](const auto& f) { return f->cancelled->load(); }),
+                      flights.end());
+        return std::none_of(flights.begin(), flights.end(), [](const auto& f) { return f->pending(); });
+    }
+
+    void awaitAnswers(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        if (!answered.wait_until(lock, deadline, [this] { return settled(); })) {
+            // A server that never answers costs one wait; then the request goes on as in the window.
+            for (auto& f : flights)
+                if (f->pending()) f->awaited = false;
+        }
+        postAnswers();
+    }
+
+    // Under mutex: the answers that are there and not held, in the order of their requests.
+    void postAnswers() {
+        auto ready = [](const std::shared_ptr<Flight>& f) { return f->answer && !f->held; };
+        for (auto& f : flights)
+            if (ready(f)) runtime->post(f->answer);
+        flights.erase(std::remove_if(flights.begin(), flights.end(),
+                                     [&](const auto& f) { return ready(f) || f->cancelled->load(); }),
+                      flights.end());
+    }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
     globalInit();
-    impl_->runtime = &Runtime::current();
+    Runtime& rt = Runtime::current();
+    impl_->runtime = &rt;
     impl_->multi = curl_multi_init();
+    rt.addDeliveryWait([weak = std::weak_ptr<Impl>(impl_)](std::chrono::steady_clock::time_point deadline) {
+        if (auto impl = weak.lock()) impl->awaitAnswers(deadline);
+    });
 }
 
 HttpClient::~HttpClient() {
@@ -223,7 +341,13 @@ HttpClient::~HttpClient() {
 void HttpClient::submit(HttpJob job) {
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->incoming.push_back(std::move(job));
+        auto flight = std::make_shared<Flight>();
+        flight->url = job.url;
+        flight->cancelled = job.cancelled;
+        flight->held = anyPart(impl_->holds, job.url);
+        flight->dropped = anyPart(impl_->drops, job.url);
+        impl_->flights.push_back(flight);
+        impl_->incoming.emplace_back(std::move(job), std::move(flight));
         // The thread starts with the first request, so runtimes that never ask make none.
         if (!impl_->thread.joinable()) impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
     }
@@ -233,5 +357,41 @@ void HttpClient::submit(HttpJob job) {
 void HttpClient::wake() {
     curl_multi_wakeup(impl_->multi);
 }
+
+void HttpClient::hold(const std::string& urlPart) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->holds.push_back(urlPart);
+    for (auto& f : impl_->flights)
+        if (f->url.find(urlPart) != std::string::npos) f->held = true;
+}
+
+void HttpClient::drop(const std::string& urlPart) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->drops.push_back(urlPart);
+        for (auto& f : impl_->flights)
+            if (f->url.find(urlPart) != std::string::npos) f->dropped = f->dropNow = true;
+    }
+    wake();
+}
+
+void HttpClient::release(const std::string& urlPart) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (auto* parts : {&impl_->holds, &impl_->drops})
+            parts->erase(std::remove(parts->begin(), parts->end(), urlPart), parts->end());
+        for (auto& f : impl_->flights) {
+            if (f->url.find(urlPart) == std::string::npos) continue;
+            f->held = anyPart(impl_->holds, f->url);
+            f->dropped = anyPart(impl_->drops, f->url);
+            if (f->held) continue;
+            f->awaited = true;
+        }
+        impl_->postAnswers();
+    }
+    wake();
+}
+
+void HttpClient::awaitAnswers(std::chrono::steady_clock::time_point deadline) { impl_->awaitAnswers(deadline); }
 
 }  // namespace rt

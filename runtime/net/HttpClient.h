@@ -2,8 +2,10 @@
 // The HTTP worker of a runtime: one thread running every transfer of that runtime
 // with libcurl, answers handed back to the game thread through Runtime::post().
 // It lives in Runtime::state<HttpClient>() and its destructor joins the thread,
-// so no transfer outlives its runtime.
+// so no transfer outlives its runtime. A headless tick waits for the answers of the
+// requests in flight (Runtime::addDeliveryWait), except those a script holds back.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -57,9 +59,24 @@ class HttpClient {
     // Wakes the worker so that a cancelled transfer ends now rather than at its next poll.
     void wake();
 
+    // What a script does to requests whose address contains urlPart (http hold, drop, release),
+    // those in flight and those made later: hold keeps their answers back, unwaited for, until
+    // released; drop closes their connections as their answers start, so they end with no answer
+    // ("the connection closed without an answer"); release ends both for that part and posts
+    // the answers kept back.
+    void hold(const std::string& urlPart);
+    void drop(const std::string& urlPart);
+    void release(const std::string& urlPart);
+
+    // Returns once every request in flight that is not held has its answer posted, or at the
+    // deadline; requests still unanswered then are not waited for again.
+    void awaitAnswers(std::chrono::steady_clock::time_point deadline);
+
+    static constexpr const char* DROPPED = "the connection closed without an answer";
+
   private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;  // shared: the runtime's delivery wait watches it weakly
 };
 
 }  // namespace rt

@@ -54,7 +54,7 @@ void Loader::load(const URLRequest& request) {
             }
             if (!a.error.empty() || a.status < 200 || a.status > 299) {
                 std::string why = a.error.empty() ? "status " + std::to_string(a.status) : a.error;
-                me->fail("Error #2035: URL Not Found. URL: " + url + " (" + why + ")", 2035);
+                me->fail("Error #2035: URL Not Found. URL: " + detail::maskedUrl(url) + " (" + why + ")", 2035);
                 return;
             }
             me->decoded(generation, std::vector<uint8_t>(a.body.begin(), a.body.end()));

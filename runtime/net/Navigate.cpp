@@ -38,10 +38,10 @@ void spawnOpener(const std::string& url) {
 void navigateToURL(const URLRequest& request, const std::string& window) {
     (void)window;
     std::string url = request.effectiveUrl();
-    trace("@open " + detail::traceable(url));
+    trace("@open " + detail::traceable(detail::maskedUrl(url)));
     std::string scheme = urlScheme(url);
     if (scheme != "http" && scheme != "https") {
-        traceError("navigateToURL: refused \"" + detail::traceable(url) +
+        traceError("navigateToURL: refused \"" + detail::traceable(detail::maskedUrl(url)) +
                    "\": only http and https addresses are opened");
         return;
     }

@@ -54,10 +54,10 @@ std::shared_ptr<std::atomic<bool>> startRequest(const URLRequest& request,
     job.method = request.isPost() ? "POST" : "GET";
     job.body = request.body();
     if (request.isPost()) {
-        trace("@http POST " + traceable(url) + " " + traceable(job.body));
+        trace("@http POST " + traceable(maskedUrl(url)) + " " + traceable(maskedPairs(job.body)));
         job.headers.push_back("Content-Type: " + request.contentType);
     } else {
-        trace("@http GET " + traceable(url));
+        trace("@http GET " + traceable(maskedUrl(url)));
     }
     // The simulated device is offline: the request is made but never leaves it.
     if (!platform::network().isReachable()) return refuse(std::move(fn), "the network is off");
@@ -86,7 +86,7 @@ void URLLoader::load(const URLRequest& request) {
     variables_ = URLVariables();
     bytesLoaded = bytesTotal = 0;
     loading_ = true;
-    std::string url = request.effectiveUrl();
+    std::string url = detail::maskedUrl(request.effectiveUrl());  // for error texts, which get traced
     cancelled_ =
         detail::startRequest(request, [life = lifeToken(), me = this, generation, url](HttpAnswer a) {
             if (life.expired()) return;  // the loader is gone: nothing to tell

@@ -186,4 +186,36 @@ std::string detail::traceable(std::string_view s) {
     return out;
 }
 
+namespace {
+// Masks the id pairs among the &-separated pairs of text[begin, end).
+std::string maskIds(std::string_view text, size_t begin, size_t end) {
+    std::string out(text.substr(0, begin));
+    while (begin <= end) {
+        size_t amp = text.find('&', begin);
+        if (amp == std::string_view::npos || amp > end) amp = end;
+        std::string_view part = text.substr(begin, amp - begin);
+        size_t eq = part.find('=');
+        std::string name = eq == std::string_view::npos ? "" : URLVariables::unescape(part.substr(0, eq));
+        if ((name == "udid" || name == "device_id") && eq + 1 < part.size())
+            out.append(part.substr(0, eq + 1)).append("***");
+        else
+            out.append(part);
+        if (amp == end) break;
+        out += '&';
+        begin = amp + 1;
+    }
+    out.append(text.substr(end));
+    return out;
+}
+}  // namespace
+
+std::string detail::maskedUrl(std::string_view url) {
+    size_t q = url.find('?');
+    if (q == std::string_view::npos) return std::string(url);
+    size_t hash = url.find('#', q);
+    return maskIds(url, q + 1, hash == std::string_view::npos ? url.size() : hash);
+}
+
+std::string detail::maskedPairs(std::string_view pairs) { return maskIds(pairs, 0, pairs.size()); }
+
 }  // namespace rt

@@ -30,6 +30,7 @@
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "shell/Register.h"
+#include "tests/fake_services/FakeServices.h"
 #include "tests/soak/Monkey.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,13 +43,15 @@ namespace {
 
 const char* kUsage =
     "glimmerfoal_soak [--seed N] [--minutes M] [--work DIR] [--keep] [--discard] [--verbose] [--device FILE] [--settings FILE]\n"
-    "                 [--root SYMBOL] [--library FILE]...\n"
+    "                 [--services FIXTURE] [--root SYMBOL] [--library FILE]...\n"
     "  --seed N       the seed of the random player (default: a new one, printed)\n"
     "  --minutes M    game time to play, in minutes (default 5)\n"
     "  --work DIR     keep the data folder and the traces here (a fresh folder; default: a temporary one)\n"
     "  --keep         keep the work folder (with every run's trace) after a run that passed\n"
     "  --discard      remove the work folder also after a failure (the soak's own tests)\n"
     "  --verbose      list the screens seen\n"
+    "  --services FIXTURE  play against the fake consent and publisher services (tests/fake_services/),\n"
+    "                 FIXTURE a file of tests/services/ or a path; the settings point at them\n"
     "  --device, --settings, --root, --library   as for glimmerfoal\n";
 
 // Written by the crash handlers: prepared before the run, since they may only write.
@@ -166,7 +169,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     bool seedGiven = false, keep = false, verbose = false, discard = false;
     double minutes = 5;
-    std::string work, device, settings, root;
+    std::string work, device, settings, root, fixture;
     std::vector<std::string> libraries;
     std::string passOn;  // the options that shape the run, for the line that repeats it
     try {
@@ -199,6 +202,9 @@ int main(int argc, char** argv) {
             } else if (a == "--settings") {
                 settings = value();
                 passOn += " --settings " + settings;
+            } else if (a == "--services") {
+                fixture = value();
+                passOn += " --services " + fixture;
             } else if (a == "--root") {
                 root = value();
                 passOn += " --root " + root;
@@ -242,6 +248,23 @@ int main(int argc, char** argv) {
     gCrashLine = "\nsoak: CRASHED with seed " + std::to_string(seed) + "; repeat with: " + repeat +
                  "\nsoak: the traces are in " + dir.string() + "\n";
     installCrashReport();
+
+    // The fake services, in this process, for the whole soak: every run of the game talks to them.
+    std::unique_ptr<fakes::Services> services;
+    if (!fixture.empty()) {
+        std::string path = fs::is_regular_file(fixture, ec) ? fixture : std::string(GLIM_SOURCE_DIR) + "/tests/services/" + fixture;
+        try {
+            services = std::make_unique<fakes::Services>(fakes::Fixture::load(path), (dir / "served.log").string());
+            services->start();
+            std::string from = settings.empty() ? std::string(GLIM_SOURCE_DIR) + "/config/settings.json" : settings;
+            settings = (dir / "settings.json").string();
+            services->writeSettings(from, settings);
+        } catch (const std::exception& e) {
+            std::cerr << "glimmerfoal_soak: --services " << fixture << ": " << e.what() << "\n";
+            return 2;
+        }
+        std::cerr << "soak: services of " << path << " on " << services->baseUrl() << std::endl;
+    }
 
     rt::registerRenderScriptCommands();
     rt::registerPlatformScriptCommands();
@@ -312,6 +335,10 @@ int main(int argc, char** argv) {
     if (!monkey.errors().empty()) {
         std::cout << "soak: absorbed errors (" << monkey.errors().size() << " distinct):\n";
         for (const auto& [line, n] : monkey.errors()) std::cout << "  " << n << " x " << line << "\n";
+    }
+    if (services) {
+        services->stop();
+        std::cout << "soak: " << services->served().size() << " requests served\n";
     }
     std::cout.flush();
 

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "runtime/app/Host.h"
 #include "runtime/app/ScriptDriver.h"
@@ -6,6 +11,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/core/Trace.h"
+#include "runtime/time/Clock.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
@@ -113,6 +120,16 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
         {"expect root.a frame 2x", "bad frame"},
         {"expect root.a x", "expect PATH x VALUE"},
         {"expect root.t text \"open", "unclosed quote"},
+        {"until trace", "until: expected \"until trace TEXT [TIMEOUT_MS]\""},
+        {"until trace ready soon", "until: expected a number"},
+        {"until trace ready 10 20", "until: expected \"until trace TEXT [TIMEOUT_MS]\""},
+        {"expect served", "expect: expected \"expect PATH CHECK ...\""},
+        {"http", "usage: http hold|release|drop URLPART"},
+        {"http fetch consent:consent.php", "usage: http"},
+        {"http hold", "usage: http"},
+        {"http hold a b", "usage: http"},
+        {"http get", "usage: http"},
+        {"http post consent:x a=1 b=2", "usage: http"},
     };
     for (const auto& [line, message] : cases) {
         std::string script = "# first\nexpect root exists\n" + std::string(line) + "\n";
@@ -185,6 +202,19 @@ TEST(ScriptTime, WaitFramesAndUntilRunTicksOnTheClock) {
         t.run("wait 10000\n", 12);
         EXPECT_EQ(t.rt.tickCount(), 12u);
     }
+    {
+        // until trace: a line written on the sixth tick (200 ms) ends it there; one already written at once.
+        Driven t;
+        t.rt.trace("[Test] early");
+        t.rt.clock().setTimeout([] { trace("[Test] late line"); }, 200);
+        EXPECT_EQ(t.run("until trace \"late line\"\n"), 0) << t.reported;
+        EXPECT_EQ(t.rt.tickCount(), 6u);
+        EXPECT_EQ(t.run("until trace early\nuntil trace \"late line\" 0\n"), 0) << t.reported;
+        EXPECT_EQ(t.rt.tickCount(), 6u);
+        EXPECT_EQ(t.run("until trace never 100\n"), 1);
+        EXPECT_EQ(t.reported, "script t.play:1: until failed: no trace line contains \"never\" after 100 ms");
+        EXPECT_EQ(t.rt.tickCount(), 9u);
+    }
 }
 
 TEST(ScriptExpect, EachFormPassesAndFailsWithItsMessage) {
@@ -222,6 +252,8 @@ TEST(ScriptExpect, EachFormPassesAndFailsWithItsMessage) {
         {"expect root.missing x 1", "expect failed: root.missing does not exist"},
         {"expect trace \"[Test] ready\"", nullptr},
         {"expect trace \"[Test] gone\"", "expect failed: no trace line contains \"[Test] gone\""},
+        {"expect trace not \"[Test] gone\"", nullptr},
+        {"expect trace not ready", "expect failed: a trace line contains \"ready\": \"[Test] ready\""},
     };
     for (const auto& c : cases) {
         Driven t;
@@ -237,6 +269,34 @@ TEST(ScriptExpect, EachFormPassesAndFailsWithItsMessage) {
             EXPECT_NE(t.reported.find(c.failure), std::string::npos) << c.line << " -> " << t.reported;
         }
     }
+}
+
+// expect served reads the request log of the fake services, named by GLIM_SERVICES_LOG.
+TEST(ScriptExpect, ServedLooksAtTheServicesRequestLog) {
+    Driven t;
+    ::unsetenv("GLIM_SERVICES_LOG");
+    EXPECT_EQ(t.run("expect served \"r=getAuth/index\"\n"), 2);
+    EXPECT_NE(t.reported.find("expect served: no request log (GLIM_SERVICES_LOG is not set"), std::string::npos)
+        << t.reported;
+    std::string log = std::string(::testing::TempDir()) + "/served-" + std::to_string(::getpid()) + ".log";
+    ::setenv("GLIM_SERVICES_LOG", log.c_str(), 1);
+    EXPECT_EQ(t.run("expect served x\n"), 2);
+    EXPECT_NE(t.reported.find("cannot be read"), std::string::npos) << t.reported;
+    t.reported.clear();
+    std::ofstream(log) << "200 GET /index.php?r=getAuth/index&key=k\n"
+                          "200 POST /index.php?r=sendData/click& id_game=12&creative_id=3\n";
+    EXPECT_EQ(t.run("expect served \"r=getAuth/index\"\nexpect served \"id_game=12&creative_id=3\"\n"
+                    "expect served not udid=\n"),
+              0)
+        << t.reported;
+    EXPECT_EQ(t.run("expect served viewMoreapps\n"), 1);
+    EXPECT_NE(t.reported.find("expect failed: no served request contains \"viewMoreapps\""), std::string::npos)
+        << t.reported;
+    EXPECT_EQ(t.run("expect served not key=k\n"), 1);
+    EXPECT_NE(t.reported.find("expect failed: a served request contains \"key=k\""), std::string::npos)
+        << t.reported;
+    ::unsetenv("GLIM_SERVICES_LOG");
+    std::remove(log.c_str());
 }
 
 TEST(ScriptExpect, DynamicMembersCompareLoosely) {

@@ -141,6 +141,7 @@ TEST_F(LoaderTest, PicturesFromAddresses) {
 }
 
 TEST_F(LoaderTest, ADroppedLoadIsNeverHeard) {
+    holdTheSlowRoutes();
     Heard heard;
     auto loader = rt::make<rt::Loader>();
     listen(*loader->contentLoaderInfo(), heard);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/net/HttpClient.h"
 #include "tests/support/TestSupport.h"
 #include "runtime/events/Event.h"
 #include "runtime/events/EventDispatcher.h"
@@ -63,6 +64,7 @@ class TestServer {
 
     TestServer() {
         http.set_keep_alive_timeout(1);
+        http.set_tcp_nodelay(true);
         http.set_logger([this](const httplib::Request&, const httplib::Response& res) {
             std::lock_guard lock(mutex_);
             lastEncoding_ = res.get_header_value("Content-Encoding");
@@ -176,6 +178,10 @@ class TestServer {
         std::lock_guard lock(mutex_);
         open_ = true;
         gate_.notify_all();
+    }
+    void closeGate() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
     }
     int held() {
         std::lock_guard lock(mutex_);
@@ -330,6 +336,12 @@ class NetTest : public ::testing::Test {
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) tick();
+    }
+    // The routes that answer only when the test says so are held on purpose, so that no tick
+    // waits for them (for tests that drop such requests rather than wait for their answers).
+    void holdTheSlowRoutes() {
+        rt->state<rt::HttpClient>().hold("/hold");
+        rt->state<rt::HttpClient>().hold("/stream");
     }
 
     void listen(rt::EventDispatcher& d, Heard& h) {

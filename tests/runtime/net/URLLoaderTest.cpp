@@ -232,6 +232,7 @@ TEST_F(URLLoaderTest, BrokenAnswersEndInIOError) {
 }
 
 TEST_F(URLLoaderTest, ARuntimeEndsWithItsRequestsInFlight) {
+    holdTheSlowRoutes();
     Heard heard;
     auto loader = rt::make<rt::URLLoader>();
     listen(*loader, heard);
@@ -244,6 +245,29 @@ TEST_F(URLLoaderTest, ARuntimeEndsWithItsRequestsInFlight) {
     loader.reset();
     other.reset();
     EXPECT_TRUE(heard.seen.empty());
+}
+
+// The server gets the device id; the trace, including an unheard error's line, never shows it.
+TEST_F(URLLoaderTest, TheTraceHidesTheDeviceIdThatTheServerGets) {
+    auto get = rt::make<rt::URLLoader>(rt::URLRequest(server.url("/echo?key=k&udid=AB12&age=")));
+    ticks(1);
+    EXPECT_EQ(server.last().query, "key=k&udid=AB12&age=");
+    rt::URLRequest post(server.url("/echo?r=sendData/click&"));
+    post.method = rt::URLRequestMethod::POST;
+    rt::URLVariables form;
+    form.set("id_game", 12);
+    form.set("device_id", "CD34");
+    post.data = form;
+    auto sent = rt::make<rt::URLLoader>(post);
+    ticks(1);
+    EXPECT_EQ(server.last().body, "id_game=12&device_id=CD34");
+    auto failing = rt::make<rt::URLLoader>(rt::URLRequest(server.url("/status/404?udid=AB12")));
+    ticks(1);
+    EXPECT_TRUE(traced("@http GET " + server.url("/echo?key=k&udid=***&age=")));
+    EXPECT_TRUE(traced("@http POST " + server.url("/echo?r=sendData/click&") + " id_game=12&device_id=***"));
+    EXPECT_TRUE(traced("Unhandled ioError: text=Error #2032: Stream Error. URL: " + server.url("/status/404?udid=***")));
+    EXPECT_FALSE(traced("AB12"));
+    EXPECT_FALSE(traced("CD34"));
 }
 
 TEST_F(URLLoaderTest, AnUnheardErrorIsTraced) {
@@ -273,6 +297,7 @@ TEST_F(URLLoaderTest, TheTraceLineComesWhenTheRequestStarts) {
 }
 
 TEST_F(URLLoaderTest, NothingIsHeardOfARequestThatWasDropped) {
+    holdTheSlowRoutes();
     struct Case {
         std::string name;
         bool waitForServer;  // drop it only once the server holds it
@@ -328,6 +353,7 @@ TEST_F(URLLoaderTest, CloseInsideTheStatusHandlerStopsTheRest) {
 }
 
 TEST_F(URLLoaderTest, CloseHangsUpOnTheServer) {
+    holdTheSlowRoutes();
     Heard heard;
     auto loader = rt::make<rt::URLLoader>();
     listen(*loader, heard);
@@ -341,6 +367,7 @@ TEST_F(URLLoaderTest, CloseHangsUpOnTheServer) {
 }
 
 TEST_F(URLLoaderTest, ALoaderDroppedMidRequestIsNeverAnswered) {
+    holdTheSlowRoutes();
     Heard heard;
     {
         auto loader = rt::make<rt::URLLoader>();

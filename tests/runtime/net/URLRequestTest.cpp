@@ -64,3 +64,29 @@ TEST(URLRequest, SchemeOfAnAddress) {
 }
 
 }  // namespace
+
+// No device id reaches the trace: the values of udid and device_id are masked, only where they
+// stand as pairs of the query (or of a form body).
+TEST(URLRequest, TracedAddressesAndBodiesHideTheDeviceIds) {
+    struct Case {
+        const char* url;
+        const char* want;
+    } urls[] = {
+        {"http://h/index.php?r=getAuth/index&key=k&install=true&udid=AB-12&instantiate=true",
+         "http://h/index.php?r=getAuth/index&key=k&install=true&udid=***&instantiate=true"},
+        {"http://h/index.php?r=sendData/click&device_id=9f&master_id=3", "http://h/index.php?r=sendData/click&device_id=***&master_id=3"},
+        {"http://h/p?udid=1&udid=2", "http://h/p?udid=***&udid=***"},
+        {"http://h/p?device%5Fid=7", "http://h/p?device%5Fid=***"},  // a name spelled with escapes
+        {"http://h/p?udid=&device_id=", "http://h/p?udid=&device_id="},  // nothing to hide
+        {"http://h/p?xudid=1&udid2=2&sudid=3", "http://h/p?xudid=1&udid2=2&sudid=3"},
+        {"http://h/udid=1/p", "http://h/udid=1/p"},              // not in the query
+        {"http://h/p?a=1#udid=5", "http://h/p?a=1#udid=5"},      // nor in the fragment
+        {"http://h/p?&udid=5&", "http://h/p?&udid=***&"},
+        {"http://h/p", "http://h/p"},
+    };
+    for (const auto& c : urls) EXPECT_EQ(rt::detail::maskedUrl(c.url), c.want) << c.url;
+    EXPECT_EQ(rt::detail::maskedPairs("id_game=12&device_id=abc&creative_id=4"),
+              "id_game=12&device_id=***&creative_id=4");
+    EXPECT_EQ(rt::detail::maskedPairs("udid=x"), "udid=***");
+    EXPECT_EQ(rt::detail::maskedPairs("{\"udid\":\"x\"}"), "{\"udid\":\"x\"}");
+}
