@@ -114,11 +114,13 @@ TEST(ConsentFront, ConsentGivenBeforeRunsTheSavedDescriptionWithoutARequest) {
 
 // Answers that show nothing would leave the start-up under the cover: the built-in runs.
 TEST(ConsentFront, AnAnswerThatShowsNoPopupFallsBackOnTheBuiltIn) {
+    static const std::string tooLarge = std::string(CtrlEU::MAX_DESCRIPTION, ' ') + kOnePopup;
     struct Case {
         const char* body;
         bool fallsBack;
     } cases[] = {
         {"<html><body>Sign in to the hotel's network</body></html>", true},
+        {tooLarge.c_str(), true},  // refused whole
         {"", true},
         {"popup_group:{p1:{btn_ok:{onPress:'goto=game;'}}}", true},  // no element could be made
         {"popup_group:{p1:{ctrl_a:{onStart:'goto=missing;'}}}", false},
@@ -132,14 +134,15 @@ TEST(ConsentFront, AnAnswerThatShowsNoPopupFallsBackOnTheBuiltIn) {
         int closed = 0;
         t.front().allFormsClosedFun = [&] { ++closed; };
         CtrlEU& e = t.start();
-        ASSERT_TRUE(t.tickUntil([&] { return closed > 0 || e.popupShown(); })) << c.body;
-        EXPECT_EQ(t.count("loadDefaultGlobVar"), c.fallsBack ? 1u : 0u) << c.body;
-        EXPECT_EQ(closed, 1 - int(e.popupShown())) << c.body;
+        const std::string body = std::string(c.body).substr(0, 60);
+        ASSERT_TRUE(t.tickUntil([&] { return closed > 0 || e.popupShown(); })) << body;
+        EXPECT_EQ(t.count("loadDefaultGlobVar"), c.fallsBack ? 1u : 0u) << body;
+        EXPECT_EQ(closed, 1 - int(e.popupShown())) << body;
         if (c.fallsBack) {
             EXPECT_EQ(t.stored("defaultSettingsData").toString(), game::PrivacyPolicy::builtInDescription());
         }
         t.ticks(160);
-        EXPECT_EQ(t.count("loadDefaultGlobVar"), c.fallsBack ? 1u : 0u) << c.body;
+        EXPECT_EQ(t.count("loadDefaultGlobVar"), c.fallsBack ? 1u : 0u) << body;
     }
 }
 
