@@ -1,6 +1,8 @@
 #include "consent/AdvertConsent.h"
 
 #include "consent/PrivacyPolicy.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/events/EventDispatcher.h"
 #include "runtime/platform/Preferences.h"
 
 namespace game {
@@ -28,6 +30,10 @@ bool euRight(int purpose) {
 }
 
 }  // namespace
+
+rt::EventDispatcher& AdvertConsent::events() {
+    return rt::Runtime::current().staticDispatcher("AdvertConsent");
+}
 
 bool AdvertConsent::inEuZone() {
     rt::Value c = PrivacyPolicy::INS().getGlobalValue("str_country");

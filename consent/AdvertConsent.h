@@ -6,9 +6,18 @@
 //   if (game::AdvertConsent::selectPersonalisedAdsSupported()) ...
 #include <string>
 
+namespace rt {
+class EventDispatcher;
+}
+
 namespace game {
 
 struct AdvertConsent {
+    // The class-level event of the advert network's consent form: it reports COMPLETED on
+    // this dispatcher at the end of every form request.
+    static inline const std::string COMPLETED = "COMPLETED";
+    static rt::EventDispatcher& events();
+
     static bool storageSupported();                // IAB TCF purpose 1
     static bool createPersonalisedAdsSupported();  // purpose 3
     static bool selectPersonalisedAdsSupported();  // purpose 4

@@ -1,5 +1,6 @@
 #include "consent/BootUp.h"
 
+#include "consent/PlatformPrivacy.h"
 #include "consent/PrivacyPolicy.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -78,25 +79,40 @@ std::string BootUp::os() const {
     return v.isNull() ? std::string() : v.toString();
 }
 
-// The first per-frame tick after creation: consent is settled offline with the values that a
-// child's device must assume, since no consent description has been read.
+// The first per-frame tick after creation: the consent front is configured and started on the
+// design stage; when int_agree already holds a value the forms are closed at once, otherwise
+// the popups' goto=game closes them.
 void BootUp::initRoot() {
     off(rt::Event::ENTER_FRAME, this, &BootUp::initRoot);
     auto& pp = PrivacyPolicy::INS();
-    pp.setGlobalValue("str_os", rt::Capabilities::version().substr(0, 3));
-    pp.setGlobalValue("int_coppa", 1);
-    pp.setGlobalValue("int_coppa_eu", 1);
-    pp.setGlobalValue("int_coppa_wr", 1);
-    pp.setGlobalValue("int_iba", 0);
-    pp.setGlobalValue("str_country", "EU");
-    pp.setGlobalValue("str_content_rating", "G");
-    log_trace(
-        "no consent description: restrictive consent (no personalised adverts, child-directed, under age)");
+    pp.severStringLoaded = [this] { hndSeverStringLoaded(); };
+    pp.allFormsClosedFun = [this] { hndFormsClosed(); };
+    pp.btnConfigMagnetCorner = true;
+    pp.popupSize = 1.19;
+    pp.btnConfigSize = 0.75;
+    pp.btnConfigBorder = -12;
+    pp.init(parent(), STAGE_WIDTH, STAGE_HEIGHT);
+    pp.show_EUbar = false;
+    pp.setGlobalValue("str_os", PlatformPrivacy().platformOS);
+    if (!pp.getGlobalValue("int_agree").isNull()) hndFormsClosed();
+}
+
+void BootUp::hndSeverStringLoaded() {
+    rt::absorb([&] { rt::need(root(), "bar_content")->setVisible(false); });
+}
+
+// Until the advert network's consent form and the advertising id join the start-up, the
+// forms-closed step starts the app at once, with the values a child's device must assume.
+void BootUp::hndFormsClosed() {
     startApp();
 }
 
 void BootUp::startApp() {
-    IBA_ = PrivacyPolicy::INS().getGlobalValue("int_iba").toInt() == 1;
+    if (startAppStarted_) return;
+    startAppStarted_ = true;
+    auto& pp = PrivacyPolicy::INS();
+    pp.setGlobalValue("int_iba", 0);  // no advertising id is asked for
+    IBA_ = pp.getGlobalValue("int_iba").toInt() == 1;
     rt::DisplayObject* r = root();
     rt::absorb([&] {
         auto bar = rt::need<rt::MovieClip>(r, "bar_content");
@@ -105,12 +121,20 @@ void BootUp::startApp() {
         rootLocText(r, bar.get(), "loading", "IDS_TR_LOADING", 1, true, "caseUp");
         rootLocText(r, bar.get(), "wait", "IDS_TR_PLEASE_WAIT", 1);
     });
+    pp.makeCallbackToServer();
+    // The consent service has heard the player's answer; adverts and the SDK still take the
+    // restrictive values.
+    pp.setGlobalValue("int_coppa", 1);
+    pp.setGlobalValue("int_coppa_eu", 1);
+    pp.setGlobalValue("int_coppa_wr", 1);
+    pp.setGlobalValue("str_country", "EU");
+    pp.setGlobalValue("str_content_rating", "G");
+    log_trace("restrictive consent (no personalised adverts, child-directed, under age)");
     if (auto& factory = state().networkStateFactory)
         rt::absorb([&] { networkState = factory(r ? r->get("adMob") : rt::Value()); });
     rt::Event acquired(CONSENT_ACQUIRE);
     dispatchEvent(acquired);
     isInit_ = true;
-    auto& pp = PrivacyPolicy::INS();
     std::string vars;
     for (const char* name : {"int_iba", "str_country", "int_agree", "int_coppa", "int_coppa_eu",
                              "int_coppa_wr", "str_content_rating"})

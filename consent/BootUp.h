@@ -1,9 +1,10 @@
 #pragma once
 // The boot controller and consent facade. The root's frame 1 makes it (init()) and adds it as
-// its child; one frame later it settles consent and dispatches CONSENT_ACQUIRE once, then
-// reports isInit. This first form has no consent popups: it takes at once the restrictive
-// values a child's device must assume (no personalised adverts, the child-directed and
-// under-age flags set, int_agree left unset).
+// its child; one frame later it configures and starts the consent front (PrivacyPolicy), and
+// when the consent popups end (or at once, when int_agree already holds a value) it starts the
+// app: the consent callback, then CONSENT_ACQUIRE once, then isInit. Until the advert
+// network's consent form and the advertising id join, the app starts with the restrictive
+// values a child's device must assume (no personalised adverts, child-directed, under age).
 //   game::BootUp::instance().on(game::BootUp::CONSENT_ACQUIRE, this, &Main::startFirebase);
 #include <functional>
 #include <string>
@@ -54,10 +55,13 @@ class BootUp : public rt::Sprite {
 
   private:
     void initRoot();
+    void hndSeverStringLoaded();
+    void hndFormsClosed();
     void startApp();
 
     bool isInit_ = false;
     bool IBA_ = true;
+    bool startAppStarted_ = false;
 };
 
 }  // namespace game

@@ -149,6 +149,13 @@ void Main::frame5() {
     placeSwitch(1194, 48.15);
     auto& gallery = GalleryWallpaper::instance();
     gallery.setE_gameTitle("Glimmerfoal2");
+    gallery.setE_btnGallary(placed("gallery_btn"));
+    gallery.setE_btnWallpaper(placed("wallpaper_btn"));
+    gallery.setE_printMcArr(rt::Value::array({self<rt::DisplayObject>()}));
+    gallery.setE_hideMcArr(rt::Value::array({placed("gallery_btn"), placed("wallpaper_btn")}));
+    gallery.setE_funSfxOnLoadingComplete([me = rt::WeakRef<Main>(self<Main>())] {
+        if (auto root = me.lock()) root->playEffect(rt::Sound::fromLibrary(GalleryWallpaper::DONE_SOUND));
+    });
     gallery.start(nullptr, this);
     wireMember(placed("back2"), rt::MouseEvent::MOUSE_DOWN, "backfun2");
     wireMember(placed("reset_btn1"), rt::MouseEvent::MOUSE_DOWN, "resetGame11");

@@ -1,6 +1,7 @@
 #include "runtime/app/ScriptDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -495,16 +497,25 @@ void runExpect(ScriptContext& ctx, const Words& a) {
     if ((a.size() == 2 || (a.size() == 3 && a[1] == "not")) && (a[0] == "trace" || a[0] == "served")) {
         bool served = a[0] == "served", negated = a.size() == 3;
         const std::string& text = a.back();
-        std::vector<std::string> log;
-        if (served) log = servedRequests();
-        const auto& lines = served ? log : rt.traceLines();
         std::string what = served ? "served request" : "trace line";
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) {
-                if (negated) failed("a " + what + " contains " + quoted(text) + ": " + quoted(l));
-                return;
-            }
-        if (!negated) failed("no " + what + " contains " + quoted(text));
+        auto find = [&](const std::vector<std::string>& lines) -> const std::string* {
+            for (const auto& l : lines)
+                if (l.find(text) != std::string::npos) return &l;
+            return nullptr;
+        };
+        std::vector<std::string> log;
+        const std::string* hit = nullptr;
+        if (served) {
+            // The services log a request when it reaches them, on their own thread: one the game
+            // does not wait for (held, or sent this tick) may be logged a moment later.
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!(hit = find(log = servedRequests())) && !negated && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else {
+            hit = find(rt.traceLines());
+        }
+        if (hit && negated) failed("a " + what + " contains " + quoted(text) + ": " + quoted(*hit));
+        if (!hit && !negated) failed("no " + what + " contains " + quoted(text));
         return;
     }
     if (a.size() == 4 && a[0] == "store") {

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "runtime/app/Host.h"
@@ -17,6 +19,9 @@
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/time/Clock.h"
+
+// Last: Xlib's macros (None, Bool, Status...) must not reach the headers above.
+#include <SDL_syswm.h>
 
 namespace rt {
 
@@ -82,6 +87,31 @@ unsigned desktopKeyCode(int k) {
 
 namespace {
 
+// The window's size as the X server has it. SDL takes a full-screen request as granted before a
+// window manager answers it, and keeps the screen's size when none does (an X server without a
+// window manager) while the window keeps its own: the server's answer is the size to draw for.
+// False off X11.
+bool x11WindowSize(SDL_Window* win, int& w, int& h) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    using GetGeometry =
+        Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    // Mapped already: SDL's X11 video uses it.
+    static const auto getGeometry = [] {
+        void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+    }();
+    Window root;
+    int x = 0, y = 0;
+    unsigned gw = 0, gh = 0, border = 0, depth = 0;
+    if (!getGeometry ||
+        !getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border, &depth))
+        return false;
+    w = int(gw), h = int(gh);
+    return true;
+}
+
 unsigned charCodeFor(const SDL_Keysym& ks) {
     int k = ks.sym;
     bool shift = (ks.mod & KMOD_SHIFT) != 0;
@@ -93,7 +123,7 @@ unsigned charCodeFor(const SDL_Keysym& ks) {
 
 class WindowHost : public Host {
 public:
-    WindowHost(SDL_Window* w, SDL_Renderer* r) : win_(w), ren_(r) {}
+    WindowHost(SDL_Window* w, SDL_Renderer* r) : win_(w), ren_(r) { readSize(); }
     ~WindowHost() override {
         if (surface_) cairo_surface_destroy(surface_);
         if (tex_) SDL_DestroyTexture(tex_);
@@ -107,10 +137,12 @@ public:
     void run(FrameLoop& loop) override {
         using clock = std::chrono::steady_clock;
         Runtime& rt = loop.runtime();
-        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        auto start = clock::now();
-        auto next = start;
+        if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        // The wall clock counts from the host's first run: a later run goes on from there.
+        if (!start_) start_ = clock::now();
+        const auto start = *start_;
+        auto next = clock::now();
         while (loop.beforeTick()) {
             pump(rt);
             if (!rt.headless())
@@ -127,13 +159,29 @@ public:
         }
     }
 
-private:
-    // Window coordinates to stage coordinates.
+  private:
+    // How long a window manager has to answer a full-screen change.
+    static constexpr std::chrono::milliseconds kSettle{250};
+
+    // Window coordinates to stage coordinates, through the size the window has.
     Point toStage(Runtime& rt, double wx, double wy) {
+        Matrix v = stageView(rt.stage().scaleMode, rt.stage().align, winW_, winH_);
+        return v.inverted().transform({wx, wy});
+    }
+
+    void readSize() {
+        int w = 0, h = 0;
+        if (!x11WindowSize(win_, w, h)) SDL_GetWindowSize(win_, &w, &h);
+        winW_ = w, winH_ = h;
+    }
+    // Whether SDL, and so its renderer, takes the window for the size it has.
+    bool sdlAgrees() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(win_, &w, &h);
-        Matrix v = stageView(rt.stage().scaleMode, rt.stage().align, w, h);
-        return v.inverted().transform({wx, wy});
+        return w == winW_ && h == winH_;
+    }
+    bool fullScreen() const {
+        return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
 
     void pump(Runtime& rt) {
@@ -149,6 +197,7 @@ private:
             switch (e.type) {
                 case SDL_QUIT: quit(); break;
                 case SDL_WINDOWEVENT:
+                    readSize();  // before the presses that follow it
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                         rt.postInput([] { platform::app().deactivate(); });
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -176,6 +225,7 @@ private:
                 case SDL_KEYUP: {
                     if (e.key.keysym.sym == SDLK_F11) {
                         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                            fullScreenRefused_ = false;  // the player asks: the screen is asked again
                             auto& mode = rt.stage().displayState;
                             mode = mode == StageDisplayState::NORMAL ? StageDisplayState::FULL_SCREEN_INTERACTIVE
                                                                      : StageDisplayState::NORMAL;
@@ -204,9 +254,10 @@ private:
     }
 
     void present(Runtime& rt) {
-        int pw = 0, ph = 0, ww = 0, wh = 0;
+        // SDL's renderer would draw for another size: the window keeps its last frame.
+        if (!sdlAgrees()) return;
+        int pw = 0, ph = 0, ww = winW_, wh = winH_;
         if (SDL_GetRendererOutputSize(ren_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
-        SDL_GetWindowSize(win_, &ww, &wh);
         if (pw != texW_ || ph != texH_) {
             if (tex_) SDL_DestroyTexture(tex_);
             if (surface_) cairo_surface_destroy(surface_);
@@ -231,14 +282,43 @@ private:
         SDL_RenderPresent(ren_);
     }
 
-    // The stage's display state decides between the window and the whole screen.
+    // The stage's display state decides between the window and the whole screen. A change is
+    // done once the window has the size SDL expects for it; a full screen the window does not get
+    // within the grace was not granted: the window comes back and the display state says normal.
+    // The game's own later requests are then answered at once; F11 asks the screen again.
     void followDisplayState(Runtime& rt) {
-        bool want = rt.stage().displayState != StageDisplayState::NORMAL;
-        bool is = (SDL_GetWindowFlags(win_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
-        if (want != is) SDL_SetWindowFullscreen(win_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        auto now = std::chrono::steady_clock::now();
+        auto& state = rt.stage().displayState;
+        bool want = state != StageDisplayState::NORMAL;
+        if (want && fullScreenRefused_ && !fullScreen()) {
+            state = StageDisplayState::NORMAL;
+            want = false;
+        }
+        if (want != fullScreen()) {
+            SDL_SetWindowFullscreen(win_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            settleBy_ = now + kSettle;
+        }
+        if (settleBy_) readSize();
+        if (sdlAgrees()) {
+            settleBy_.reset();
+            return;
+        }
+        if (!settleBy_) settleBy_ = now + kSettle;
+        if (now < *settleBy_) return;
+        settleBy_.reset();
+        if (fullScreen()) {
+            SDL_SetWindowFullscreen(win_, 0);
+            fullScreenRefused_ = true;
+            state = StageDisplayState::NORMAL;
+            rt.trace("@window full screen was not granted; staying in a window");
+            readSize();
+        }
+        // SDL keeps the size it expected (after a refused full screen, the screen's): told the
+        // size the window has, its renderer draws for that.
+        if (!sdlAgrees()) SDL_SetWindowSize(win_, winW_, winH_);
     }
 
-public:
+  public:
     unsigned id() const { return SDL_GetWindowID(win_); }
     std::shared_ptr<BitmapData> picture() const {
         if (!surface_ || texW_ <= 0 || texH_ <= 0) return nullptr;
@@ -270,6 +350,11 @@ private:
     SDL_Texture* tex_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     int texW_ = 0, texH_ = 0;
+    int winW_ = 0, winH_ = 0;  // the size the window has, in window units
+    std::optional<std::chrono::steady_clock::time_point>
+        settleBy_;  // a change the window has not followed yet
+    bool fullScreenRefused_ = false;
+    std::optional<std::chrono::steady_clock::time_point> start_;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     bool cursorHidden_ = false, handShown_ = false;

@@ -4,60 +4,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "runtime/media/Instruments.h"
 #include "runtime/media/SoundDef.h"
 
 namespace rt::media {
 
-std::shared_ptr<const Pcm> synthesise(const SoundDef& def) {
-    auto pcm = std::make_shared<Pcm>();
-    double volume = std::isfinite(def.volume) ? std::clamp(def.volume, 0.0, 1.0) : 0.5;
-    const double maxSamples = 600.0 * SAMPLE_RATE;  // ten minutes at most
-    for (auto& [freqIn, lenIn] : def.notes) {
-        if (!std::isfinite(lenIn) || lenIn <= 0) continue;
-        double freq = std::isfinite(freqIn) ? std::clamp(freqIn, 0.0, SAMPLE_RATE / 2.0) : 0.0;
-        size_t n = size_t(std::min(lenIn * SAMPLE_RATE / 1000.0, maxSamples - double(pcm->size())));
-        if (n == 0) continue;
-        // A short fade in and out keeps note boundaries from clicking.
-        size_t ramp = std::min<size_t>(SAMPLE_RATE / 200, n / 2);
-        double phase = 0, step = freq / SAMPLE_RATE;
-        uint32_t noise = 0x9E3779B9u;  // fixed seed: the same sound every time
-        for (size_t i = 0; i < n; ++i) {
-            double s = 0;
-            if (freq > 0) {
-                if (def.wave == "square")
-                    s = phase < 0.5 ? 1 : -1;
-                else if (def.wave == "triangle")
-                    s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-                else if (def.wave == "saw")
-                    s = 2 * phase - 1;
-                else if (def.wave == "noise") {
-                    noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
-                    s = double(noise) / 2147483647.5 - 1;
-                } else
-                    s = std::sin(2 * std::numbers::pi * phase);
-            }
-            double env = 1;
-            if (ramp > 0) {
-                if (i < ramp) env = double(i) / ramp;
-                if (n - 1 - i < ramp) env = std::min(env, double(n - 1 - i) / ramp);
-            }
-            pcm->push_back(float(s * env * volume));
-            phase += step;
-            phase -= std::floor(phase);
-        }
-    }
-    return pcm;
+Renderer& MixerState::rendering() {
+    if (!renderer) renderer = std::make_unique<Renderer>(soundfont ? *soundfont : defaultSoundfont());
+    return *renderer;
 }
+
+namespace {
+
+constexpr float kFadeStep = 1.0f / (5 * SAMPLE_RATE / 1000);  // 5 ms fades
+// Volume and pan glide to a change over about 10 ms.
+const float kGlide = float(1 - std::exp(-1.0 / (0.010 * SAMPLE_RATE)));
+
+// Linear up to 0.9, then bending towards full scale, which it never reaches.
+float softLimit(float x) {
+    float a = std::abs(x);
+    if (a <= 0.9f) return x;
+    return std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), x);
+}
+
+}  // namespace
 
 void mixVoices(std::vector<Voice>& voices, double globalVolume, double globalPan, float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     for (auto& v : voices) {
-        const Pcm& pcm = *v.pcm;
+        if (!v.sound || !v.sound->ready.load(std::memory_order_acquire)) {
+            if (v.stopping || !v.sound) v.played = v.plays;  // nothing heard yet, nothing to fade
+            continue;
+        }
+        const Pcm& pcm = v.sound->samples;
         double pan = std::clamp(v.pan + globalPan, -1.0, 1.0);
         double gain = v.volume * globalVolume;
         float left = float(gain * (pan > 0 ? 1 - pan : 1)), right = float(gain * (pan < 0 ? 1 + pan : 1));
+        if (!v.begun) {
+            v.begun = true;
+            v.gainLeft = left, v.gainRight = right;
+            // A sound that starts from silence needs no fade of its own.
+            v.fade = v.startSample == 0 && v.sound->fadesIn ? 1.0f : 0.0f;
+        }
         for (int f = 0; f < frames && v.played < v.plays; ++f) {
             if (v.cursor >= pcm.size()) {
                 v.played += 1;
@@ -67,13 +56,24 @@ void mixVoices(std::vector<Voice>& voices, double globalVolume, double globalPan
                     break;
                 }
             }
-            float s = pcm[v.cursor++];
-            out[2 * f] += s * left;
-            out[2 * f + 1] += s * right;
+            if (v.stopping) {
+                v.fade -= kFadeStep;
+                if (v.fade <= 0) {
+                    v.played = v.plays;
+                    break;
+                }
+            } else if (v.fade < 1) {
+                v.fade = std::min(1.0f, v.fade + kFadeStep);
+            }
+            v.gainLeft += (left - v.gainLeft) * kGlide;
+            v.gainRight += (right - v.gainRight) * kGlide;
+            float s = pcm[v.cursor++] * v.fade;
+            out[2 * f] += s * v.gainLeft;
+            out[2 * f + 1] += s * v.gainRight;
         }
         if (v.cursor >= pcm.size() && v.played + 1 >= v.plays) v.played = v.plays;
     }
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < 2 * frames; ++i) out[i] = softLimit(out[i]);
     std::erase_if(voices, [](const Voice& v) { return v.played >= v.plays; });
 }
 
@@ -117,7 +117,8 @@ void SdlOutput::start(Voice v) {
 
 void SdlOutput::stop(uint64_t id) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+    for (auto& v : voices_)
+        if (v.id == id) v.stopping = true;  // the callback fades it out and drops it
 }
 
 void SdlOutput::setTransform(uint64_t id, double volume, double pan) {

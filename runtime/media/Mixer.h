@@ -1,44 +1,46 @@
 #pragma once
 // The mixer behind Sound: the game-thread bookkeeping of channels (completion is timed by
 // the runtime clock, so headless and windowed runs finish sounds at the same tick) and an
-// output: a silent recorder, or the SDL audio device.
+// output: a silent recorder, or the SDL audio device. The device mixes without clicks: a voice
+// that starts inside its sound fades in, a stopped one fades out, volume changes glide.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/media/Render.h"
 #include "runtime/media/Sound.h"
 
 namespace rt::media {
 
-inline constexpr int SAMPLE_RATE = 22050;
-
-using Pcm = std::vector<float>;  // mono samples in -1..1
-
-// Synthesises a sound definition (notes as frequency and length) into samples.
-std::shared_ptr<const Pcm> synthesise(const SoundDef& def);
-
 // One playing sound as the output sees it.
 struct Voice {
     uint64_t id = 0;
-    std::shared_ptr<const Pcm> pcm;
+    std::shared_ptr<const SoundBuffer> sound;  // null: silent (the recorder keeps no samples)
     size_t startSample = 0;  // where each loop begins
     double plays = 1;        // loops to play (may be huge)
     double volume = 1, pan = 0;
     // Output side progress.
     size_t cursor = 0;
     double played = 0;
+    bool begun = false;     // its first sample has been mixed
+    bool stopping = false;  // fading out, then gone
+    float fade = 1;         // the start and stop fades
+    float gainLeft = 0, gainRight = 0;  // on their way to volume and pan
 };
 
-// Mixes voices into interleaved stereo float frames; voices that end are removed.
+// Mixes voices into interleaved stereo float frames; voices that end are removed. A voice whose
+// sound is not rendered yet waits. The sum is kept below full scale by a soft knee.
 void mixVoices(std::vector<Voice>& voices, double globalVolume, double globalPan, float* out, int frames);
 
 class Output {
   public:
     virtual ~Output() = default;
     virtual std::string kind() const = 0;
+    virtual bool wantsSamples() const = 0;  // false: voices need no rendered sound
     virtual void start(Voice v) = 0;
     virtual void stop(uint64_t id) = 0;
     virtual void setTransform(uint64_t id, double volume, double pan) = 0;
@@ -49,6 +51,7 @@ class Output {
 class RecorderOutput : public Output {
   public:
     std::string kind() const override { return "recorder"; }
+    bool wantsSamples() const override { return false; }
     void start(Voice v) override { voices_[v.id] = std::move(v); }
     void stop(uint64_t id) override { voices_.erase(id); }
     void setTransform(uint64_t id, double volume, double pan) override;
@@ -65,6 +68,7 @@ class SdlOutput : public Output {
     static std::unique_ptr<SdlOutput> open();  // null when no device opens
     ~SdlOutput() override;
     std::string kind() const override { return "sdl"; }
+    bool wantsSamples() const override { return true; }
     void start(Voice v) override;
     void stop(uint64_t id) override;
     void setTransform(uint64_t id, double volume, double pan) override;
@@ -90,9 +94,12 @@ struct MixerState {
     std::unique_ptr<Output> output = std::make_unique<RecorderOutput>();
     SoundTransform global;
     std::map<uint64_t, Playing> playing;
-    std::map<const SoundDef*, std::shared_ptr<const Pcm>> cache;
     uint64_t nextId = 1;
     bool deviceTried = false;  // the audio device was asked for (or the recorder chosen)
+    std::optional<std::string> soundfont;  // unset: defaultSoundfont(), looked up at the first render
+    std::unique_ptr<Renderer> renderer;    // made with the first sound to render
+
+    Renderer& rendering();  // the renderer, made at its first use
 };
 
 MixerState& mixer();

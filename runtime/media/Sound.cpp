@@ -91,13 +91,9 @@ Sound::Sound(const SoundDef* def, std::string name) : def_(def), name_(std::move
 
 double Sound::length() const {
     if (!def_) return 0;
-    double ms = 0;
-    for (auto& [freq, len] : def_->notes) {
-        (void)freq;
-        if (std::isfinite(len) && len > 0) ms += len;
-    }
-    // The synthesised length is whole samples; report what is heard.
-    return std::floor(std::min(ms, 600000.0) * media::SAMPLE_RATE / 1000.0) * 1000.0 / media::SAMPLE_RATE;
+    // The rendered length is whole samples; report what is heard.
+    double ms = std::min(def_->lengthMs(), media::MAX_SOUND_MS);
+    return std::floor(ms * media::SAMPLE_RATE / 1000.0) * 1000.0 / media::SAMPLE_RATE;
 }
 
 Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
@@ -146,12 +142,11 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform*
     m.playing[id] = std::move(p);
 
     if (def_) {
-        auto& pcm = m.cache[def_];
-        if (!pcm) pcm = media::synthesise(*def_);
         media::Voice v;
         v.id = id;
-        v.pcm = pcm;
-        v.startSample = std::min(pcm->size(), size_t(start * media::SAMPLE_RATE / 1000.0));
+        // Only a device hears samples: the recorder's voices render nothing.
+        if (m.output->wantsSamples()) v.sound = m.rendering().request(*def_, true);
+        v.startSample = std::min(media::framesOf(*def_), size_t(start * media::SAMPLE_RATE / 1000.0));
         v.cursor = v.startSample;
         v.plays = plays;
         v.volume = t.volume;
@@ -159,6 +154,8 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform*
         m.output->start(std::move(v));
     }
     rt::trace("@sound play " + name_ + " " + loopsText(loops));
+    if (m.renderer)
+        if (auto notice = m.renderer->takeNotice()) rt::trace("@sound instruments play as tones: " + *notice);
     return channel;
 }
 
@@ -200,6 +197,9 @@ bool SoundMixer::useAudioDevice() {
     if (!out) return false;  // stay on the silent recorder
     out->setGlobal(m.global.volume, m.global.pan);
     m.output = std::move(out);
+    // Every library sound is rendered ahead, off this thread; a sound played first goes first.
+    auto& renderer = m.rendering();
+    Runtime::current().sounds().forEachSound([&](const std::string&, const SoundDef& def) { renderer.request(def, false); });
     return true;
 }
 

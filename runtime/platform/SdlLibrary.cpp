@@ -4,6 +4,7 @@
 // to the library's own; without the library each reports failure as SDL would, so the callers'
 // own fallbacks (no window: headless; no sound device: silence) apply.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 namespace {
@@ -41,9 +42,11 @@ GLIM_SDL(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w,
          (title, x, y, w, h, flags), nullptr)
 GLIM_SDL_VOID(SDL_DestroyWindow, (SDL_Window * window), (window))
 GLIM_SDL_VOID(SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+GLIM_SDL_VOID(SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 GLIM_SDL(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
 GLIM_SDL(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0)
 GLIM_SDL(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
+GLIM_SDL(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info), SDL_FALSE)
 GLIM_SDL(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 
 GLIM_SDL(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags), (window, index, flags),

@@ -140,9 +140,10 @@ std::vector<uint8_t> BitmapData::encodePNG() const {
                          straight[i * 3 + 2] = uint8_t(p >> 16);
         }
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, straight.data(), 0, nullptr))
-        throw Error(std::string("PNG encoding failed: ") + img.message);
+    // One pass into a buffer of the largest size the picture can take (asking for the size first
+    // compresses it twice), compressed for speed: a screen picture is made while the player waits.
+    img.flags |= PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::vector<uint8_t> out(size);
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, straight.data(), 0, nullptr))
         throw Error(std::string("PNG encoding failed: ") + img.message);

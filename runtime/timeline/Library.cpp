@@ -422,6 +422,7 @@ public:
 
     SoundDef parseSound(const Node& s, const Path& p) {
         object(s, p);
+        if (s.contains("parts")) return parseSequence(s, p);
         onlyKeys(s, p, {"notes", "wave", "volume"});
         SoundDef d;
         const Path notesPath(p, "notes");
@@ -442,6 +443,122 @@ public:
         if (s.contains("volume")) d.volume = number(s["volume"], Path(p, "volume"));
         if (d.volume < 0 || d.volume > 1) fail(Path(p, "volume"), "out of range 0..1");
         return d;
+    }
+
+    // A number within min..max (both included), or the default when the field is absent.
+    double numberIn(const Node& obj, const char* key, const Path& p, double min, double max, double fallback) const {
+        if (!obj.contains(key)) return fallback;
+        const Path fp(p, key);
+        double d = number(obj[key], fp);
+        if (d < min || d > max) fail(fp, "out of range " + shortNumber(min) + ".." + shortNumber(max));
+        return d;
+    }
+    static std::string shortNumber(double d) {
+        std::ostringstream o;
+        o << d;
+        return o.str();
+    }
+
+    // The note-sequence form: parts of timed notes, in ms or, with a tempo, in beats.
+    SoundDef parseSequence(const Node& s, const Path& p) {
+        if (s.contains("notes") || s.contains("wave")) fail(p, "tones (notes, wave) and a note sequence (parts) are one at a time");
+        onlyKeys(s, p, {"parts", "tempo", "length", "loop", "volume"});
+        SoundDef d;
+        d.tempo = numberIn(s, "tempo", p, 1, 1000, 0);
+        d.length = numberIn(s, "length", p, 0, 1e9, 0);
+        if (s.contains("length") && d.length <= 0) fail(Path(p, "length"), "expected a length of more than 0");
+        if (s.contains("loop")) d.loop = boolean(s["loop"], Path(p, "loop"));
+        d.volume = numberIn(s, "volume", p, 0, 1, 0.5);
+        const Path partsPath(p, "parts");
+        const Node& parts = array(s["parts"], partsPath);
+        if (parts.size() == 0) fail(partsPath, "expected at least one part");
+        int instruments = 0, drums = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Path pp(partsPath, i);
+            d.parts.push_back(parsePart(object(parts[i], pp), pp, d.tempo > 0));
+            if (d.parts.back().kind == SoundPart::Kind::Instrument) ++instruments;
+            if (d.parts.back().kind == SoundPart::Kind::Drums && ++drums > 1) fail(pp, "one drums part at most");
+        }
+        if (instruments > 15) fail(partsPath, "at most 15 instrument parts");
+        const double ms = d.lengthMs();
+        if (ms > 600000) fail(s.contains("length") ? Path(p, "length") : partsPath, "the sound lasts more than 600000 ms");
+        if (d.length > 0)
+            for (size_t i = 0; i < d.parts.size(); ++i)
+                for (size_t k = 0; k < d.parts[i].notes.size(); ++k)
+                    if (d.parts[i].notes[k].time >= d.length)
+                        fail(Path(Path(Path(partsPath, i), "notes"), k), "the note starts at or after the sound's length");
+        return d;
+    }
+
+    SoundPart parsePart(const Node& j, const Path& p, bool inBeats) {
+        SoundPart part;
+        int kinds = int(j.contains("instrument")) + int(j.contains("drums")) + int(j.contains("wave"));
+        if (kinds == 0) fail(p, "expected one of instrument, drums or wave");
+        if (kinds > 1) fail(p, "instrument, drums and wave are one at a time");
+        if (j.contains("instrument")) {
+            part.kind = SoundPart::Kind::Instrument;
+            part.instrument = integer(j["instrument"], Path(p, "instrument"), 0, 127);
+        } else if (j.contains("drums")) {
+            part.kind = SoundPart::Kind::Drums;
+            if (!boolean(j["drums"], Path(p, "drums"))) fail(Path(p, "drums"), "expected true");
+        } else {
+            part.kind = SoundPart::Kind::Synth;
+            part.wave = string(j["wave"], Path(p, "wave"));
+            if (!kWaves.count(part.wave)) fail(Path(p, "wave"), "unknown wave \"" + part.wave + "\"");
+        }
+        const bool synth = part.kind == SoundPart::Kind::Synth;
+        if (synth)
+            onlyKeys(j, p, {"wave", "volume", "notes", "attack", "release", "decay", "filter", "cutoff", "q", "bend", "vibrato"});
+        else
+            for (const char* k : {"attack", "release", "decay", "filter", "cutoff", "q", "bend", "vibrato"})
+                if (j.contains(k)) fail(Path(p, k), "belongs to a synthesised part (wave)");
+        if (!synth) onlyKeys(j, p, {"instrument", "drums", "volume", "notes"});
+        part.volume = numberIn(j, "volume", p, 0, 1, 1);
+        if (synth) {
+            part.attack = numberIn(j, "attack", p, 0, 600000, 5);
+            part.release = numberIn(j, "release", p, 0, 600000, 30);
+            part.decay = numberIn(j, "decay", p, 0, 600000, 0);
+            part.q = numberIn(j, "q", p, 0.1, 30, 1);
+            part.cutoff = numberIn(j, "cutoff", p, -48, 96, 0);
+            part.bend = numberIn(j, "bend", p, -48, 48, 0);
+            if (j.contains("filter")) {
+                const Path fp(p, "filter");
+                part.filter = string(j["filter"], fp);
+                if (part.filter != "lowpass" && part.filter != "bandpass" && part.filter != "highpass")
+                    fail(fp, "expected lowpass, bandpass or highpass");
+            }
+            if (j.contains("vibrato")) {
+                const Path vp(p, "vibrato");
+                const Node& v = array(j["vibrato"], vp);
+                if (v.size() != 2) fail(vp, "expected [rate Hz, depth semitones]");
+                part.vibratoRate = number(v[0], Path(vp, size_t(0)));
+                part.vibratoDepth = number(v[1], Path(vp, size_t(1)));
+                if (part.vibratoRate < 0 || part.vibratoRate > 50 || part.vibratoDepth < 0 || part.vibratoDepth > 12)
+                    fail(vp, "expected a rate of 0..50 Hz and a depth of 0..12 semitones");
+            }
+        }
+        const Path notesPath(p, "notes");
+        if (!j.contains("notes")) fail(notesPath, "missing");
+        const Node& notes = array(j["notes"], notesPath);
+        if (notes.size() == 0) fail(notesPath, "expected at least one note");
+        const double maxTime = inBeats ? 1e6 : 600000;
+        for (size_t i = 0; i < notes.size(); ++i) {
+            const Path np(notesPath, i);
+            const Node& n = notes[i];
+            if (!n.isArray() || n.size() < 3 || n.size() > 4) fail(np, "expected [time, key, length] or [time, key, length, velocity]");
+            SoundNote note;
+            note.time = number(n[0], Path(np, size_t(0)));
+            note.key = number(n[1], Path(np, size_t(1)));
+            note.length = number(n[2], Path(np, size_t(2)));
+            if (n.size() == 4) note.velocity = number(n[3], Path(np, size_t(3)));
+            if (note.time < 0 || note.time > maxTime) fail(Path(np, size_t(0)), "expected a time of 0 or more, within the ten minutes");
+            if (note.key < 0 || note.key > 127 || (!synth && note.key != std::floor(note.key)))
+                fail(Path(np, size_t(1)), synth ? "expected a key of 0..127" : "expected a whole key of 0..127");
+            if (note.length <= 0 || note.length > maxTime) fail(Path(np, size_t(2)), "expected a length of more than 0, within the ten minutes");
+            if (note.velocity < 1 || note.velocity > 127) fail(Path(np, size_t(3)), "expected a velocity of 1..127");
+            part.notes.push_back(note);
+        }
+        return part;
     }
 
 private:
@@ -510,6 +627,11 @@ const SymbolDef* Library::find(const std::string& name) const {
 const SoundDef* Library::findSound(const std::string& className) const {
     const SymbolDef* sym = find(className);
     return sym && sym->kind == "sound" && sym->sound ? &*sym->sound : nullptr;
+}
+
+void Library::forEachSound(const std::function<void(const std::string&, const SoundDef&)>& f) const {
+    for (const auto& [name, sym] : symbols_)
+        if (sym->kind == "sound" && sym->sound) f(name, *sym->sound);
 }
 
 std::vector<std::string> Library::names() const {

@@ -111,6 +111,7 @@ public:
     std::vector<std::string> names() const;
     // The sound definition of a symbol of kind "sound"; null for any other name.
     const SoundDef* findSound(const std::string& className) const override;
+    void forEachSound(const std::function<void(const std::string&, const SoundDef&)>& f) const override;
 
     // Makes an object of the symbol: the registered class, else a plain clip, sprite or text field.
     // A timeline child passes its first key as `at`: the object has that transform before its

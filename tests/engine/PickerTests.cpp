@@ -46,7 +46,8 @@ struct Picker : ::testing::Test {
             });
         ASSERT_TRUE(g->until(3, 400));  // the title: consent given, adverts loading
         // past the start-up's ten-second guard, which holds the busy flag
-        for (int i = 0; i < 400 && busy(); ++i) g->ticks(1);
+        for (int i = 0; i < 400 && (busy() || g->root->timerPreloaderFirebase.get()->running()); ++i)
+            g->ticks(1);
         ASSERT_FALSE(busy());
         enter();
     }

@@ -1,6 +1,8 @@
-// Clip libraries: loaded, checked as a whole, and when sound every symbol made and started.
+// Clip libraries: loaded, checked as a whole, and when sound every symbol made and started and
+// every short sound rendered (as tones: no soundfont here).
 #include "runtime/core/Error.h"
 #include "runtime/display/Stage.h"
+#include "runtime/media/Render.h"
 #include "runtime/timeline/Library.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -25,5 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const rt::Error&) {
         }
     }
+    int rendered = 0;
+    lib.forEachSound([&](const std::string&, const rt::SoundDef& def) {
+        if (rendered < 8 && rt::media::framesOf(def) <= 2 * size_t(rt::media::SAMPLE_RATE)) {
+            ++rendered;
+            rt::media::render(def, nullptr);
+        }
+    });
     return 0;
 }

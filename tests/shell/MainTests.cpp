@@ -82,7 +82,9 @@ TEST(MainStartUp, ConsentReachesTheAdvertWrapperBeforeFirebaseAndTheBarWaitsForI
     EXPECT_EQ(bar->currentFrame(), 2);  // the please-wait page while consent is pending
     EXPECT_FALSE(game::BootUp::instance().isInit());
     EXPECT_EQ(g.root->frameLoaded.get(), 0);
-    g.ticks(1);
+    g.ticks(1);  // the consent description is asked for; no service answers
+    EXPECT_FALSE(game::BootUp::instance().isInit());
+    g.ticks(1);  // the built-in description ends the popups
     EXPECT_TRUE(game::BootUp::instance().isInit());
     EXPECT_EQ(g.root->frameLoaded.get(), 1);
     auto at = [&](const std::string& part) {

@@ -217,7 +217,7 @@ TEST(Mixer, SynthesisAndMixingFollowTheNotes) {
     // Two plays of the whole sound fill 4n frames, then the voice is gone; pan -1 keeps the
     // right side silent and the volumes multiply.
     std::vector<rt::media::Voice> voices(1);
-    voices[0].pcm = pcm;
+    voices[0].sound = rt::media::SoundBuffer::of(*pcm);
     voices[0].plays = 2;
     voices[0].volume = 0.5;
     voices[0].pan = -1;
@@ -260,7 +260,7 @@ TEST(Mixer, AVoiceSpreadOverManyBuffersEndsExactly) {
     def.notes = {{300, 10}};
     auto pcm = rt::media::synthesise(def);
     std::vector<rt::media::Voice> voices(1);
-    voices[0].pcm = pcm;
+    voices[0].sound = rt::media::SoundBuffer::of(*pcm);
     voices[0].plays = 3;
     voices[0].startSample = 20;
     voices[0].cursor = 20;

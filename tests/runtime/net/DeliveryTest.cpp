@@ -95,7 +95,9 @@ TEST_F(DeliveryTest, AHeldAnswerComesOnlyAfterItsRelease) {
         EXPECT_TRUE(heard.seen.empty());
         EXPECT_TRUE(loader->loading());
         EXPECT_EQ(other.seen, (Seen{"httpStatus 200", "complete"}));
-        EXPECT_EQ(server.arrived.load(), before + 2) << "the held request went out";
+        // Nothing waits for a held request, so on a busy machine it may reach the server late.
+        EXPECT_TRUE(nettest::waitFor([&] { return server.arrived.load() == before + 2; }))
+            << "the held request went out";
         client().release(heldBeforeTheRequest ? "/text" : "xt?n=");
         tick();
         EXPECT_EQ(heard.seen, (Seen{"httpStatus 200", "complete"}));

@@ -83,6 +83,67 @@ TEST_F(TimelineTest, MalformedLibrariesNameFileSymbolAndField) {
     }
 }
 
+TEST_F(TimelineTest, BadNoteSequencesNameTheirField) {
+    auto sound = [](const std::string& body) { return foo(R"({"kind": "sound", "sound": )" + body + "}"); };
+    const std::string note = R"("notes": [[0, 60, 100]])";
+    struct Case {
+        std::string json, message;
+    };
+    const std::vector<Case> cases = {
+        {sound(R"({"parts": []})"), "sound.parts: expected at least one part"},
+        {sound(R"({"notes": [[440, 10]], "parts": [{"wave": "sine", )" + note + "}]}"),
+         "sound: tones (notes, wave) and a note sequence (parts) are one at a time"},
+        {sound(R"({"parts": [{)" + note + "}]}"), "sound.parts[0]: expected one of instrument, drums or wave"},
+        {sound(R"({"parts": [{"instrument": 1, "wave": "sine", )" + note + "}]}"),
+         "sound.parts[0]: instrument, drums and wave are one at a time"},
+        {sound(R"({"parts": [{"instrument": 128, )" + note + "}]}"), "sound.parts[0].instrument: out of range 0..127"},
+        {sound(R"({"parts": [{"drums": true, )" + note + R"(}, {"drums": true, )" + note + "}]}"),
+         "sound.parts[1]: one drums part at most"},
+        {sound(R"({"parts": [{"instrument": 0, "attack": 5, )" + note + "}]}"),
+         "sound.parts[0].attack: belongs to a synthesised part (wave)"},
+        {sound(R"({"parts": [{"wave": "sine", "filter": "notch", )" + note + "}]}"),
+         "sound.parts[0].filter: expected lowpass, bandpass or highpass"},
+        {sound(R"({"parts": [{"wave": "sine", "vibrato": [60, 1], )" + note + "}]}"),
+         "sound.parts[0].vibrato: expected a rate of 0..50 Hz and a depth of 0..12 semitones"},
+        {sound(R"({"parts": [{"instrument": 0, "notes": [[0, 60]]}]})"),
+         "sound.parts[0].notes[0]: expected [time, key, length] or [time, key, length, velocity]"},
+        {sound(R"({"parts": [{"instrument": 0, "notes": [[0, 60.5, 10]]}]})"),
+         "sound.parts[0].notes[0][1]: expected a whole key of 0..127"},
+        {sound(R"({"parts": [{"wave": "noise", "notes": [[0, 60, 10, 0]]}]})"),
+         "sound.parts[0].notes[0][3]: expected a velocity of 1..127"},
+        {sound(R"({"parts": [{"wave": "noise", "notes": [[0, 60, 0]]}]})"),
+         "sound.parts[0].notes[0][2]: expected a length of more than 0"},
+        {sound(R"({"length": 100, "parts": [{"wave": "sine", "notes": [[100, 60, 10]]}]})"),
+         "sound.parts[0].notes[0]: the note starts at or after the sound's length"},
+        {sound(R"({"tempo": 60, "parts": [{"wave": "sine", "notes": [[0, 60, 700]]}]})"),
+         "sound.parts: the sound lasts more than 600000 ms"},
+        {sound(R"({"tempo": 0, "parts": [{"wave": "sine", )" + note + "}]}"), "sound.tempo: out of range 1..1000"},
+        {sound(R"({"loop": 1, "parts": [{"wave": "sine", )" + note + "}]}"), "sound.loop: expected true or false"},
+        {sound(R"({"volume": 2, "parts": [{"wave": "sine", )" + note + "}]}"), "sound.volume: out of range 0..1"},
+    };
+    for (auto& c : cases) {
+        std::string message = errorOf([&] {
+            rt::Library lib;
+            lib.loadJson(c.json, "test.json");
+        });
+        EXPECT_NE(message.find(c.message), std::string::npos) << "input: " << c.json << "\nmessage: " << message;
+    }
+    rt::Library lib;  // and a good one, every field given
+    lib.loadJson(sound(R"({"tempo": 90, "length": 4, "loop": true, "volume": 0.4, "parts": [
+        {"instrument": 73, "volume": 0.8, "notes": [[0, 72, 1, 90], [1, 74, 3]]},
+        {"drums": true, "notes": [[0, 76, 0.25]]},
+        {"wave": "noise", "volume": 0.5, "attack": 2, "release": 40, "decay": 30, "filter": "bandpass",
+         "cutoff": 12, "q": 2, "bend": -7, "vibrato": [6, 0.5], "notes": [[2, 90.5, 1, 60]]}]})"),
+                 "test.json");
+    const rt::SoundDef* def = lib.findSound("Foo");
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->parts.size(), 3u);
+    EXPECT_DOUBLE_EQ(def->lengthMs(), 4 * 60000.0 / 90);
+    EXPECT_TRUE(def->loop);
+    EXPECT_DOUBLE_EQ(def->parts[2].notes[0].key, 90.5);
+    EXPECT_DOUBLE_EQ(def->parts[0].notes[1].velocity, 100);  // the default
+}
+
 TEST_F(TimelineTest, BadFileAddsNothingAndNamesAreUnique) {
     rt::Library lib;
     EXPECT_NE(errorOf([&] { lib.loadJson(R"({"symbols": {"Good": {}, "Zbad": {"kind": 1}}})", "one.json"); }), "(no error)");

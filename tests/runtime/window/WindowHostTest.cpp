@@ -4,12 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -25,115 +21,24 @@
 #include "runtime/events/Event.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/time/Clock.h"
+#include "tests/runtime/window/Xvfb.h"
 
 using namespace rt;
 
 namespace {
 
-// A private X server for this test process, started on first use, stopped at exit.
-class Xvfb {
-public:
-    static Xvfb& instance() {
-        static Xvfb x;
-        return x;
-    }
-    // False with the reason when no server could be had.
-    bool ready(std::string& why) {
-        if (!tried_) start();
-        why = why_;
-        return why_.empty();
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+// The tests' screen: smaller than the stage, so the window is the stage shrunk to fit.
+constexpr int kScreenW = 1000, kScreenH = 700;
 
-private:
-    void start() {
-        tried_ = true;
-        std::string exe;
-        if (const char* path = std::getenv("PATH")) {
-            std::string p = path;
-            for (size_t b = 0; b <= p.size();) {
-                size_t e = p.find(':', b);
-                if (e == std::string::npos) e = p.size();
-                std::string candidate = p.substr(b, e - b) + "/Xvfb";
-                if (access(candidate.c_str(), X_OK) == 0) {
-                    exe = candidate;
-                    break;
-                }
-                b = e + 1;
-            }
-        }
-        if (exe.empty()) {
-            why_ = "Xvfb is not installed (scripts/setup installs it); the window is not tested";
-            return;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why_ = "no pipe for Xvfb";
-            return;
-        }
-        // Everything the child needs is made before the fork: it may not allocate.
-        const std::string fd = std::to_string(fds[1]);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-            execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x700x24", "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            why_ = "Xvfb could not be started";
-            return;
-        }
-        // Xvfb writes its display number once it takes connections.
-        std::string number;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char buf[32];
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            number.append(buf, size_t(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            why_ = "Xvfb did not start";
-            return;
-        }
-        pid_ = pid;
-        number.resize(number.find('\n'));
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // No session bus: D-Bus would try to start one and keep what it read until exit.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        // Video stays up for the whole process: the GL driver SDL loads keeps allocations until
-        // exit, which the leak checker would report once the driver is unloaded.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            why_ = std::string("SDL video does not start on Xvfb: ") + SDL_GetError();
-    }
+bool xReady(std::string& why) { return testx::Xvfb::ready(kScreenW, kScreenH, why); }
 
-    bool tried_ = false;
-    pid_t pid_ = -1;
-    std::string why_;
-};
-
-RuntimeOptions quiet(bool headless = true) {
+// Trace lines go nowhere, or into *lines.
+RuntimeOptions quiet(bool headless = true, std::vector<std::string>* lines = nullptr) {
     RuntimeOptions o;
     o.headless = headless;
-    o.traceSink = [](std::string_view) {};
+    o.traceSink = [lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    };
     return o;
 }
 
@@ -154,14 +59,15 @@ bool near(uint32_t got, uint32_t want, int tol = 3) {
 }
 
 struct WindowTest : ::testing::Test {
-    Runtime rt{quiet()};
+    std::vector<std::string> traced;
+    Runtime rt{quiet(true, &traced)};
     std::unique_ptr<Host> host;
     SDL_Window* window = nullptr;
     unsigned id = 0;
 
     void SetUp() override {
         std::string why;
-        if (!Xvfb::instance().ready(why)) GTEST_SKIP() << why;
+        if (!xReady(why)) GTEST_SKIP() << why;
         host = makeWindowHost(rt);
         ASSERT_TRUE(host) << "the window did not open: " << SDL_GetError();
         id = windowId(*host);
@@ -378,7 +284,7 @@ TEST_F(WindowTest, ExactFitStretchesPictureAndPointerBothWays) {
             << s.x << "," << s.y << ": 0x" << std::hex << shown->getPixel32(s.x, s.y);
 }
 
-TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
+TEST_F(WindowTest, FocusKeysCursorAndClose) {
     std::vector<std::string> focus, log;
     auto& app = platform::app();
     app.on(Event::DEACTIVATE, "t", [&](Event&) { focus.push_back("deactivate"); });
@@ -397,7 +303,6 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
     // checked in the frame after it was sent.
     bool lostSeen = false, gainedSeen = false;
     int hiddenQuery = -1, shownQuery = -1;
-    bool fullAfterState = false, fullAfterKey = true;
     uint64_t frames = run(120, [&](int frame) {
         switch (frame) {
             case 4:
@@ -415,17 +320,13 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
                 gainedSeen = app.active() && focus == std::vector<std::string>{"deactivate", "activate"};
                 for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_F1, SDLK_F3, SDLK_a}) pushKey(k);
                 Mouse::hide();
-                rt.stage().displayState = StageDisplayState::FULL_SCREEN_INTERACTIVE;
                 break;
             case 9:
                 hiddenQuery = SDL_ShowCursor(SDL_QUERY);
-                fullAfterState = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 Mouse::show();
-                pushKey(SDLK_F11);  // back to a window
                 break;
             case 11:
                 shownQuery = SDL_ShowCursor(SDL_QUERY);
-                fullAfterKey = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 // Closing the window: SDL sends the window's close and then a quit.
                 pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
                 {
@@ -455,14 +356,57 @@ TEST_F(WindowTest, FocusKeysCursorFullScreenAndClose) {
     EXPECT_LT(frames, 20u);  // the second close ended the run
     EXPECT_EQ(hiddenQuery, SDL_DISABLE);
     EXPECT_EQ(shownQuery, SDL_ENABLE);
-    EXPECT_TRUE(fullAfterState);
-    EXPECT_FALSE(fullAfterKey);
-    EXPECT_EQ(rt.stage().displayState, StageDisplayState::NORMAL);
+}
+
+// The test's X server has no window manager: nothing grants full screen (the game's window
+// tests also play it where a window manager does).
+TEST_F(WindowTest, FullScreenNotGrantedFallsBackToTheWindow) {
+    const std::string refused = "@window full screen was not granted; staying in a window";
+    auto refusals = [&] { return std::count(traced.begin(), traced.end(), refused); };
+    const Point size = windowSize();
+    rt.stage().displayState = StageDisplayState::FULL_SCREEN_INTERACTIVE;
+    int backAt = 0, askedAgainAt = 0, f11At = 0, backAgainAt = 0;
+    bool answeredAtOnce = false, f11Asked = false;
+    Point sizeWhenBack, sizeInTheEnd;
+    run(300, [&](int frame) {
+        auto& state = rt.stage().displayState;
+        if (!backAt && state == StageDisplayState::NORMAL) {
+            backAt = frame;
+            sizeWhenBack = windowSize();
+            state = StageDisplayState::FULL_SCREEN_INTERACTIVE;  // the game asks again
+            askedAgainAt = frame;
+        } else if (askedAgainAt && frame == askedAgainAt + 1) {
+            answeredAtOnce = state == StageDisplayState::NORMAL && refusals() == 1;
+            pushKey(SDLK_F11);  // the player asks
+            f11At = frame;
+        } else if (f11At && frame == f11At + 1) {
+            f11Asked = state == StageDisplayState::FULL_SCREEN_INTERACTIVE;
+        } else if (f11At && frame > f11At + 1 && state == StageDisplayState::NORMAL) {
+            backAgainAt = frame;
+            sizeInTheEnd = windowSize();
+            return true;
+        }
+        return false;
+    });
+    ASSERT_GT(backAt, 0) << "the display state never came back to normal";
+    EXPECT_EQ(sizeWhenBack.x, size.x);  // SDL has the window's own size again
+    EXPECT_EQ(sizeWhenBack.y, size.y);
+    EXPECT_TRUE(answeredAtOnce) << "the game's second request asked the screen again";
+    EXPECT_TRUE(f11Asked);
+    ASSERT_GT(backAgainAt, 0) << "F11's request was never answered";
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(sizeInTheEnd.x, size.x);
+    EXPECT_EQ(sizeInTheEnd.y, size.y);
+    // The picture is drawn for the window.
+    auto shown = shownPicture(*host);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), int(size.x));
+    EXPECT_EQ(shown->height(), int(size.y));
 }
 
 TEST(WindowPace, WallClockRuntimeKeepsThirtyFramesASecond) {
     std::string why;
-    if (!Xvfb::instance().ready(why)) GTEST_SKIP() << why;
+    if (!xReady(why)) GTEST_SKIP() << why;
     Runtime rt{quiet(false)};
     auto host = makeWindowHost(rt);
     ASSERT_TRUE(host) << SDL_GetError();
@@ -473,5 +417,15 @@ TEST(WindowPace, WallClockRuntimeKeepsThirtyFramesASecond) {
     // Paced, never early: 15 frames span at least 14 frame times, and the game's clock follows the wall clock.
     EXPECT_GE(elapsed, 14 * 1000.0 / 30 - 1);
     EXPECT_GE(rt.clock().now(), 14 * 1000.0 / 30 - 5);
+    EXPECT_LE(rt.clock().now(), elapsed);
+
+    // Run again, the clock goes on from the first run's start (a host run frame by frame, as the
+    // game's window tests run it, keeps time).
+    for (int i = 0; i < 15; ++i) {
+        FrameLoop one(rt, 1);
+        host->run(one);
+    }
+    elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(rt.clock().now(), 29 * 1000.0 / 30 - 5);
     EXPECT_LE(rt.clock().now(), elapsed);
 }
