@@ -27,15 +27,20 @@ class RegistryTest : public ::testing::Test {
     std::filesystem::path data = testsupport::freshDir("registry");
     std::unique_ptr<rt::Runtime> runtime;
     std::vector<std::string> lines;
+    rt::Ref<rt::Sprite> consentRoot;
 
     void SetUp() override { start(R"({"platform": "AND"})"); }
 
     void start(const std::string& device, Player p = Player::AdultOutsideEu) {
+        consentRoot.reset();
         runtime.reset();
         rt::RuntimeOptions o = testsupport::quiet(&lines);
         o.dataDir = data.string();
         runtime = std::make_unique<rt::Runtime>(o);
         rt::platform::setDevice(rt::platform::parseDevice(device, "test-device"));
+        consentRoot = rt::make<rt::Sprite>();
+        runtime->stage().addChild(consentRoot);
+        sdktest::startConsentFront(*runtime, consentRoot.get());
         sdktest::setPlayer(p);
     }
 

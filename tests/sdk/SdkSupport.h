@@ -23,6 +23,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/platform/Device.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/timeline/Library.h"
 #include "sdk/OrbTally.h"
 #include "sdk/OrbTallyState.h"
 #include "tests/support/TestSupport.h"
@@ -117,6 +118,18 @@ class FakePublisher {
 // too (create, select, storage): only the child rule keeps its ids and games on the device.
 enum class Player { Child, ChildOutsideEu, AdultOutsideEu };
 
+// The consent front keeps the consent variables once it has started: started as the boot
+// controller starts it, offline, so the built-in description runs (a child's values), after which
+// a test sets the player it wants.
+inline void startConsentFront(rt::Runtime& r, rt::DisplayObjectContainer* root) {
+    auto& pp = game::PrivacyPolicy::INS();
+    if (pp.started()) return;
+    r.library().loadFile(r.assetPath("library/consent.json"));
+    pp.init(root, 1280, 768);
+    // Offline, the description request fails on the next tick and the built-in one runs then.
+    for (int i = 0; i < 20 && (i < 3 || pp.getGlobalValue("int_coppa").isNull()); ++i) r.tick();
+}
+
 inline void setPlayer(Player p) {
     auto& pp = game::PrivacyPolicy::INS();
     int coppa = p == Player::AdultOutsideEu ? 0 : 1;
@@ -159,6 +172,7 @@ class SdkTest : public ::testing::Test {
         rt::platform::setDevice(rt::platform::parseDevice(deviceJson, "test-device"));
         root = rt::make<rt::Sprite>();
         runtime->stage().addChild(root);
+        startConsentFront(*runtime, root.get());
     }
 
     // The SDK as the game starts it: init in frame 1, the start once consent is settled.
