@@ -115,7 +115,7 @@ void DesignList::open() {
     }
     if (auto tabs = rt::child(this, "itemList3")) tabs->on(rt::MouseEvent::CLICK, this, &DesignList::onButtonClick);
     rt::Ref<rt::SharedObject> log2;
-    if (Main* r = rootOf(*this)) log2 = r->sharedobj.get();
+    if (Main* r = rootOf(*this)) log2 = r->get("sharedobj").as<rt::SharedObject>();
     for (int k = 1; k <= CATEGORIES; ++k) {
         rt::Value v = log2 ? log2->data().get(unlockKey(k)) : rt::Value();
         game3_design[k] = v.isBool() && v.toBool();
@@ -314,7 +314,8 @@ void DesignList::rewardCall2(rt::Event& e) {
     int k = frame_var.get();
     if (k < 1 || k > CATEGORIES) return;
     game3_design[k] = true;
-    if (r && r->sharedobj.get()) r->sharedobj->data().set(unlockKey(k), true);  // written when the app closes
+    if (auto log2 = r ? r->get("sharedobj").as<rt::SharedObject>() : nullptr)
+        log2->data().set(unlockKey(k), true);  // written when the app closes
     ad_call_aftr_apply1();
 }
 
