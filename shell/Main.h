@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/AdMobAsV3.h"
+#include "device/AdvertRequest.h"
 #include "device/LeaveUi.h"
 #include "device/RateBoxExample.h"
 #include "runtime/media/Sound.h"
@@ -188,13 +189,12 @@ class Main : public rt::MovieClip {
     void frame10();
     void frame11();
     void deferUntil(const std::string& marker, const std::string& key, std::function<void()> setup);
-    void answerTitleAdvert(rt::Event& e);
-    void stopWaiting(const std::string& key);
 
     rt::Ref<rt::DisplayObject> bootUp_;
     rt::Ref<rt::Object> push_;  // the push notifications, kept for the run
     uint64_t screenVisit_ = 0;  // raised on every frame entry
     bool titleWait_ = false;    // the title's Play waits for its interstitial
+    AdvertRequest titleAdvert_;
     std::unique_ptr<DressUp> dressUp_;
     std::unique_ptr<Studio> studio_;
 };

@@ -77,30 +77,14 @@ void Main::playGame() {
     activateSound(false);
     preloaderActive = 1;
     titleWait_ = true;
-    ads->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed("playHd", this),
-                          [this](rt::Event& e) { answerTitleAdvert(e); });
-    ads->addEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("playHd", this),
-                          [this](rt::Event& e) { answerTitleAdvert(e); });
-    ads->showInterstitialAd(true);
-}
-
-void Main::answerTitleAdvert(rt::Event& e) {
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
-    playHd();
-}
-
-void Main::stopWaiting(const std::string& key) {
-    if (auto ads = adMob.get()) {
-        ads->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed(key, this));
-        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed(key, this));
-    }
+    titleAdvert_.interstitial(ads, [this](const AdvertOutcome&) { playHd(); });
 }
 
 void Main::playHd() {
     if (adMob.get() && adMob->isSupported() && titleWait_) {
         titleWait_ = false;
         preloaderActive = 0;
-        stopWaiting("playHd");
+        titleAdvert_.cancel();
         activateSound(true);
     }
     rt::absorb([this] { nextFrame(); });

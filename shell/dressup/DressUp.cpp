@@ -575,10 +575,7 @@ void DressUp::ctrlHandler(int button) {
         root_.activateSound(false);
         root_.preloaderActive = 1;
         toggleWait_ = (onHorse ? 10 : 0) + button;
-        for (const auto* type : {&AdMobAsV3::SCREEN_DISMISSED, &AdMobAsV3::FAILED_LOAD})
-            ads->addEventListener(*type, rt::ListenerId::keyed("playHdToggle", &root_),
-                                  [this](rt::Event& e) { answerToggleAdvert(e); });
-        ads->showInterstitialAd(true);
+        toggleAdvert_.interstitial(ads, [this](const AdvertOutcome&) { answerToggleAdvert(); });
         return;
     }
     if (onHorse)
@@ -587,8 +584,7 @@ void DressUp::ctrlHandler(int button) {
         button == 1 ? playHdHorse() : playHdPerson();
 }
 
-void DressUp::answerToggleAdvert(rt::Event& e) {
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
+void DressUp::answerToggleAdvert() {
     switch (toggleWait_) {
         case 1:
             playHdHorse();
@@ -611,8 +607,7 @@ void DressUp::finishToggle(const std::string& label) {
     auto ads = root_.adMob.get();
     if (ads && ads->isSupported() && toggleWait_ != 0) {
         root_.preloaderActive = 0;
-        ads->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed("playHdToggle", &root_));
-        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("playHdToggle", &root_));
+        toggleAdvert_.cancel();
         root_.activateSound(true);
     }
     toggleWait_ = 0;

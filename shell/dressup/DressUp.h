@@ -9,8 +9,8 @@
 //   auto dressUp = std::make_unique<game::DressUp>(root);  dressUp->define();
 #include <string>
 
+#include "device/AdvertRequest.h"
 #include "runtime/display/Filters.h"
-#include "runtime/events/Event.h"
 #include "runtime/storage/SharedObject.h"
 #include "services/utils/Member.h"
 
@@ -96,9 +96,10 @@ class DressUp {
 
   private:
     void finishToggle(const std::string& label);
-    void answerToggleAdvert(rt::Event& e);
+    void answerToggleAdvert();
 
     Main& root_;
+    AdvertRequest toggleAdvert_;
     int toggleWait_ = 0;  // the toggle button whose interstitial is awaited (1 or 2, 11 or 12 from the horse)
 };
 

@@ -203,39 +203,28 @@ void Studio::rewardCheck(int which) {
     root_.activateSound(false);
     root_.preloaderActive = 1;
     if (auto blocker = root_.placed("hide_mc")) blocker->setVisible(true);
-    auto ads = root_.adMob.get();
-    auto id = rt::ListenerId::keyed(which == kHorse ? "rewardCall2" : "rewardCall1", &root_);
-    for (const auto* type : {&AdMobAsV3::FAILED_LOAD, &AdMobAsV3::REWARDED_CLOSED})
-        ads->addEventListener(
-            *type, id, [this, which](rt::Event& e) { which == kHorse ? rewardCall2(e) : rewardCall1(e); });
-    // While adverts are paused the wrapper answers FAILED_LOAD at the next activation.
-    ads->showRewardAd();
+    // While adverts are paused the request is answered (failed) at the next activation.
+    rewardAd_.rewarded(root_.adMob.get(), [this, which](const AdvertOutcome& outcome) {
+        which == kHorse ? rewardCall2(outcome) : rewardCall1(outcome);
+    });
 }
 
-void Studio::rewardCall1(rt::Event& e) {
-    rewardCall(kPrincess, e);
+void Studio::rewardCall1(const AdvertOutcome& outcome) {
+    rewardCall(kPrincess, outcome);
 }
-void Studio::rewardCall2(rt::Event& e) {
-    rewardCall(kHorse, e);
+void Studio::rewardCall2(const AdvertOutcome& outcome) {
+    rewardCall(kHorse, outcome);
 }
 
-void Studio::rewardCall(int which, rt::Event& e) {
-    // FAILED_LOAD answers every kind of advert: only the rewarded one's ends this wait.
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_REWARDED) return;
+void Studio::rewardCall(int which, const AdvertOutcome& outcome) {
     if (!rewardWait_ || rewardFigure_ != which) return;
     int category = rewardWait_;
     rewardWait_ = 0;
     rewardFigure_ = 0;
-    auto ads = root_.adMob.get();
-    if (ads) {
-        auto id = rt::ListenerId::keyed(which == kHorse ? "rewardCall2" : "rewardCall1", &root_);
-        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, id);
-        ads->removeEventListener(AdMobAsV3::REWARDED_CLOSED, id);
-    }
     root_.preloaderActive = 0;
     root_.hideIfPlaced("hide_mc");
     root_.activateSound(true);
-    if (!(ads && ads->isSupported() && ads->didReceiveReward())) return;
+    if (!outcome.rewarded()) return;
     auto& flag = flagsOf(which)[category];
     flag = true;
     auto store = rt::SharedObject::getLocal(kLog2);

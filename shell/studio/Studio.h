@@ -9,7 +9,7 @@
 //   auto studio = std::make_unique<game::Studio>(root, dressUp);  studio->define();
 #include <string>
 
-#include "runtime/events/Event.h"
+#include "device/AdvertRequest.h"
 #include "runtime/storage/SharedObject.h"
 #include "services/utils/Member.h"
 
@@ -35,8 +35,8 @@ class Studio {
     void cls_funcc();
     void rewardCheck1();
     void rewardCheck2();
-    void rewardCall1(rt::Event& e);
-    void rewardCall2(rt::Event& e);
+    void rewardCall1(const AdvertOutcome& outcome);
+    void rewardCall2(const AdvertOutcome& outcome);
     void ad_call_aftr_apply();
     void ad_call_aftr_apply1();
     void ad_call_aftr();
@@ -80,7 +80,7 @@ class Studio {
   private:
     MemberFamily<bool>& flagsOf(int which);
     void rewardCheck(int which);
-    void rewardCall(int which, rt::Event& e);
+    void rewardCall(int which, const AdvertOutcome& outcome);
     void badgeRefresh(int which, bool wear);
 
     Main& root_;
@@ -88,6 +88,7 @@ class Studio {
     int rewardWait_ = 0;      // the category whose rewarded advert is awaited
     int rewardFigure_ = 0;    // and its figure (1 princess, 2 horse)
     std::string rewardItem_;  // the item tapped then
+    AdvertRequest rewardAd_;
 };
 
 }  // namespace game
