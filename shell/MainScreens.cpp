@@ -213,7 +213,7 @@ void Main::frame11() {
     stop();
     hideIfPlaced("ad_panel_mc");
     auto& create = mainHooks().createHorseGame;
-    mn3 = create ? create(*this) : rt::Runtime::current().library().create("HorseGamePlaceholder", "mn3");
+    mn3 = create ? create(*this) : nullptr;
     set("vari_value", false);
     if (auto game = mn3.get()) addChild(game);
     for (int n = 1; n <= 4; ++n) dvar[n] = 0;

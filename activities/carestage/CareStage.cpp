@@ -700,10 +700,6 @@ void CareStage::end() {
 }
 
 void registerCareStage(rt::ClassRegistry& classes) {
-    auto& steps = engineHooks().steps;
-    steps[14] = stepClass<GameStep19>("GameStep19");
-    steps[15] = stepClass<GameStep20>("GameStep20");
-    steps[16] = stepClass<GameStep21>("GameStep21");
     classes.registerClass<Symbol52_4328>("Symbol52_4328");
     classes.registerClass<Symbol13copy2_3877>("Symbol13copy2_3877");
     classes.registerClass<Symbol14_4392>("Symbol14_4392");
