@@ -9,13 +9,11 @@
 #include "services/drag/ShakeHelp.h"
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
+#include "services/utils/SceneUtils.h"
 
 namespace game {
 
 namespace {
-void sound(const std::string& name) {
-    MusicController::getInstance().playSound(name, 1);
-}
 // Bounding boxes in stage coordinates overlap.
 bool overlap(const rt::DisplayObject* a, const rt::DisplayObject* b) {
     if (!a || !b) return false;
@@ -32,13 +30,6 @@ bool atEnd(const rt::Ref<rt::MovieClip>& c) {
 }
 void noChildren(const rt::Ref<rt::DisplayObject>& o) {
     if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o.get())) c->setMouseChildren(false);
-}
-void handCursor(const rt::Ref<rt::DisplayObject>& o) {
-    if (auto* s = dynamic_cast<rt::Sprite*>(o.get())) s->buttonMode = true;
-}
-rt::Ref<rt::EventDispatcher> stageOf(const rt::Ref<rt::MovieClip>& main) {
-    if (!main || !main->stage()) return nullptr;
-    return main->stage()->self<rt::EventDispatcher>();
 }
 }  // namespace
 
@@ -289,7 +280,7 @@ void GameStep1_2::binSwallowed() {
     hitArr.clear();
     step = 0;
     barReset();
-    sound(MusicNameDefined::GREAT);
+    effectSound(MusicNameDefined::GREAT);
     if (rubbishMC) rubbishMC->gotoAndStop(1);
     m_stepMC->gotoAndStop("s3");
 }
@@ -323,7 +314,8 @@ void GameStep1_2::sweepMove() {
         if (auto tip = part("downTip")) tip->setVisible(false);
         dirt->setAlpha(dirt->alpha() - 0.01);
         barAdd(1);
-        if (!MusicController::getInstance().isActive(MusicNameDefined::BROOM)) sound(MusicNameDefined::BROOM);
+        if (!MusicController::getInstance().isActive(MusicNameDefined::BROOM))
+            effectSound(MusicNameDefined::BROOM);
     }
     // A hundredth taken a hundred times leaves a rounding crumb above 0.
     if (dirt->alpha() > 1e-9) return;
@@ -479,7 +471,7 @@ void GameStep1_2::nail(const rt::Ref<rt::DisplayObject>& item) {
     if (it == hitArr.end()) return;
     auto clip = *it;
     hitArr.erase(it);
-    sound(MusicNameDefined::HIT);
+    effectSound(MusicNameDefined::HIT);
     clip->gotoAndStop(2);
     ++step;
     barAdd(1);
@@ -498,7 +490,7 @@ void GameStep1_2::nailDone() {
     stopDrag();
     step = 0;
     barReset();
-    sound(MusicNameDefined::VERY_NICE);
+    effectSound(MusicNameDefined::VERY_NICE);
     m_stepMC->play();
 }
 

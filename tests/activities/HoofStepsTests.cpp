@@ -2,7 +2,10 @@
 // frames, the stone count takes only clips, and whatever a child armed ends with it.
 #include <gtest/gtest.h>
 
-#include "activities/HoofSteps.h"
+#include "activities/GameStep10.h"
+#include "activities/GameStep10_1.h"
+#include "activities/GameStep10_2.h"
+#include "activities/GameStep10_3.h"
 #include "engine/panels/ProgressBar.h"
 #include "runtime/core/Make.h"
 #include "runtime/display/Shape.h"

@@ -1,7 +1,8 @@
-#include "activities/BrushSteps.h"
+#include "activities/GameStep9.h"
 
 #include <cmath>
 
+#include "activities/StepKit.h"
 #include "engine/pet/FoamBubble.h"
 #include "engine/pet/PetHair.h"
 #include "runtime/core/Make.h"
@@ -15,15 +16,10 @@
 namespace game {
 
 namespace {
-rt::Point origin(const rt::DisplayObject& o) {
-    return o.localToGlobal(rt::Point{0, 0});
-}
-// Doubled, cut to a whole number, halved rounding down: the scrub box stands on whole units.
 double wholeUnits(double v) {
     return double(static_cast<long long>(v * 2) >> 1);
 }
 }  // namespace
-
 // --- teeth
 
 void GameStep9::play(const rt::Ref<rt::MovieClip>& main) {
@@ -56,7 +52,7 @@ void GameStep9::setUp() {
 void GameStep9::tick() {
     if (!m_armed || m_done) return;
     m_toothBrush->setIsMouseDown(true);
-    rt::Point p = origin(*m_toothBrush);
+    rt::Point p = stageOrigin(*m_toothBrush);
     if (m_toothGr && m_toothGr->hitTestPoint(p.x, p.y, true)) {
         auto foam = rt::make<FoamBubble>();
         rt::Point at = m_petHead->globalToLocal(p);
@@ -114,53 +110,6 @@ void GameStep9::dispose() {
     if (m_delay) rt::clearTimeout(m_delay);
     m_delay = 0;
     m_pet->off(rt::Event::ENTER_FRAME, this, &GameStep9::tick);
-}
-
-// --- little brush
-
-void GameStep14::play(const rt::Ref<rt::MovieClip>& main) {
-    if (m_armed) return;
-    GoldEffectGameStep::play(main);
-    if (!main || !arm(m_brush = rt::child<LittleBrush>(main, "littleBrush"))) return;
-    if (m_progressBar) m_progressBar->setTotal(hairMax);
-    m_pet->on(rt::Event::ENTER_FRAME, this, &GameStep14::tick);
-}
-
-void GameStep14::tick() {
-    if (!m_armed || m_done) return;
-    m_brush->setIsMouseDown(true);
-    rt::Point p = origin(*m_brush);
-    double dx = lastPointX == 0 ? 30 : std::abs(lastPointX - p.x);
-    double dy = lastPointY == 0 ? 30 : std::abs(lastPointY - p.y);
-    if (!overHorse(*m_pet, p) || (dx < 30 && dy < 30)) {
-        m_brush->setHasTest(false);
-        return;
-    }
-    auto hair = rt::make<LittlePetHair>();
-    rt::Point at = m_pet->globalToLocal(p);
-    hair->setX(at.x);
-    hair->setY(at.y);
-    m_pet->addChild(hair);
-    lastPointX = p.x;
-    lastPointY = p.y;
-    ++m_hairIndex;
-    showProgessBar();
-    if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
-    if (m_hairIndex >= hairMax) {
-        m_done = true;
-        dropTool();
-        m_brush->setVisible(false);
-        showNext();
-        m_pet->off(rt::Event::ENTER_FRAME, this, &GameStep14::tick);
-        MusicController::getInstance().playSound(MusicNameDefined::GREAT_JOB, 1);
-    }
-    m_brush->setHasTest(true);
-}
-
-void GameStep14::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!disarm()) return;
-    m_pet->off(rt::Event::ENTER_FRAME, this, &GameStep14::tick);
 }
 
 }  // namespace game

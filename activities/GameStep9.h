@@ -1,8 +1,9 @@
 #pragma once
-// The tooth-brushing (GameStep9, frame 11) and little-brush (GameStep14, frame 13) steps.
+// Tooth brushing (GameStep9, stage frame 11): the toothbrush on the pointer foams and rubs the
+// teeth.
 #include <vector>
 
-#include "activities/GroomSteps.h"
+#include "activities/ToolStep.h"
 
 namespace game {
 
@@ -24,20 +25,6 @@ class GameStep9 : public ToolStep {
     void tick();
     void scrub();
     unsigned m_delay = 0;
-};
-
-class GameStep14 : public ToolStep {
-  public:
-    static constexpr int hairMax = 100;
-    void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
-
-    int m_hairIndex = 0;
-    rt::Ref<LittleBrush> m_brush;
-    double lastPointX = 0, lastPointY = 0;
-
-  private:
-    void tick();
 };
 
 }  // namespace game

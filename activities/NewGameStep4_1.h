@@ -1,9 +1,7 @@
 #pragma once
-// Steps 5 and 6 on stage frames 6 and 7. Soaping: the sponge follows the pointer, foam
-// appears wherever the pointer passes over the horse's soap zone, and the step is done once
-// 80% of the horse's hidden rub boxes were touched. Shower: while the pointer is held the
-// spray rinses the foam of the shared layer "blankMC", brings out the water stains and runs the
-// drops; the step is done when two bubbles or fewer are left.
+// Soaping (NewGameStep4_1, stage frame 6): the sponge follows the pointer, foam appears wherever
+// the pointer passes over the horse's soap zone, and the step is done once 80% of the horse's
+// hidden rub boxes were touched.
 #include <vector>
 
 #include "activities/StepRun.h"
@@ -42,32 +40,6 @@ class NewGameStep4_1 : public GoldEffectGameStep {
     rt::Ref<rt::MovieClip> m_sponge;
     int m_boxLen = 0;
     int m_boxIndex = 0;
-    bool m_done = false;
-    StepRun m_run;
-};
-
-class NewGameStep5_1 : public GoldEffectGameStep {
-  public:
-    static constexpr int WASH_TIME = 20;
-    void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
-
-    size_t bubbles() const { return m_bubbleList.size(); }
-    size_t stains() const { return m_waterList.size(); }
-    size_t drips() const { return m_dripList.size(); }
-    bool done() const { return m_done; }
-    const StepRun& run() const { return m_run; }
-    void tick();
-
-  private:
-    void down();
-    void up();
-    void finish();
-
-    rt::Ref<Shower> m_shower;
-    std::vector<rt::Ref<BmBuubble>> m_bubbleList;
-    std::vector<rt::Ref<Waterstain>> m_waterList;
-    std::vector<rt::Ref<Drip>> m_dripList;
     bool m_done = false;
     StepRun m_run;
 };
