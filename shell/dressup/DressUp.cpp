@@ -109,6 +109,35 @@ DressUp::DressUp(Main& root)
 
 void DressUp::define() {
     Main& r = root_;
+    // Operations without arguments, and those given the pressed object.
+    const std::pair<const char*, void (DressUp::*)()> plain[] = {
+        {"person_fun_arr", &DressUp::person_fun_arr},
+        {"horse_fun_arr", &DressUp::horse_fun_arr},
+        {"sjHandler1", &DressUp::sjHandler1},
+        {"sjHandler2", &DressUp::sjHandler2},
+        {"resetGame1", &DressUp::resetGame1},
+        {"resetGame2", &DressUp::resetGame2},
+        {"resetGame11", &DressUp::resetGame11},
+        {"resetGame21", &DressUp::resetGame21},
+        {"wpContrl1", &DressUp::wpContrl1},
+        {"wpContrl", &DressUp::wpContrl},
+        {"next_page_fun", &DressUp::next_page_fun},
+        {"initB", &DressUp::initB},
+        {"initA", &DressUp::initA},
+        {"remove_events", &DressUp::remove_events},
+        {"playHdHorse", &DressUp::playHdHorse},
+        {"playHdPerson", &DressUp::playHdPerson},
+        {"playHdHorse2", &DressUp::playHdHorse2},
+        {"playHdPerson2", &DressUp::playHdPerson2},
+    };
+    for (const auto& [name, fn] : plain) definePlain(r, name, this, fn);
+    const std::pair<const char*, void (DressUp::*)(rt::DisplayObject*)> pressed[] = {
+        {"controlWp1", &DressUp::controlWp1},
+        {"controlWp", &DressUp::controlWp},
+        {"mouseOverFun", &DressUp::mouseOverFun},
+        {"mouseOutFun", &DressUp::mouseOutFun},
+    };
+    for (const auto& [name, fn] : pressed) definePressed(r, name, this, fn);
     auto drawing = [&](const std::string& name,
                        void (DressUp::*fn)(const rt::Value&, const rt::Ref<rt::DisplayObject>&)) {
         defineOp(r, name,
@@ -118,35 +147,13 @@ void DressUp::define() {
     drawing("displayPerson2", &DressUp::displayPerson2);
     drawing("displayPerson11", &DressUp::displayPerson11);
     drawing("displayPerson12", &DressUp::displayPerson12);
-    definePlain(r, "person_fun_arr", this, &DressUp::person_fun_arr);
-    definePlain(r, "horse_fun_arr", this, &DressUp::horse_fun_arr);
     defineOp(r, "wearItem1", [this](auto& a) { wearItem1(arg(a, 0).toInt(), arg(a, 1).toInt()); });
     defineOp(r, "wearItem2", [this](auto& a) { wearItem2(arg(a, 0).toInt(), arg(a, 1).toInt()); });
     r.defineMember("randRange", [this](const std::vector<rt::Value>& a) {
         return rt::Value(randRange(arg(a, 0).toNumber(), arg(a, 1).toNumber()));
     });
-    definePlain(r, "sjHandler1", this, &DressUp::sjHandler1);
-    definePlain(r, "sjHandler2", this, &DressUp::sjHandler2);
-    definePlain(r, "resetGame1", this, &DressUp::resetGame1);
-    definePlain(r, "resetGame2", this, &DressUp::resetGame2);
-    definePlain(r, "resetGame11", this, &DressUp::resetGame11);
-    definePlain(r, "resetGame21", this, &DressUp::resetGame21);
-    definePlain(r, "wpContrl1", this, &DressUp::wpContrl1);
-    definePlain(r, "wpContrl", this, &DressUp::wpContrl);
-    definePressed(r, "controlWp1", this, &DressUp::controlWp1);
-    definePressed(r, "controlWp", this, &DressUp::controlWp);
-    definePlain(r, "next_page_fun", this, &DressUp::next_page_fun);
-    definePlain(r, "initB", this, &DressUp::initB);
-    definePlain(r, "initA", this, &DressUp::initA);
-    definePressed(r, "mouseOverFun", this, &DressUp::mouseOverFun);
-    definePressed(r, "mouseOutFun", this, &DressUp::mouseOutFun);
-    definePlain(r, "remove_events", this, &DressUp::remove_events);
     defineOp(r, "ctrlHandler1", [this](auto&) { ctrlHandler(1); });
     defineOp(r, "ctrlHandler2", [this](auto&) { ctrlHandler(2); });
-    definePlain(r, "playHdHorse", this, &DressUp::playHdHorse);
-    definePlain(r, "playHdPerson", this, &DressUp::playHdPerson);
-    definePlain(r, "playHdHorse2", this, &DressUp::playHdHorse2);
-    definePlain(r, "playHdPerson2", this, &DressUp::playHdPerson2);
 }
 
 // --- the run

@@ -66,37 +66,43 @@ Studio::Studio(Main& root, DressUp& dress)
 
 void Studio::define() {
     Main& r = root_;
-    definePlain(r, "ad_panel_func", this, &Studio::ad_panel_func);
-    definePlain(r, "play_btn_funcc", this, &Studio::play_btn_funcc);
-    definePlain(r, "cls_funcc", this, &Studio::cls_funcc);
-    definePlain(r, "rewardCheck1", this, &Studio::rewardCheck1);
-    definePlain(r, "rewardCheck2", this, &Studio::rewardCheck2);
-    definePlain(r, "ad_call_aftr_apply", this, &Studio::ad_call_aftr_apply);
-    definePlain(r, "ad_call_aftr_apply1", this, &Studio::ad_call_aftr_apply1);
-    definePlain(r, "ad_call_aftr", this, &Studio::ad_call_aftr);
-    definePlain(r, "ad_call_aftr1", this, &Studio::ad_call_aftr1);
-    definePlain(r, "addfun", this, &Studio::addfun);
-    definePlain(r, "resetEvt1", this, &Studio::resetEvt1);
-    definePlain(r, "mk", this, &Studio::mk);
-    definePressed(r, "clickEvt1", this, &Studio::clickEvt1);
-    definePlain(r, "resave_fun", this, &Studio::resave_fun);
-    definePlain(r, "yesEvt1", this, &Studio::yesEvt1);
-    definePlain(r, "noEvt1", this, &Studio::noEvt1);
-    definePlain(r, "save_over_fun", this, &Studio::save_over_fun);
-    definePlain(r, "frame_check_fun", this, &Studio::frame_check_fun);
-    definePlain(r, "slot_store_fun", this, &Studio::slot_store_fun);
-    definePlain(r, "shared", this, &Studio::shared);
-    definePlain(r, "closeEvt1", this, &Studio::closeEvt1);
-    definePlain(r, "loadgame", this, &Studio::loadgame);
-    definePressed(r, "clickEvt21", this, &Studio::clickEvt21);
-    definePlain(r, "closeEvt21", this, &Studio::closeEvt21);
-    definePlain(r, "showResult", this, &Studio::showResult);
+    // Operations without arguments, and those given the pressed object.
+    const std::pair<const char*, void (Studio::*)()> plain[] = {
+        {"ad_panel_func", &Studio::ad_panel_func},
+        {"play_btn_funcc", &Studio::play_btn_funcc},
+        {"cls_funcc", &Studio::cls_funcc},
+        {"rewardCheck1", &Studio::rewardCheck1},
+        {"rewardCheck2", &Studio::rewardCheck2},
+        {"ad_call_aftr_apply", &Studio::ad_call_aftr_apply},
+        {"ad_call_aftr_apply1", &Studio::ad_call_aftr_apply1},
+        {"ad_call_aftr", &Studio::ad_call_aftr},
+        {"ad_call_aftr1", &Studio::ad_call_aftr1},
+        {"addfun", &Studio::addfun},
+        {"resetEvt1", &Studio::resetEvt1},
+        {"mk", &Studio::mk},
+        {"resave_fun", &Studio::resave_fun},
+        {"yesEvt1", &Studio::yesEvt1},
+        {"noEvt1", &Studio::noEvt1},
+        {"save_over_fun", &Studio::save_over_fun},
+        {"frame_check_fun", &Studio::frame_check_fun},
+        {"slot_store_fun", &Studio::slot_store_fun},
+        {"shared", &Studio::shared},
+        {"closeEvt1", &Studio::closeEvt1},
+        {"loadgame", &Studio::loadgame},
+        {"closeEvt21", &Studio::closeEvt21},
+        {"showResult", &Studio::showResult},
+        {"showGame", &Studio::showGame},
+        {"init2", &Studio::init2},
+        {"backGame", &Studio::backGame},
+        {"replayGame", &Studio::replayGame},
+    };
+    for (const auto& [name, fn] : plain) definePlain(r, name, this, fn);
+    const std::pair<const char*, void (Studio::*)(rt::DisplayObject*)> pressed[] = {
+        {"clickEvt1", &Studio::clickEvt1},
+        {"clickEvt21", &Studio::clickEvt21},
+    };
+    for (const auto& [name, fn] : pressed) definePressed(r, name, this, fn);
     defineOp(r, "addIncome", [this](auto& a) { addIncome(arg(a, 0).toInt()); });
-    // the show screen
-    definePlain(r, "showGame", this, &Studio::showGame);
-    definePlain(r, "init2", this, &Studio::init2);
-    definePlain(r, "backGame", this, &Studio::backGame);
-    definePlain(r, "replayGame", this, &Studio::replayGame);
 }
 
 MemberFamily<bool>& Studio::flagsOf(int which) {

@@ -2,17 +2,10 @@
 // else the wrapper sends meanwhile.
 #include <gtest/gtest.h>
 
-#include "consent/BootUp.h"
-#include "device/AdMobAsV3.h"
 #include "device/AdvertRequest.h"
-#include "device/Register.h"
-#include "runtime/core/Runtime.h"
-#include "runtime/display/Stage.h"
-#include "runtime/platform/Device.h"
+#include "runtime/platform/Adverts.h"
 #include "runtime/platform/NativeApplication.h"
-#include "runtime/timeline/Library.h"
-#include "runtime/timeline/MovieClip.h"
-#include "tests/support/TestSupport.h"
+#include "tests/device/DeviceTestSupport.h"
 
 using game::AdMobAsV3;
 using game::AdvertOutcome;
@@ -20,32 +13,18 @@ using game::AdvertRequest;
 
 namespace {
 
-struct Adverts {
-    rt::Runtime r{testsupport::quiet()};
+// The device fixture, past consent, initialisation and preloading, with every answer recorded.
+struct Adverts : devicetest::Device {
     rt::Ref<AdMobAsV3> ads;
     std::vector<AdvertOutcome> answers;
 
-    explicit Adverts(const std::function<void(rt::platform::DeviceProfile&)>& tweak = {}) {
-        rt::platform::DeviceProfile d = rt::platform::device();
-        d.ads.autoCloseMs = 0;
-        if (tweak) tweak(d);
-        rt::platform::setDevice(d);
-        game::registerDeviceClasses(r.classes());
-        r.library().loadBuiltIn();
-        auto root = rt::make<rt::MovieClip>();
-        root->defineMember("activateSound", [](const std::vector<rt::Value>&) { return rt::Value(); });
-        root->defineMember("locTx", [](const std::vector<rt::Value>&) { return rt::Value(); });
-        r.stage().addChild(root);
-        root->addChild(game::BootUp::init());
-        ads = rt::make<AdMobAsV3>(&r.stage(), "", "ca-app-pub-0000000000000000/0000000002", "", "", 1280, 768,
-                                  false, false, true, "", "ca-app-pub-0000000000000000/0000000003", "");
-        waitMs(2500);  // consent, initialisation, preloading
+    explicit Adverts(const std::function<void(rt::platform::DeviceProfile&)>& tweak = {}) : Device(tweak) {
+        ads = adverts();
+        waitMs(2500);
     }
     AdvertRequest::Answer recorder() {
         return [this](const AdvertOutcome& o) { answers.push_back(o); };
     }
-    void ticks(int n) { testsupport::ticks(r, n); }
-    void waitMs(double ms) { ticks(int(ms * 30 / 1000) + 1); }
     void close(bool toTheEnd) {
         ticks(1);
         ASSERT_TRUE(rt::platform::ads().showing());
