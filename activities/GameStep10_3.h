@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "activities/HoofChildStep.h"
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
+#include "services/bus/StepRun.h"
 #include "services/events/EventMap.h"
 
 namespace game {

@@ -22,7 +22,6 @@ void GameStep15::play(const rt::Ref<rt::MovieClip>& main) {
     m_tool = rt::child<rt::MovieClip>(main, "tool");
     m_toolMovie = rt::child<rt::MovieClip>(main, "toolMovie");
     if (!m_cross || !m_tool || !m_toolMovie) return;
-    m_run.begin();
     m_toolMovie->setMouseEnabled(false);
     m_toolMovie->setMouseChildren(false);
     m_toolMovie->buttonMode = true;
@@ -84,12 +83,9 @@ void GameStep15::completeEnd() {
     showNext();
 }
 
-void GameStep15::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void GameStep15::endWork() {
     stopDragOf(m_help, m_tool);
     m_fading = false;
-    m_run.end();  // the press, release and tick listeners and the fade with its end
 }
 
 }  // namespace game

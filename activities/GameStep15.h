@@ -4,9 +4,9 @@
 // ends with dispose(); a second dispose() changes nothing.
 #include <string>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/display/Geometry.h"
+#include "services/bus/StepRun.h"
 #include "services/drag/DragHelp.h"
 #include "services/events/EventMap.h"
 
@@ -17,7 +17,7 @@ class GameStep15 : public GoldEffectGameStep {
     static constexpr int HIT_GAIN = 22;
     static constexpr double FADE_SECONDS = 0.5;
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     rt::Ref<rt::MovieClip> m_cross;
     rt::Ref<rt::MovieClip> m_tool;
@@ -33,7 +33,6 @@ class GameStep15 : public GoldEffectGameStep {
     void release();
     void tick();
     void completeEnd();
-    StepRun m_run;
     bool m_fading = false;
 };
 

@@ -22,7 +22,6 @@ void GameStep16::play(const rt::Ref<rt::MovieClip>& main) {
     m_movie = rt::child<rt::MovieClip>(main, "movie");
     if (!m_bowl || !m_movie) return;
     m_armed = true;
-    m_run.begin();
     for (int i = 1; i <= GLASSES; ++i) {
         auto glass = rt::child<rt::MovieClip>(main, "glass" + std::to_string(i));
         if (!glass) continue;
@@ -110,8 +109,7 @@ void GameStep16::endMovie() {
     }
 }
 
-void GameStep16::dispose() {
-    GoldEffectGameStep::dispose();
+void GameStep16::endWork() {
     if (!m_armed) return;
     m_armed = false;
     if (isDraging && m_currentGlass) {
@@ -120,7 +118,6 @@ void GameStep16::dispose() {
     }
     m_eventMap.removeAllListener();
     isDraging = false;
-    m_run.end();  // the eating clip's end no longer reaches this step
 }
 
 rt::Ref<rt::MovieClip> GameStep16::shadowOf(const rt::Ref<rt::MovieClip>& glass) const {

@@ -3,9 +3,9 @@
 // clip fills the bar. Everything it armed ends with dispose(); a second one changes nothing.
 #include <string>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/display/Geometry.h"
+#include "services/bus/StepRun.h"
 #include "services/drag/DragHelp.h"
 #include "services/events/EventMap.h"
 
@@ -15,7 +15,7 @@ class GameStep16 : public GoldEffectGameStep {
   public:
     static constexpr int GLASSES = 3;
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     rt::Ref<rt::MovieClip> m_bowl;
     rt::Ref<rt::MovieClip> m_movie;
@@ -35,7 +35,6 @@ class GameStep16 : public GoldEffectGameStep {
     static bool isBetween(const rt::Point& pt, const rt::Rectangle& rect);
     rt::Ref<rt::MovieClip> shadowOf(const rt::Ref<rt::MovieClip>& glass) const;
     bool m_armed = false;
-    StepRun m_run;  // the eating clip's end reaches this step only while it runs
 };
 
 }  // namespace game

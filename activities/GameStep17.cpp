@@ -22,7 +22,6 @@ void GameStep17::play(const rt::Ref<rt::MovieClip>& main) {
     m_hands = rt::child<rt::MovieClip>(main, "hands");
     m_bowl = rt::child<rt::MovieClip>(main, "bowl");
     if (!m_movie || !m_hands || !m_bowl) return;
-    m_run.begin();
     m_movie->gotoAndStop(1);
     m_movie->setVisible(false);
     m_hands->buttonMode = true;
@@ -55,13 +54,10 @@ void GameStep17::tick() {
     showNext();
 }
 
-void GameStep17::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void GameStep17::endWork() {
     stopDragOf(m_help, m_hands);
     // left while drinking: its sound ends with it
     if (drinking()) MusicController::getInstance().stop(MusicNameDefined::PET_DRINK);
-    m_run.end();
 }
 
 }  // namespace game

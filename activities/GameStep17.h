@@ -3,9 +3,9 @@
 // fills the bar. Everything it armed ends with dispose(); a second one changes nothing.
 #include <string>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/display/Geometry.h"
+#include "services/bus/StepRun.h"
 #include "services/drag/DragHelp.h"
 #include "services/events/EventMap.h"
 
@@ -16,7 +16,7 @@ class GameStep17 : public GoldEffectGameStep {
     static constexpr int TOTAL = 72;
     static constexpr int HIT_GAIN = 10;
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     rt::Ref<rt::MovieClip> m_bowl;
     rt::Ref<rt::MovieClip> m_movie;
@@ -28,7 +28,6 @@ class GameStep17 : public GoldEffectGameStep {
   private:
     void handler(bool hasHit, const std::string& handsName);
     void tick();
-    StepRun m_run;
 };
 
 }  // namespace game

@@ -19,7 +19,6 @@ namespace game {
 
 void GameStep3::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main || !m_pet) return;
     for (int i = 0; i < flyNum; ++i) {
         auto fly = rt::make<Flyer>();
@@ -84,9 +83,7 @@ void GameStep3::move(rt::Event& e) {
     effectSound(MusicNameDefined::EXCELLENT);
 }
 
-void GameStep3::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void GameStep3::endWork() {
     m_run.end();
     auto flies = std::move(m_list);
     m_list.clear();

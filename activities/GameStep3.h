@@ -3,9 +3,9 @@
 // fly swats it and leaves a swat effect turned along the swipe.
 #include <vector>
 
-#include "activities/StepRun.h"
 #include "engine/pet/Flyer.h"
 #include "engine/steps/GoldEffectGameStep.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 
@@ -13,10 +13,9 @@ class GameStep3 : public GoldEffectGameStep {
   public:
     static constexpr int flyNum = 5;
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     const std::vector<rt::Ref<Flyer>>& flies() const { return m_list; }
-    const StepRun& run() const { return m_run; }
 
   private:
     void press(rt::Event& e);
@@ -25,7 +24,6 @@ class GameStep3 : public GoldEffectGameStep {
     std::vector<rt::Ref<Flyer>> m_list;
     rt::Point m_prePt;
     bool m_done = false;
-    StepRun m_run;
 };
 
 }  // namespace game

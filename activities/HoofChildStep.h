@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
+#include "services/bus/StepRun.h"
 #include "services/events/EventMap.h"
 
 namespace game {

@@ -24,7 +24,6 @@ bool NewGameStep2::isPile(const rt::DisplayObject& o) {
 
 void NewGameStep2::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main || !(m_broom = rt::child<rt::MovieClip>(main, "broom"))) return;
     m_broom->startDrag(true);
     m_broom->setMouseEnabled(false);
@@ -72,9 +71,7 @@ void NewGameStep2::tick() {
     showNext();
 }
 
-void NewGameStep2::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void NewGameStep2::endWork() {
     m_run.end();
     // The broom leaves the pointer with its step, whichever way the step ends.
     if (m_broom && m_broom->stage() && m_broom->stage()->dragging() == m_broom.get()) m_broom->stopDrag();

@@ -31,7 +31,6 @@ rt::Ref<BmBuubble> newFoamBubble(const rt::Point& p) {
 
 void NewGameStep4_1::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main) return;
     m_sponge = rt::child<rt::MovieClip>(main, "sponge");
     takeTool(m_sponge);
@@ -96,9 +95,7 @@ void NewGameStep4_1::finish() {
     MusicController::getInstance().playSound(MusicNameDefined::EXCELLENT, 1);
 }
 
-void NewGameStep4_1::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void NewGameStep4_1::endWork() {
     CursorManager::getInstance().addHandsItem(nullptr);
     m_run.end();
     ShakeHelp::getInstance().stop();

@@ -4,12 +4,12 @@
 // hidden rub boxes were touched.
 #include <vector>
 
-#include "activities/StepRun.h"
 #include "engine/pet/BmBuubble.h"
 #include "engine/pet/Drip.h"
 #include "engine/props/Tools.h"
 #include "engine/props/Waterstain.h"
 #include "engine/steps/GoldEffectGameStep.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 
@@ -20,12 +20,11 @@ rt::Ref<BmBuubble> newFoamBubble(const rt::Point& p);
 class NewGameStep4_1 : public GoldEffectGameStep {
   public:
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     int boxLen() const { return m_boxLen; }
     int boxIndex() const { return m_boxIndex; }
     bool done() const { return m_done; }
-    const StepRun& run() const { return m_run; }
     // One tick of the soaping (the per-tick handler; benchmarks call it).
     void tick();
 
@@ -41,7 +40,6 @@ class NewGameStep4_1 : public GoldEffectGameStep {
     int m_boxLen = 0;
     int m_boxIndex = 0;
     bool m_done = false;
-    StepRun m_run;
 };
 
 }  // namespace game

@@ -20,7 +20,6 @@ namespace game {
 
 void NewGameStep5_1::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main) return;
     m_shower = rt::child<Shower>(main, "shower");
     takeTool(m_shower);
@@ -137,9 +136,7 @@ void NewGameStep5_1::finish() {
     m_run.off(stageOf(m_main), rt::MouseEvent::MOUSE_DOWN, "down");
 }
 
-void NewGameStep5_1::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void NewGameStep5_1::endWork() {
     m_run.end();
     dropTool(m_shower);
     if (m_shower) m_shower->dispose();

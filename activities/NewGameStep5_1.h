@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "activities/NewGameStep4_1.h"
-#include "activities/StepRun.h"
 #include "engine/pet/BmBuubble.h"
 #include "engine/pet/Drip.h"
 #include "engine/props/Tools.h"
 #include "engine/props/Waterstain.h"
 #include "engine/steps/GoldEffectGameStep.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 
@@ -18,13 +18,12 @@ class NewGameStep5_1 : public GoldEffectGameStep {
   public:
     static constexpr int WASH_TIME = 20;
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     size_t bubbles() const { return m_bubbleList.size(); }
     size_t stains() const { return m_waterList.size(); }
     size_t drips() const { return m_dripList.size(); }
     bool done() const { return m_done; }
-    const StepRun& run() const { return m_run; }
     void tick();
 
   private:
@@ -37,7 +36,6 @@ class NewGameStep5_1 : public GoldEffectGameStep {
     std::vector<rt::Ref<Waterstain>> m_waterList;
     std::vector<rt::Ref<Drip>> m_dripList;
     bool m_done = false;
-    StepRun m_run;
 };
 
 }  // namespace game

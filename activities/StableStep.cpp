@@ -41,7 +41,6 @@ const std::vector<std::string>& GameStep1_2::labels() {
 
 void GameStep1_2::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main || !(m_stepMC = rt::child<rt::MovieClip>(main, "stepMC"))) return;
     m_stepMC->gotoAndStop(1);
     rubbishMC = rt::child<rt::MovieClip>(m_stepMC, "rubbish");
@@ -64,9 +63,7 @@ void GameStep1_2::play(const rt::Ref<rt::MovieClip>& main) {
     for (const auto& label : labels()) FrameUtils::frameHandlerUNDispose(m_stepMC, label, handler);
 }
 
-void GameStep1_2::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void GameStep1_2::endWork() {
     m_run.end();
     stopDrag();
     if (m_stepMC) {

@@ -1,4 +1,4 @@
-#include "activities/StepRun.h"
+#include "services/bus/StepRun.h"
 
 #include <algorithm>
 
@@ -15,7 +15,8 @@ void StepRun::begin() {
 void StepRun::end() {
     if (!owner_) return;
     for (auto& a : armed_)
-        if (auto t = a.target.lock()) t->removeEventListener(a.type, rt::ListenerId::keyed(a.key, owner_.get()));
+        if (auto t = a.target.lock())
+            t->removeEventListener(a.type, rt::ListenerId::keyed(a.key, owner_.get()));
     armed_.clear();
     if (rt::Runtime::exists())
         for (unsigned id : timers_) rt::Runtime::current().clock().clear(id);
@@ -34,7 +35,8 @@ void StepRun::on(const rt::Ref<rt::EventDispatcher>& target, const std::string& 
     armed_.push_back({target, target.get(), type, key});
 }
 
-void StepRun::off(const rt::Ref<rt::EventDispatcher>& target, const std::string& type, const std::string& key) {
+void StepRun::off(const rt::Ref<rt::EventDispatcher>& target, const std::string& type,
+                  const std::string& key) {
     if (!owner_ || !target) return;
     auto it = std::find_if(armed_.begin(), armed_.end(), [&](const Armed& a) {
         return a.raw == target.get() && a.type == type && a.key == key;
@@ -44,7 +46,8 @@ void StepRun::off(const rt::Ref<rt::EventDispatcher>& target, const std::string&
     armed_.erase(it);
 }
 
-bool StepRun::armed(const rt::EventDispatcher* target, const std::string& type, const std::string& key) const {
+bool StepRun::armed(const rt::EventDispatcher* target, const std::string& type,
+                    const std::string& key) const {
     return std::any_of(armed_.begin(), armed_.end(), [&](const Armed& a) {
         return a.raw == target && a.type == type && a.key == key && !a.target.expired();
     });
