@@ -12,7 +12,6 @@
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
 #include "services/bus/StepRun.h"
-#include "services/events/EventMap.h"
 
 namespace game {
 

@@ -16,10 +16,9 @@ namespace game {
 // --- stones (hoof frame 1)
 
 void GameStep10_1::play(const rt::Ref<rt::MovieClip>& main) {
-    if (m_armed || m_disposed || !main) return;
-    m_armed = true;
+    if (m_run.active() || m_disposed || !main) return;
     m_run.begin();
-    watchPresses(main, m_eventMap);
+    watchPresses(main);
     if ((m_hands = rt::child<rt::MovieClip>(main, "hands"))) {
         onPointer(m_hands);
         m_hands->setVisible(true);
@@ -37,15 +36,13 @@ void GameStep10_1::play(const rt::Ref<rt::MovieClip>& main) {
         piece->setMouseEnabled(true);
         piece->setMouseChildren(false);
         rt::WeakRef<rt::MovieClip> weak = piece;
-        m_eventMap.addListener(piece, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this),
-                               [this, weak](rt::Event&) {
-                                   if (auto p = weak.lock()) pick(p);
-                               });
-        m_eventMap.addListener(piece, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this),
-                               [this, weak](rt::Event& e) {
-                                   if (!slidOnto(e)) return;
-                                   if (auto p = weak.lock()) pick(p);
-                               });
+        m_run.on(piece, rt::MouseEvent::MOUSE_DOWN, kTap, [this, weak](rt::Event&) {
+            if (auto p = weak.lock()) pick(p);
+        });
+        m_run.on(piece, rt::MouseEvent::ROLL_OVER, kOver, [this, weak](rt::Event& e) {
+            if (!slidOnto(e)) return;
+            if (auto p = weak.lock()) pick(p);
+        });
     }
     m_total = int(pieces.size());
     if (m_hands) CursorManager::getInstance().addHandsItem(m_hands);
@@ -54,11 +51,11 @@ void GameStep10_1::play(const rt::Ref<rt::MovieClip>& main) {
 }
 
 void GameStep10_1::pick(const rt::Ref<rt::MovieClip>& piece) {
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     auto keep = self();
     // each piece reacts to its first tap only
-    m_eventMap.removeListener(piece, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this));
-    m_eventMap.removeListener(piece, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this));
+    m_run.off(piece, rt::MouseEvent::MOUSE_DOWN, kTap);
+    m_run.off(piece, rt::MouseEvent::ROLL_OVER, kOver);
     piece->setMouseEnabled(false);
     rt::TweenOptions fall;
     fall.ease = rt::Eases::quadOut();
@@ -69,7 +66,7 @@ void GameStep10_1::pick(const rt::Ref<rt::MovieClip>& piece) {
 }
 
 void GameStep10_1::fallEnded() {
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     ++m_currentIndex;
     if (m_currentIndex == m_total) finish();
 }
@@ -83,9 +80,7 @@ void GameStep10_1::finish() {
 
 void GameStep10_1::dispose() {
     m_disposed = true;
-    if (!m_armed) return;
-    m_armed = false;
-    m_eventMap.removeAllListener();
+    if (!m_run.active()) return;
     m_run.end();
     stopDragOf(m_hands);
     CursorManager::getInstance().addHandsItem(nullptr);

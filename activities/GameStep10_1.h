@@ -9,7 +9,6 @@
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
 #include "services/bus/StepRun.h"
-#include "services/events/EventMap.h"
 
 namespace game {
 
@@ -22,7 +21,6 @@ class GameStep10_1 : public HoofChildStep {
 
     rt::Ref<rt::MovieClip> m_hands;
     rt::Ref<rt::MovieClip> m_stone;
-    EventMap m_eventMap;
     int m_total = 0;
     int m_currentIndex = 0;
     // The pieces: the clips among the holder's children, in child order.
@@ -33,7 +31,6 @@ class GameStep10_1 : public HoofChildStep {
     void fallEnded();
     void finish();
     int m_picked = 0;
-    StepRun m_run;
 };
 
 }  // namespace game

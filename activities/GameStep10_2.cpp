@@ -16,9 +16,9 @@ namespace game {
 // --- cleaning (hoof frame 2)
 
 void GameStep10_2::play(const rt::Ref<rt::MovieClip>& main) {
-    if (m_armed || m_disposed || !main) return;
-    m_armed = true;
-    watchPresses(main, m_eventMap);
+    if (m_run.active() || m_disposed || !main) return;
+    m_run.begin();
+    watchPresses(main);
     m_stepMC = rt::child<rt::MovieClip>(main, "stepMC");
     if (m_stepMC) m_stepMC->gotoAndStop(1);
     if ((m_hands = rt::child<rt::MovieClip>(main, "hands"))) {
@@ -27,24 +27,22 @@ void GameStep10_2::play(const rt::Ref<rt::MovieClip>& main) {
     }
     rt::Mouse::hide();
     if (m_stepMC) {
-        m_eventMap.addListener(m_stepMC, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this),
-                               [this](rt::Event&) { tap(); });
-        m_eventMap.addListener(m_stepMC, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this),
-                               [this](rt::Event& e) {
-                                   if (slidOnto(e)) tap();
-                               });
+        m_run.on(m_stepMC, rt::MouseEvent::MOUSE_DOWN, kTap, [this](rt::Event&) { tap(); });
+        m_run.on(m_stepMC, rt::MouseEvent::ROLL_OVER, kOver, [this](rt::Event& e) {
+            if (slidOnto(e)) tap();
+        });
         m_lastFrame = m_stepMC->totalFrames();
         rt::WeakRef<GameStep10_2> me = self<GameStep10_2>();
         m_stepMC->addFrameScript(m_lastFrame, [me] {
             auto step = me.lock();
-            if (step && step->m_armed) step->notifyComplete();
+            if (step && step->m_run.active()) step->notifyComplete();
         });
     }
     if (m_hands) CursorManager::getInstance().addHandsItem(m_hands);
 }
 
 void GameStep10_2::tap() {
-    if (!m_armed || !m_stepMC) return;
+    if (!m_run.active() || !m_stepMC) return;
     auto keep = self();
     if (m_hands) {
         stopDragOf(m_hands);
@@ -52,14 +50,13 @@ void GameStep10_2::tap() {
     }
     rt::Mouse::show();
     m_stepMC->gotoAndPlay(1);
-    if (m_armed) notifyChange();
+    if (m_run.active()) notifyChange();
 }
 
 void GameStep10_2::dispose() {
     m_disposed = true;
-    if (!m_armed) return;
-    m_armed = false;
-    m_eventMap.removeAllListener();
+    if (!m_run.active()) return;
+    m_run.end();
     if (m_stepMC) m_stepMC->addFrameScript(m_lastFrame, {});
     stopDragOf(m_hands);
     rt::Mouse::show();

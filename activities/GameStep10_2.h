@@ -9,7 +9,6 @@
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
 #include "services/bus/StepRun.h"
-#include "services/events/EventMap.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ class GameStep10_2 : public HoofChildStep {
 
     rt::Ref<rt::MovieClip> m_hands;
     rt::Ref<rt::MovieClip> m_stepMC;
-    EventMap m_eventMap;
 
   private:
     void tap();

@@ -16,10 +16,10 @@ namespace game {
 // --- shoe and nails (hoof frame 3)
 
 void GameStep10_3::play(const rt::Ref<rt::MovieClip>& main) {
-    if (m_armed || m_disposed || !main) return;
-    m_armed = true;
+    if (m_run.active() || m_disposed || !main) return;
+    m_run.begin();
     m_main = main;
-    watchPresses(main, m_eventMap);
+    watchPresses(main);
     m_horseShoe = rt::child<rt::MovieClip>(main, "horseShoe");
     m_bowl = rt::child(main, "bowl");
     m_hammer = rt::child<rt::MovieClip>(main, "hammer");
@@ -30,12 +30,10 @@ void GameStep10_3::play(const rt::Ref<rt::MovieClip>& main) {
     m_horseShoe->setMouseChildren(false);
     m_initX = m_horseShoe->x();
     m_initY = m_horseShoe->y();
-    m_eventMap.addListener(m_horseShoe, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this),
-                           [this](rt::Event&) { press(); });
-    m_eventMap.addListener(m_horseShoe, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this),
-                           [this](rt::Event& e) {
-                               if (slidOnto(e)) press();
-                           });
+    m_run.on(m_horseShoe, rt::MouseEvent::MOUSE_DOWN, kTap, [this](rt::Event&) { press(); });
+    m_run.on(m_horseShoe, rt::MouseEvent::ROLL_OVER, kOver, [this](rt::Event& e) {
+        if (slidOnto(e)) press();
+    });
     if (m_bowl) m_bowlGp = m_bowl->localToGlobal({0, 0});
     for (int i = 0; i < m_horseShoe->numChildren(); ++i) {
         auto c = m_horseShoe->getChildAt(i);
@@ -44,23 +42,21 @@ void GameStep10_3::play(const rt::Ref<rt::MovieClip>& main) {
 }
 
 void GameStep10_3::press() {
-    if (!m_armed || m_dragging || m_placed) return;
+    if (!m_run.active() || m_dragging || m_placed) return;
     auto stage = stageOf(m_main);
     if (!stage) return;
     m_dragging = true;
-    m_eventMap.addListener(stage, rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed(kRelease, this),
-                           [this](rt::Event&) { release(); });
+    m_run.on(stage, rt::MouseEvent::MOUSE_UP, kRelease, [this](rt::Event&) { release(); });
     m_horseShoe->setMouseEnabled(false);
     m_horseShoe->startDrag(false);
     ShakeHelp::getInstance().setShakeData(m_horseShoe);
 }
 
 void GameStep10_3::release() {
-    if (!m_armed || !m_dragging) return;
+    if (!m_run.active() || !m_dragging) return;
     auto keep = self();
     m_dragging = false;
-    m_eventMap.removeListener(stageOf(m_main), rt::MouseEvent::MOUSE_UP,
-                              rt::ListenerId::keyed(kRelease, this));
+    m_run.off(stageOf(m_main), rt::MouseEvent::MOUSE_UP, kRelease);
     m_horseShoe->setMouseEnabled(true);
     stopDragOf(m_horseShoe);
     ShakeHelp::getInstance().stop();
@@ -74,22 +70,22 @@ void GameStep10_3::release() {
     }
     m_placed = true;
     notifyChange();
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     rt::Point fit{FIT_X, FIT_Y};
     if (auto* parent = m_horseShoe->parent(); parent && parent != m_main.get())
         fit = parent->globalToLocal(m_main->localToGlobal(fit));
     m_horseShoe->setX(fit.x);
     m_horseShoe->setY(fit.y);
     m_horseShoe->setMouseChildren(true);
-    m_eventMap.removeListener(m_horseShoe, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this));
-    m_eventMap.removeListener(m_horseShoe, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this));
+    m_run.off(m_horseShoe, rt::MouseEvent::MOUSE_DOWN, kTap);
+    m_run.off(m_horseShoe, rt::MouseEvent::ROLL_OVER, kOver);
     startHammer();
 }
 
 void GameStep10_3::startHammer() {
     m_main->nextFrame();
     m_main->stop();
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     if (m_hammer) {
         m_hammer->setVisible(true);
         onPointer(m_hammer);
@@ -98,15 +94,13 @@ void GameStep10_3::startHammer() {
         auto nail = rt::child<rt::MovieClip>(m_horseShoe, name);
         if (!nail) continue;
         rt::WeakRef<rt::MovieClip> weak = nail;
-        m_eventMap.addListener(nail, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this),
-                               [this, weak](rt::Event&) {
-                                   if (auto n = weak.lock()) hit(n);
-                               });
-        m_eventMap.addListener(nail, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this),
-                               [this, weak](rt::Event& e) {
-                                   if (!slidOnto(e)) return;
-                                   if (auto n = weak.lock()) hit(n);
-                               });
+        m_run.on(nail, rt::MouseEvent::MOUSE_DOWN, kTap, [this, weak](rt::Event&) {
+            if (auto n = weak.lock()) hit(n);
+        });
+        m_run.on(nail, rt::MouseEvent::ROLL_OVER, kOver, [this, weak](rt::Event& e) {
+            if (!slidOnto(e)) return;
+            if (auto n = weak.lock()) hit(n);
+        });
         handCursor(nail);
         nail->setMouseEnabled(true);
         nail->setMouseChildren(false);
@@ -118,17 +112,17 @@ void GameStep10_3::startHammer() {
 }
 
 void GameStep10_3::hit(const rt::Ref<rt::MovieClip>& nail) {
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     auto keep = self();
     // each nail reacts once
-    m_eventMap.removeListener(nail, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed(kTap, this));
-    m_eventMap.removeListener(nail, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed(kOver, this));
+    m_run.off(nail, rt::MouseEvent::MOUSE_DOWN, kTap);
+    m_run.off(nail, rt::MouseEvent::ROLL_OVER, kOver);
     nail->setMouseEnabled(false);
     if (m_hammer) m_hammer->gotoAndPlay(1);
     nail->gotoAndPlay(1);
     MusicController::getInstance().playSound(MusicNameDefined::HORSE_SHOE, 1);
     notifyChange();
-    if (!m_armed) return;
+    if (!m_run.active()) return;
     ++m_tolLen;
     if (m_tolLen != int(m_horseTackList.size())) return;
     if (m_hammer) {
@@ -140,10 +134,9 @@ void GameStep10_3::hit(const rt::Ref<rt::MovieClip>& nail) {
 
 void GameStep10_3::dispose() {
     m_disposed = true;
-    if (!m_armed) return;
-    m_armed = false;
+    if (!m_run.active()) return;
     ShakeHelp::getInstance().stop();
-    m_eventMap.removeAllListener();
+    m_run.end();
     m_dragging = false;
     stopDragOf(m_horseShoe);
     stopDragOf(m_hammer);

@@ -10,7 +10,6 @@
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
 #include "services/bus/StepRun.h"
-#include "services/events/EventMap.h"
 
 namespace game {
 
@@ -25,7 +24,6 @@ class GameStep10_3 : public HoofChildStep {
     rt::Ref<rt::MovieClip> m_horseShoe;
     rt::Ref<rt::DisplayObject> m_bowl;
     rt::Ref<rt::MovieClip> m_hammer;
-    EventMap m_eventMap;
     double m_initX = 0, m_initY = 0;
     rt::Point m_bowlGp;
     std::vector<std::string> m_horseTackList;

@@ -15,13 +15,12 @@ namespace game {
 // --- feeding
 
 void GameStep16::play(const rt::Ref<rt::MovieClip>& main) {
-    if (m_armed) return;
+    if (m_run.active()) return;
     GoldEffectGameStep::play(main);
     if (!main) return;
     m_bowl = rt::child<rt::MovieClip>(main, "bowl");
     m_movie = rt::child<rt::MovieClip>(main, "movie");
     if (!m_bowl || !m_movie) return;
-    m_armed = true;
     for (int i = 1; i <= GLASSES; ++i) {
         auto glass = rt::child<rt::MovieClip>(main, "glass" + std::to_string(i));
         if (!glass) continue;
@@ -29,15 +28,13 @@ void GameStep16::play(const rt::Ref<rt::MovieClip>& main) {
         glass->setMouseChildren(false);
         glass->buttonMode = true;
         rt::WeakRef<rt::MovieClip> weak = glass;
-        m_eventMap.addListener(glass, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed("feed.down", this),
-                               [this, weak](rt::Event&) {
-                                   if (auto g = weak.lock()) pickUp(g, false, true);
-                               });
-        m_eventMap.addListener(glass, rt::MouseEvent::ROLL_OVER, rt::ListenerId::keyed("feed.over", this),
-                               [this, weak](rt::Event& e) {
-                                   auto* m = dynamic_cast<rt::MouseEvent*>(&e);
-                                   if (auto g = weak.lock()) pickUp(g, true, m && m->buttonDown);
-                               });
+        m_run.on(glass, rt::MouseEvent::MOUSE_DOWN, "feed.down", [this, weak](rt::Event&) {
+            if (auto g = weak.lock()) pickUp(g, false, true);
+        });
+        m_run.on(glass, rt::MouseEvent::ROLL_OVER, "feed.over", [this, weak](rt::Event& e) {
+            auto* m = dynamic_cast<rt::MouseEvent*>(&e);
+            if (auto g = weak.lock()) pickUp(g, true, m && m->buttonDown);
+        });
     }
     m_movie->setVisible(false);
     m_movie->gotoAndStop(1);
@@ -49,7 +46,7 @@ void GameStep16::play(const rt::Ref<rt::MovieClip>& main) {
 }
 
 void GameStep16::pickUp(const rt::Ref<rt::MovieClip>& glass, bool rolledOver, bool buttonDown) {
-    if (!m_armed || m_isEating) return;
+    if (!m_run.active() || m_isEating) return;
     if (rolledOver && !buttonDown) return;
     // One glass at a time, pressed or rolled onto: a second press while one is carried (a
     // second finger) would leave the first stuck on the pointer, never to be fed.
@@ -63,14 +60,12 @@ void GameStep16::pickUp(const rt::Ref<rt::MovieClip>& glass, bool rolledOver, bo
     if (auto shadow = shadowOf(glass)) shadow->setVisible(false);
     ShakeHelp::getInstance().setShakeData(glass);
     CursorManager::getInstance().addHandsItem(glass);
-    m_eventMap.addListener(runtimeStage(), rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed("feed.up", this),
-                           [this](rt::Event& e) { release(e); });
+    m_run.on(runtimeStage(), rt::MouseEvent::MOUSE_UP, "feed.up", [this](rt::Event& e) { release(e); });
 }
 
 void GameStep16::release(rt::Event& e) {
-    m_eventMap.removeListener(runtimeStage(), rt::MouseEvent::MOUSE_UP,
-                              rt::ListenerId::keyed("feed.up", this));
-    if (!m_armed || !isDraging || !m_currentGlass) return;
+    m_run.off(runtimeStage(), rt::MouseEvent::MOUSE_UP, "feed.up");
+    if (!m_run.active() || !isDraging || !m_currentGlass) return;
     auto glass = m_currentGlass;
     isDraging = false;
     ShakeHelp::getInstance().stop();
@@ -99,7 +94,6 @@ bool GameStep16::isBetween(const rt::Point& pt, const rt::Rectangle& rect) {
 }
 
 void GameStep16::endMovie() {
-    if (!m_armed) return;
     m_isEating = false;
     m_movie->setVisible(false);
     m_movie->gotoAndStop(1);
@@ -110,13 +104,10 @@ void GameStep16::endMovie() {
 }
 
 void GameStep16::endWork() {
-    if (!m_armed) return;
-    m_armed = false;
     if (isDraging && m_currentGlass) {
         m_currentGlass->stopDrag();
         m_currentGlass->setMouseEnabled(true);
     }
-    m_eventMap.removeAllListener();
     isDraging = false;
 }
 

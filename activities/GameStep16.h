@@ -19,14 +19,13 @@ class GameStep16 : public GoldEffectGameStep {
 
     rt::Ref<rt::MovieClip> m_bowl;
     rt::Ref<rt::MovieClip> m_movie;
-    EventMap m_eventMap;
     bool m_isEating = false;
     int m_tol = 0;
     rt::Ref<rt::MovieClip> m_currentGlass;
     double m_initX = 0, m_initY = 0;
     rt::Rectangle m_highRect;
     bool isDraging = false;
-    bool armed() const { return m_armed; }
+    bool armed() const { return m_run.active(); }
 
   private:
     void pickUp(const rt::Ref<rt::MovieClip>& glass, bool rolledOver, bool buttonDown);
@@ -34,7 +33,6 @@ class GameStep16 : public GoldEffectGameStep {
     void endMovie();
     static bool isBetween(const rt::Point& pt, const rt::Rectangle& rect);
     rt::Ref<rt::MovieClip> shadowOf(const rt::Ref<rt::MovieClip>& glass) const;
-    bool m_armed = false;
 };
 
 }  // namespace game

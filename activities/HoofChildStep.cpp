@@ -25,13 +25,11 @@ void HoofChildStep::notifyComplete() {
     dispatchEvent(e);
 }
 
-void HoofChildStep::watchPresses(const rt::Ref<rt::MovieClip>& main, EventMap& map) {
+void HoofChildStep::watchPresses(const rt::Ref<rt::MovieClip>& main) {
     auto stage = stageOf(main);
     if (!stage) return;
-    map.addListener(stage, rt::MouseEvent::MOUSE_DOWN, rt::ListenerId::keyed("hoof.pressed", this),
-                    [this](rt::Event&) { m_pressed = true; });
-    map.addListener(stage, rt::MouseEvent::MOUSE_UP, rt::ListenerId::keyed("hoof.pressed", this),
-                    [this](rt::Event&) { m_pressed = false; });
+    m_run.on(stage, rt::MouseEvent::MOUSE_DOWN, "hoof.pressed", [this](rt::Event&) { m_pressed = true; });
+    m_run.on(stage, rt::MouseEvent::MOUSE_UP, "hoof.pressed", [this](rt::Event&) { m_pressed = false; });
 }
 
 bool HoofChildStep::slidOnto(rt::Event& e) const {

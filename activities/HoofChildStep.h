@@ -10,14 +10,14 @@
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
 #include "services/bus/StepRun.h"
-#include "services/events/EventMap.h"
 
 namespace game {
 
 // A child step of the hoof: given the hoof clip through play(), a source of CHANGE and COMPLETE.
 class HoofChildStep : public rt::EventDispatcher, public IGameStep {
   public:
-    bool armed() const { return m_armed; }
+    bool armed() const { return m_run.active(); }
+    const StepRun& run() const { return m_run; }
 
   protected:
     void notifyChange();
@@ -25,7 +25,7 @@ class HoofChildStep : public rt::EventDispatcher, public IGameStep {
     // Notes on the stage whether the pointer is held down. A roll-over acts only when it slides
     // onto its target with the pointer already down: the roll-over that a press itself brings
     // (the finger landing on the target) is the press, not a second tap.
-    void watchPresses(const rt::Ref<rt::MovieClip>& main, EventMap& map);
+    void watchPresses(const rt::Ref<rt::MovieClip>& main);
     bool slidOnto(rt::Event& e) const;
     bool m_pressed = false;
     // Stops the stage's drag when it is this clip's.
@@ -35,7 +35,8 @@ class HoofChildStep : public rt::EventDispatcher, public IGameStep {
     static void handCursor(const rt::Ref<rt::MovieClip>& clip);
     // Follows the pointer with its origin under it and takes no pointer input, nor its children.
     static void onPointer(const rt::Ref<rt::MovieClip>& clip);
-    bool m_armed = false;
+    // What the child arms while it runs (listeners, falls): begun in play(), ended in dispose().
+    StepRun m_run;
     bool m_disposed = false;
 };
 
