@@ -1,0 +1,173 @@
+#pragma once
+// The renderer's own state between its files (Renderer.cpp walks the tree and composites the
+// frame, LeafPictures.cpp keeps the pictures of shapes and text fields): one drawing context,
+// the frame's list of drawings, and the pictures kept per runtime.
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/Geometry.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/render/Pictures.h"
+
+namespace rt {
+
+class TextField;
+
+namespace render {
+
+// One drawing into the stage's surface. The stage's drawings are kept until the frame's end, so
+// that what later opaque pictures cover is never drawn: backdrops under backdrops are most of a
+// screen's pixels.
+struct Op {
+    cairo_surface_t* picture = nullptr;  // a kept picture (referenced) drawn at box; or null: run draw
+    Box box;                             // device pixels it may touch (empty: unknown, never skipped)
+    Box solid;                           // device pixels it makes opaque (empty: none)
+    std::function<void()> draw;
+    std::shared_ptr<const Mixed> mixed;  // the picture's first showing: composited as its layers would draw
+};
+
+// The pixels a context draws into, where the renderer may write them itself: exactly what Cairo
+// would give, without its per-drawing set-up.
+struct Target {
+    cairo_surface_t* surface = nullptr;
+    Pixels px;  // empty: Cairo does all the drawing
+    Box fast;   // the pixels the clip lets through whole
+    Box clip;   // the pixels the clip touches at all
+    // The picture's pixels inside box can be written directly (none is cut by the clip's edge).
+    bool direct(const Box& box) const {
+        if (!px.px) return false;
+        Box seen = box.intersect(clip);
+        return seen.empty() || fast.contains(seen);
+    }
+    // What cr draws into, when its clip is one box of whole pixels (or none).
+    static Target of(cairo_t* cr);
+};
+
+struct RenderCache;
+
+struct Ctx {
+    cairo_t* cr;
+    RenderCache* cache;
+    bool maskMode = false;
+    bool forceSmooth = false;
+    std::vector<Op>* ops = nullptr;  // set only for the stage's own surface
+    Box area;                        // the device pixels the surface shows (empty: not known)
+    Target target;
+};
+
+// Runs f on the context now, or later in order when the context keeps its drawings.
+template <class F>
+void emit(Ctx& c, F&& f) {
+    if (!c.ops) {
+        f(c);
+        return;
+    }
+    Ctx now = c;
+    now.ops = nullptr;
+    c.ops->push_back(Op{nullptr, {}, {}, [now, f = std::forward<F>(f)]() mutable { f(now); }, nullptr});
+}
+
+// A kept picture composited now (not through the frame's list), by the renderer itself where it may.
+void drawPictureNow(Ctx& c, const Op& op);
+
+// --- drawing the art
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof(v));
+    }
+    void add(const std::string& s) { bytes(s.data(), s.size()); }
+};
+
+// The alpha a colour of this alpha is drawn with through a colour transform (0..1).
+double drawnAlpha(double alpha, const ColorTransform& ct);
+// A colour of the art through a colour transform, as the renderer hands it to Cairo.
+LayerPaint colourPaint(uint32_t rgb, double alpha, const ColorTransform& ct);
+// Whether a gradient fill is drawn at all (its matrix can be inverted).
+bool gradientDrawable(const GradientFill& g);
+
+// One path's fill or line, in the path's own space under m.
+void drawPathFill(cairo_t* cr, const GraphicsPath& path, const Matrix& m, const ColorTransform& ct, bool maskMode);
+void drawPathLine(cairo_t* cr, const GraphicsPath& path, const Matrix& m, const ColorTransform& ct, bool maskMode);
+void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, const ColorTransform& ct);
+
+// --- pictures kept per runtime
+
+// A filtered or masked group's picture.
+struct GroupEntry {
+    std::weak_ptr<const void> life;
+    uint64_t signature = 0;
+    cairo_surface_t* surface = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+// A piece of a leaf's kept picture. Most leaves have one; art much larger than the stage is cut
+// into tiles the size of the view, on a grid that meets the view's edges where the art was first
+// seen, each tile drawn when it first comes into view.
+struct Tile {
+    Box box;                             // from the leaf's whole-pixel origin
+    cairo_surface_t* surface = nullptr;  // null: not drawn yet, or nothing visible in it
+    bool drawn = false;
+    Box solid;                           // pixels that are all opaque, in the tile's own pixels
+    std::shared_ptr<const Mixed> mixed;  // until the tile is first shown
+};
+
+// A shape's or text field's own drawing kept as pixels: most of a screen stands still, and
+// compositing a small picture costs far less than filling paths or laying glyphs again. The
+// picture is exact for the same drawing under the same matrix up to a whole-pixel move; while
+// the drawing slides by parts of a pixel it stands in at the nearest whole pixel.
+struct LeafEntry {
+    std::weak_ptr<const void> life;
+    uint64_t signature = 0;
+    uint64_t signedFrame = 0;  // the frame its drawing last changed on
+    bool kept = false;         // its picture's box and tiles are set up
+    int ox = 0, oy = 0, w = 0, h = 0;  // the picture's box from the whole-pixel origin
+    double fx = 0, fy = 0;             // the parts of a pixel past that origin it was drawn at
+    double mtx = 0, mty = 0;           // the matrix's offset it was set up at, and its whole pixels
+    int ix = 0, iy = 0;
+    double seenFx = 0, seenFy = 0;  // where it was last asked for, and on which tick
+    uint64_t seenTick = 0;
+    std::vector<Tile> tiles;
+    int64_t pixels = 0;  // of its tiles' pictures
+    uint64_t lastUsed = 0;
+};
+
+struct RenderCache {
+    std::unordered_map<const DisplayObject*, GroupEntry> entries;
+    std::unordered_map<const DisplayObject*, LeafEntry> leaves;
+    int64_t leafPixels = 0;
+    uint64_t frame = 0;
+    PicturePool pool;
+    std::vector<uint32_t> layer;  // one layer of a picture being built; clear between layers
+    std::vector<uint8_t> layerState;
+    static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
+    static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
+    RenderCache() = default;
+    RenderCache(const RenderCache&) = delete;
+    RenderCache& operator=(const RenderCache&) = delete;
+    ~RenderCache();
+    void dropLeafPicture(LeafEntry& e);
+    void prune();
+};
+
+RenderCache* currentCache();
+
+// Draws the leaf's graphics and text from its kept picture, making it when needed. False: draw
+// it directly.
+bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
+                    const ColorTransform& ct);
+
+}  // namespace render
+}  // namespace rt
