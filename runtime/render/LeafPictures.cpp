@@ -52,6 +52,7 @@ void RenderCache::prune() {
         }
     }
     pool.endFrame();
+    scanBudget = SCAN_BUDGET;
 }
 
 RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }
@@ -82,38 +83,6 @@ void inkBox(const Pixels& p, int& tx0, int& ty0, int& tw, int& th) {
         return;
     }
     tx0 = x0, ty0 = y0, tw = x1 - x0 + 1, th = y1 - y0 + 1;
-}
-
-// A large box of the picture whose pixels are all opaque (empty: none worth it): the rows'
-// longest opaque runs, intersected over the band of rows that gives the most area.
-Box solidBox(const Pixels& p) {
-    std::vector<std::pair<int, int>> runs(size_t(p.h));
-    for (int y = 0; y < p.h; ++y) {
-        const uint32_t* row = p.row(y);
-        int best0 = 0, best1 = 0;
-        for (int x = 0; x < p.w;) {
-            while (x < p.w && (row[x] >> 24) != 0xFF) ++x;
-            int x0 = x;
-            while (x < p.w && (row[x] >> 24) == 0xFF) ++x;
-            if (x - x0 > best1 - best0) best0 = x0, best1 = x;
-        }
-        runs[size_t(y)] = {best0, best1};
-    }
-    int64_t best = 0;
-    Box b;
-    for (int y0 = 0; y0 < p.h; ++y0) {
-        int l = runs[size_t(y0)].first, r = runs[size_t(y0)].second;
-        for (int y1 = y0; y1 < p.h && r > l; ++y1) {
-            l = std::max(l, runs[size_t(y1)].first), r = std::min(r, runs[size_t(y1)].second);
-            if (r <= l) break;
-            if (int64_t(r - l) * (y1 - y0 + 1) > best) {
-                best = int64_t(r - l) * (y1 - y0 + 1);
-                b = {l, y0, r - l, y1 - y0 + 1};
-            }
-            if (int64_t(r - l) * (p.h - y0) <= best) break;  // no taller band of this one can win
-        }
-    }
-    return b;
 }
 
 // A copy of a few pixels saves nothing over blending them.
@@ -157,32 +126,64 @@ Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& 
 bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
                     bool keepMixed) {
     const int w = tile.box.w, h = tile.box.h;
-    cairo_surface_t* pic = cache.pool.take(w, h);
+    // Cleared by Cairo, so that it knows the picture is clear, as one it makes itself is: that
+    // changes how the first drawing into it is blended.
+    cairo_surface_t* pic = cache.pool.take(w, h, false);
     if (!pic) return false;
-    // The layer pixels are all clear between layers: each layer is drawn inside its box and its
-    // pixels there are cleared as they are merged.
-    const size_t n = size_t(w) * size_t(h);
-    if (cache.layer.size() < n) cache.layer.resize(n);
-    cairo_surface_t* ls = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.layer.data()),
-                                                              CAIRO_FORMAT_ARGB32, w, h, w * 4);
-    Pixels layer{cache.layer.data(), w, w, h};
-    cairo_t* cr = cairo_create(ls);
+    cairo_t* pcr = cairo_create(pic);
+    cairo_set_operator(pcr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(pcr);
+    cairo_set_operator(pcr, CAIRO_OPERATOR_OVER);
+    cairo_surface_flush(pic);
+    // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
+    // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
+    // only their coverage, a byte a pixel; patterns are drawn as they are.
+    const int cstride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+    const size_t cn = size_t(cstride) * size_t(h);
+    if (cache.coverage.size() < cn) cache.coverage.resize(cn);
+    cairo_surface_t* cs = cairo_image_surface_create_for_data(cache.coverage.data(), CAIRO_FORMAT_A8, w, h, cstride);
+    cairo_t* ccr = cairo_create(cs);
+    cairo_surface_t* ls = nullptr;
+    cairo_t* lcr = nullptr;
+    Pixels layer;
+    auto patternLayer = [&]() -> cairo_t* {
+        if (!lcr) {
+            const size_t n = size_t(w) * size_t(h);
+            if (cache.layer.size() < n) cache.layer.resize(n);
+            ls = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.layer.data()),
+                                                     CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            lcr = cairo_create(ls);
+            layer = {cache.layer.data(), w, w, h};
+        }
+        return lcr;
+    };
     LayerStack stack(Pixels::of(pic), cache.layerState);
     const Box all{0, 0, w, h};
     Box solid;
-    // A picture made by Cairo in one go starts out known to be clear, which changes how its
-    // first drawing is blended.
     bool clear = true;
-    // Each layer alone onto cleared pixels, inside the box its path can reach.
+    // Each layer alone onto cleared pixels, inside the box its path can reach. The first one,
+    // unless a see-through colour, is drawn by Cairo straight into the clear picture.
     auto layerOf = [&](const GraphicsPath& path, const Rectangle& local, bool line, LayerPaint paint, auto&& draw) {
         const bool hair = line && !(path.line->thickness > 0);
         Rectangle dev = sm.transformRect(local);
         dev.inflate(hair ? 3 : 2, hair ? 3 : 2);
         Box b = pixelsHolding(dev).intersect(all);
         if (b.empty()) return;
-        draw();
-        cairo_surface_flush(ls);
-        stack.add(layer, b, paint);
+        if (paint.onClear && (!paint.colour || paint.opaque)) {
+            draw(pcr, false);
+            cairo_surface_flush(pic);
+            stack.addDrawn(b, paint);
+            return;
+        }
+        if (paint.colour) {
+            draw(ccr, true);
+            cairo_surface_flush(cs);
+            stack.addCoverage(cache.coverage.data(), cstride, b, paint);
+        } else {
+            draw(patternLayer(), false);
+            cairo_surface_flush(ls);
+            stack.add(layer, b, paint);
+        }
     };
     // Whether Cairo draws anything at all for a layer (and so no longer takes the picture as clear).
     auto counts = [](const GraphicsPath& path, bool line, const LayerPaint& paint) {
@@ -204,18 +205,26 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
             if (drawable && counts(path, false, paint)) paint.onClear = std::exchange(clear, false);
             // Colours are drawn as coverage alone; gradients as they are.
             if (drawable && !local.isEmpty())
-                layerOf(path, local, false, paint, [&] { drawPathFill(cr, path, sm, ct, !grad); });
+                layerOf(path, local, false, paint,
+                        [&](cairo_t* to, bool coverage) { drawPathFill(to, path, sm, ct, coverage); });
             Box r = opaqueRect(path, sm, ct).intersect(all);
             if (r.area() > solid.area()) solid = r;
         }
         if (path.line && std::isfinite(path.line->thickness)) {
             LayerPaint paint = colourPaint(path.line->color, path.line->alpha, ct);
             if (counts(path, true, paint)) paint.onClear = std::exchange(clear, false);
-            if (!local.isEmpty()) layerOf(path, local, true, paint, [&] { drawPathLine(cr, path, sm, ct, true); });
+            if (!local.isEmpty())
+                layerOf(path, local, true, paint,
+                        [&](cairo_t* to, bool coverage) { drawPathLine(to, path, sm, ct, coverage); });
         }
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(ls);
+    cairo_destroy(ccr);
+    cairo_surface_destroy(cs);
+    if (lcr) {
+        cairo_destroy(lcr);
+        cairo_surface_destroy(ls);
+    }
+    cairo_destroy(pcr);
     tile.drawn = true;
     if (stack.blank()) {
         cairo_surface_destroy(pic);
@@ -267,7 +276,8 @@ bool drawTextTile(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& 
         }
     }
     tile.surface = surf;
-    tile.solid = worthCopying(solidBox(px));
+    tile.solid = worthCopying(opaqueBox(px));
+    tile.scanned = true;
     return true;
 }
 
@@ -377,6 +387,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t)
                      : drawVectorTile(cache, *g, sm, ct, *t, firstSight);
         if (!ok) return false;
+        t->drawnFrame = cache.frame;
         if (t->surface) {
             e.pixels += t->box.area();
             cache.leafPixels += t->box.area();
@@ -384,6 +395,16 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     }
     for (Tile* t : shown) {
         if (!t->surface) continue;  // nothing visible to draw
+        if (!t->scanned && t->drawnFrame != cache.frame && cache.scanBudget > 0) {
+            // Art of any shape hides what lies under it where it is opaque: its own box, found
+            // once it has stood a frame.
+            t->scanned = true;
+            if (t->box.area() >= RenderCache::SCANNED_FROM) {
+                cache.scanBudget -= t->box.area();
+                Box own = worthCopying(opaqueBox(Pixels::of(t->surface)));
+                if (own.area() > t->solid.area()) t->solid = own;
+            }
+        }
         Box at = deviceBox(*t);
         Op op{cairo_surface_reference(t->surface), at, {}, {}, std::move(t->mixed)};
         t->mixed = nullptr;

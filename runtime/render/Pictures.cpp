@@ -85,7 +85,7 @@ PicturePool::~PicturePool() {
     shared_->closed = true;
 }
 
-cairo_surface_t* PicturePool::take(int w, int h) {
+cairo_surface_t* PicturePool::take(int w, int h, bool cleared) {
     if (w <= 0 || h <= 0) return nullptr;
     const size_t bytes = size_t(w) * size_t(h) * 4;
     Shared::Buffer b;
@@ -101,7 +101,7 @@ cairo_surface_t* PicturePool::take(int w, int h) {
         }
     }
     if (b.p) {
-        std::memset(b.p, 0, bytes);
+        if (cleared) std::memset(b.p, 0, bytes);
     } else {
         // Fresh memory comes cleared from the system.
         b.cap = roundUp(bytes);
@@ -204,23 +204,47 @@ inline __m128i over4(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels: opaque ones are a copy, clear ones nothing; both are what the arithmetic gives.
+inline void over4At(uint32_t* d, __m128i sv) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alpha), alpha)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) return;
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), over4(sv, dv));
+}
+#endif
+
 void overRow(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // Opaque: a copy. Transparent: nothing. Both are what the arithmetic gives.
-        int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alpha), alpha));
-        if (opaque == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+    // Sixteen opaque pixels, or sixteen clear ones, at once.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(s + i);
+        __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
+                e = _mm_loadu_si128(q + 3);
+        __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, e));
+        __m128i* o = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF) {
+            _mm_storeu_si128(o, a);
+            _mm_storeu_si128(o + 1, b);
+            _mm_storeu_si128(o + 2, c);
+            _mm_storeu_si128(o + 3, e);
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(sv, dv));
+        __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
+        over4At(d + i, a);
+        over4At(d + i + 4, b);
+        over4At(d + i + 8, c);
+        over4At(d + i + 12, e);
     }
+    for (; i + 4 <= n; i += 4) over4At(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #endif
     for (; i < n; ++i) {
         uint32_t v = s[i];
@@ -229,6 +253,62 @@ void overRow(uint32_t* d, const uint32_t* s, int n) {
     }
 }
 }  // namespace
+
+Box opaqueBox(const Pixels& p) {
+    std::vector<std::pair<int, int>> runs(size_t(p.h));
+    for (int y = 0; y < p.h; ++y) {
+        const uint32_t* row = p.row(y);
+        int best0 = 0, best1 = 0, start = -1;
+        int x = 0;
+        auto end = [&](int at) {
+            if (start >= 0 && at - start > best1 - best0) best0 = start, best1 = at;
+            start = -1;
+        };
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+        for (; x + 4 <= p.w; x += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)));
+            if (opaque == 0xF) {
+                if (start < 0) start = x;
+                continue;
+            }
+            if (opaque == 0 && start < 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                if (opaque >> k & 1) {
+                    if (start < 0) start = x + k;
+                } else {
+                    end(x + k);
+                }
+            }
+        }
+#endif
+        for (; x < p.w; ++x) {
+            if ((row[x] >> 24) == 0xFF) {
+                if (start < 0) start = x;
+            } else {
+                end(x);
+            }
+        }
+        end(p.w);
+        runs[size_t(y)] = {best0, best1};
+    }
+    int64_t best = 0;
+    Box b;
+    for (int y0 = 0; y0 < p.h; ++y0) {
+        int l = runs[size_t(y0)].first, r = runs[size_t(y0)].second;
+        for (int y1 = y0; y1 < p.h && r > l; ++y1) {
+            l = std::max(l, runs[size_t(y1)].first), r = std::min(r, runs[size_t(y1)].second);
+            if (r <= l) break;
+            if (int64_t(r - l) * (y1 - y0 + 1) > best) {
+                best = int64_t(r - l) * (y1 - y0 + 1);
+                b = {l, y0, r - l, y1 - y0 + 1};
+            }
+            if (int64_t(r - l) * (p.h - y0) <= best) break;  // no taller band of this one can win
+        }
+    }
+    return b;
+}
 
 void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h) {
     for (int y = 0; y < h; ++y) overRow(dst.row(dy + y) + dx, src.row(sy + y) + sx, w);
@@ -255,6 +335,104 @@ LayerStack::LayerStack(const Pixels& picture, std::vector<uint8_t>& scratch) : p
     if (scratch.size() < n) scratch.resize(n);
     std::memset(scratch.data(), 0, n);
     state_ = scratch.data();
+}
+
+// One layer's value on one pixel: pv as it goes into the picture, dv as it would be drawn
+// straight; dSettled: drawn straight, it leaves the pixel opaque whatever lay below.
+void LayerStack::onePixel(uint32_t* p, uint8_t* st, uint32_t i, uint32_t pv, uint32_t dv, bool pLerp, bool dLerp,
+                          bool dSettled) {
+    drawn_ = true;
+    const uint32_t before = *p;
+    *p = pLerp ? lerpPixel(pv, before) : overPixel(pv, before);
+    uint8_t& s = *st;
+    if (s == kSettled) {
+        // Opaque below: picture and straight drawing agree from here on.
+    } else if (dSettled) {
+        s = kSettled;
+    } else if (s == kEmpty) {
+        if (dLerp) {
+            s = kSingleLerp;  // the picture holds the value; shown Cairo's way
+            singles_.push_back(i);
+        } else if (pv == dv) {
+            s = kSingle;
+        } else {
+            s = kListed;
+            log_.push_back({i, dv, false});
+        }
+    } else {
+        if (s != kListed) {
+            // A second see-through layer: from here the order matters.
+            log_.push_back({i, before, s == kSingleLerp});
+            s = kListed;
+        }
+        log_.push_back({i, dv, dLerp});
+    }
+}
+
+void LayerStack::addCoverage(uint8_t* coverage, int stride, Box box, const LayerPaint& paint) {
+    box = box.intersect({0, 0, pic_.w, pic_.h});
+    const bool pLerp = paint.opaque || paint.onClear, dLerp = paint.opaque;
+    const uint32_t colour = paint.pixel;
+    for (int y = box.y; y < box.bottom(); ++y) {
+        uint8_t* t = coverage + int64_t(y) * stride;
+        uint32_t* p = pic_.row(y);
+        uint8_t* st = state_ + int64_t(y) * pic_.w;
+        int x = box.x;
+        const int end = box.right();
+        while (x < end) {
+#if defined(__SSE2__)
+            if (x + 16 <= end) {
+                __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x));
+                const int full = _mm_movemask_epi8(_mm_cmpeq_epi8(tv, _mm_set1_epi8(char(0xFF))));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(tv, _mm_setzero_si128())) == 0xFFFF) {
+                    x += 16;  // uncovered
+                    continue;
+                }
+                if (full == 0xFFFF && paint.opaque) {
+                    // Covered whole by an opaque colour: the colour.
+                    const __m128i cv = _mm_set1_epi32(int(colour));
+                    __m128i* o = reinterpret_cast<__m128i*>(p + x);
+                    _mm_storeu_si128(o, cv);
+                    _mm_storeu_si128(o + 1, cv);
+                    _mm_storeu_si128(o + 2, cv);
+                    _mm_storeu_si128(o + 3, cv);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + x), _mm_setzero_si128());
+                    std::memset(st + x, kSettled, 16);
+                    drawn_ = true;
+                    x += 16;
+                    continue;
+                }
+                if (full == 0xFFFF) {
+                    // A see-through colour covering sixteen pixels whole, with nothing or
+                    // something opaque under all of them: blended at once.
+                    uint8_t first = st[x];
+                    bool same = first == kEmpty || first == kSettled;
+                    for (int k = 1; k < 16 && same; ++k) same = st[x + k] == first;
+                    if (same) {
+                        const __m128i cv = _mm_set1_epi32(int(colour));
+                        __m128i* o = reinterpret_cast<__m128i*>(p + x);
+                        for (int k = 0; k < 4; ++k)
+                            _mm_storeu_si128(o + k, first == kEmpty ? cv : over4(cv, _mm_loadu_si128(o + k)));
+                        if (first == kEmpty) std::memset(st + x, kSingle, 16);
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + x), _mm_setzero_si128());
+                        drawn_ = true;
+                        x += 16;
+                        continue;
+                    }
+                }
+            }
+#endif
+            const uint32_t m = t[x];
+            if (m) {
+                t[x] = 0;
+                const uint32_t i = uint32_t(y) * uint32_t(pic_.w) + uint32_t(x);
+                const uint32_t pv = mul4(colour, m, pLerp ? 0x7F : 0x80);
+                const uint32_t dv = pLerp == dLerp ? pv : mul4(colour, m, dLerp ? 0x7F : 0x80);
+                onePixel(p + x, st + x, i, pv, dv, pLerp, dLerp, dLerp ? m == 255 : dv >= 0xFF000000u);
+            }
+            ++x;
+        }
+    }
 }
 
 void LayerStack::add(const Pixels& layer, Box box, const LayerPaint& paint) {
@@ -307,37 +485,59 @@ void LayerStack::add(const Pixels& layer, Box box, const LayerPaint& paint) {
                 continue;
             }
             t[x] = 0;
-            drawn_ = true;
             const uint32_t i = uint32_t(y) * uint32_t(pic_.w) + uint32_t(x);
-            const uint32_t m = v >> 24;  // a colour layer holds its coverage
-            const uint32_t before = p[x];
-            // The layer's value as it goes into the picture.
-            const uint32_t pv = !paint.colour ? v : mul4(colour, m, pLerp ? 0x7F : 0x80);
-            p[x] = pLerp ? lerpPixel(pv, before) : overPixel(pv, before);
-            // And as it would be drawn straight (only needed when the pixel is listed).
-            auto dv = [&] { return pLerp == dLerp ? pv : mul4(colour, m, dLerp ? 0x7F : 0x80); };
-            uint8_t& s = st[x];
-            if (s == kSettled) {
-                // Opaque below: picture and straight drawing agree from here on.
-            } else if (dLerp ? m == 255 && (colour >> 24) == 255 : (dv() >> 24) == 255) {
-                s = kSettled;
-            } else if (s == kEmpty) {
-                if (dLerp) {
-                    s = kSingleLerp;  // the picture holds the value; shown Cairo's way
-                    singles_.push_back(i);
-                } else if (pv == dv()) {
-                    s = kSingle;
-                } else {
-                    s = kListed;
-                    log_.push_back({i, dv(), false});
-                }
+            if (!paint.colour) {
+                onePixel(p + x, st + x, i, v, v, false, false, v >= 0xFF000000u);
             } else {
-                if (s != kListed) {
-                    // A second see-through layer: from here the order matters.
-                    log_.push_back({i, before, s == kSingleLerp});
-                    s = kListed;
+                const uint32_t m = v >> 24;  // a colour layer holds its coverage
+                const uint32_t pv = mul4(colour, m, pLerp ? 0x7F : 0x80);
+                const uint32_t dv = pLerp == dLerp ? pv : mul4(colour, m, dLerp ? 0x7F : 0x80);
+                onePixel(p + x, st + x, i, pv, dv, pLerp, dLerp, dLerp ? m == 255 : dv >= 0xFF000000u);
+            }
+            ++x;
+        }
+    }
+}
+
+void LayerStack::addDrawn(Box box, const LayerPaint& paint) {
+    box = box.intersect({0, 0, pic_.w, pic_.h});
+    const uint8_t partial = paint.colour ? kSingleLerp : kSingle;
+    for (int y = box.y; y < box.bottom(); ++y) {
+        const uint32_t* p = pic_.row(y);
+        uint8_t* st = state_ + int64_t(y) * pic_.w;
+        int x = box.x;
+        const int end = box.right();
+        while (x < end) {
+#if defined(__SSE2__)
+            // Sixteen pixels left clear, or all opaque, at once.
+            if (x + 16 <= end) {
+                const __m128i* q = reinterpret_cast<const __m128i*>(p + x);
+                __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
+                        d = _mm_loadu_si128(q + 3);
+                __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) {
+                    x += 16;
+                    continue;
                 }
-                log_.push_back({i, dv(), dLerp});
+                const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+                __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF) {
+                    std::memset(st + x, kSettled, 16);
+                    drawn_ = true;
+                    x += 16;
+                    continue;
+                }
+            }
+#endif
+            const uint32_t v = p[x];
+            if (v) {
+                drawn_ = true;
+                if (v >= 0xFF000000u) {
+                    st[x] = kSettled;
+                } else {
+                    st[x] = partial;
+                    if (partial == kSingleLerp) singles_.push_back(uint32_t(y) * uint32_t(pic_.w) + uint32_t(x));
+                }
             }
             ++x;
         }

@@ -34,8 +34,9 @@ public:
     ~PicturePool();
     PicturePool(const PicturePool&) = delete;
     PicturePool& operator=(const PicturePool&) = delete;
-    // A cleared ARGB32 surface of w x h (stride w * 4); null when memory runs out.
-    cairo_surface_t* take(int w, int h);
+    // An ARGB32 surface of w x h (stride w * 4), cleared unless the caller clears it itself;
+    // null when memory runs out.
+    cairo_surface_t* take(int w, int h, bool cleared = true);
     // Memory kept for later that has not been asked for lately goes back to the system.
     void endFrame();
     int64_t freeBytes() const;
@@ -58,6 +59,10 @@ struct Pixels {
 
 // src OVER dst over w x h pixels, byte for byte what Cairo's (pixman's) OVER gives.
 void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h);
+
+// A large box of the picture whose pixels are all opaque (empty: none): the rows' longest opaque
+// runs, intersected over the band of rows that gives the most area.
+Box opaqueBox(const Pixels& p);
 
 // One premultiplied pixel over another, as pixman does it (rounded, each channel saturated).
 uint32_t overPixel(uint32_t s, uint32_t d);
@@ -96,11 +101,17 @@ public:
     LayerStack(const Pixels& picture, std::vector<uint8_t>& scratch);
     // Merges the layer's pixels inside box into the picture and clears them in layer.
     void add(const Pixels& layer, Box box, const LayerPaint& paint);
+    // The same for a colour layer drawn as coverage alone, a byte a pixel (stride in bytes).
+    void addCoverage(uint8_t* coverage, int stride, Box box, const LayerPaint& paint);
+    // The first layer, drawn by Cairo straight into the clear picture inside box (a colour Cairo
+    // takes as opaque, or a pattern).
+    void addDrawn(Box box, const LayerPaint& paint);
     bool blank() const { return !drawn_; }
     // The mixed pixels, once every layer is in.
     Mixed finish();
 
 private:
+    void onePixel(uint32_t* p, uint8_t* st, uint32_t i, uint32_t pv, uint32_t dv, bool pLerp, bool dLerp, bool dSettled);
     Pixels pic_;
     uint8_t* state_;
     bool drawn_ = false;

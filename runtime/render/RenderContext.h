@@ -121,6 +121,8 @@ struct Tile {
     cairo_surface_t* surface = nullptr;  // null: not drawn yet, or nothing visible in it
     bool drawn = false;
     Box solid;                           // pixels that are all opaque, in the tile's own pixels
+    bool scanned = false;                // solid is the picture's own, not only its geometry's
+    uint64_t drawnFrame = 0;
     std::shared_ptr<const Mixed> mixed;  // until the tile is first shown
 };
 
@@ -149,8 +151,14 @@ struct RenderCache {
     std::unordered_map<const DisplayObject*, LeafEntry> leaves;
     int64_t leafPixels = 0;
     uint64_t frame = 0;
+    // Pixels of kept pictures looked over for their opaque box this frame: pictures are looked
+    // over once, in a frame after the one that made them, a few each frame.
+    int64_t scanBudget = 0;
+    static constexpr int64_t SCAN_BUDGET = int64_t(2) << 20;
+    static constexpr int64_t SCANNED_FROM = 256 * 256;  // smaller pictures keep their geometry's box
     PicturePool pool;
-    std::vector<uint32_t> layer;  // one layer of a picture being built; clear between layers
+    std::vector<uint32_t> layer;     // one layer of a picture being built; clear between layers
+    std::vector<uint8_t> coverage;   // the same for a colour's coverage
     std::vector<uint8_t> layerState;
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled

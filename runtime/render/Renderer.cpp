@@ -252,10 +252,26 @@ void writePicture(const render::Target& t, const Op& op, Box box) {
     box = box.intersect(op.box).intersect(t.clip);
     if (box.empty()) return;
     render::Pixels src = render::Pixels::of(op.picture);
-    if (op.mixed)
+    if (op.mixed) {
         render::compositeLayered(t.px, op.box.x, op.box.y, src, *op.mixed, box);
-    else
-        render::compositeOver(t.px, box.x, box.y, src, box.x - op.box.x, box.y - op.box.y, box.w, box.h);
+        return;
+    }
+    auto over = [&](Box b) {
+        if (!b.empty())
+            render::compositeOver(t.px, b.x, b.y, src, b.x - op.box.x, b.y - op.box.y, b.w, b.h);
+    };
+    // The opaque box is copied row by row: what blending it gives, at the speed of a copy.
+    Box solid = op.solid.intersect(box);
+    if (solid.empty()) {
+        over(box);
+        return;
+    }
+    over({box.x, box.y, box.w, solid.y - box.y});
+    over({box.x, solid.bottom(), box.w, box.bottom() - solid.bottom()});
+    over({box.x, solid.y, solid.x - box.x, solid.h});
+    over({solid.right(), solid.y, box.right() - solid.right(), solid.h});
+    for (int y = solid.y; y < solid.bottom(); ++y)
+        std::memcpy(t.px.row(y) + solid.x, src.row(y - op.box.y) + (solid.x - op.box.x), size_t(solid.w) * 4);
 }
 
 // Runs the frame's drawings in order, each only where no later opaque box covers it. Opaque

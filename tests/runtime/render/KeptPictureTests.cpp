@@ -121,26 +121,27 @@ TEST(KeptPictures, ALayeredPictureShowsExactlyAsItsLayersDrawnInTurn) {
     cairo_destroy(b);
 
     cairo_surface_t* picture = image(w, h);
-    cairo_surface_t* layer = image(w, h);
+    // Each layer's coverage, a byte a pixel; cleared by the stack as it merges it.
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    const int stride = cairo_image_surface_get_stride(layer);
     std::vector<uint8_t> scratch;
     LayerStack stack(Pixels::of(picture), scratch);
     bool first = true;
     for (auto& l : layers) {
-        std::memset(pixelsOf(layer), 0, size_t(w) * h * 4);
-        cairo_surface_mark_dirty(layer);
         cairo_t* cr = cairo_create(layer);
         drawLayer(cr, l, true);
         cairo_destroy(cr);
         cairo_surface_flush(layer);
         LayerPaint paint = LayerPaint::ofColour(l.r, l.g, l.b, l.a);
         paint.onClear = std::exchange(first, false);  // kept was made by Cairo, known to be clear
-        stack.add(Pixels::of(layer), {0, 0, w, h}, paint);
+        stack.addCoverage(cairo_image_surface_get_data(layer), stride, {0, 0, w, h}, paint);
+        cairo_surface_mark_dirty(layer);
     }
     EXPECT_FALSE(stack.blank());
     Mixed mixed = stack.finish();
     EXPECT_FALSE(mixed.empty());  // the circles overlap at their soft edges
     EXPECT_TRUE(bytesOf(picture) == bytesOf(kept));
-    for (uint32_t v : bytesOf(layer)) ASSERT_EQ(v, 0u);  // each layer is cleared as it goes in
+    for (int i = 0; i < stride * h; ++i) ASSERT_EQ(cairo_image_surface_get_data(layer)[i], 0);  // cleared as merged
 
     cairo_surface_t* shown = image(w, h);
     backdrop(shown);
