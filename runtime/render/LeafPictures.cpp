@@ -18,20 +18,16 @@
 
 namespace rt::render {
 
-RenderCache::~RenderCache() {
-    for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
-    for (auto& [k, e] : leaves)
-        for (auto& t : e.tiles)
-            if (t.surface) cairo_surface_destroy(t.surface);
+KeptArt::~KeptArt() {
+    for (auto& t : tiles)
+        if (t.surface) cairo_surface_destroy(t.surface);
+    if (counted) *counted -= pixels;
 }
 
-void RenderCache::dropLeafPicture(LeafEntry& e) {
-    for (auto& t : e.tiles)
-        if (t.surface) cairo_surface_destroy(t.surface);
-    e.tiles.clear();
-    leafPixels -= e.pixels;
-    e.pixels = 0;
-    e.kept = false;
+RenderCache::~RenderCache() {
+    for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
+    leaves.clear();
+    arts.clear();
 }
 
 void RenderCache::prune() {
@@ -44,15 +40,32 @@ void RenderCache::prune() {
         }
     }
     for (auto it = leaves.begin(); it != leaves.end();) {
-        if (it->second.life.expired() || frame - it->second.lastUsed > 30) {
-            dropLeafPicture(it->second);
+        if (it->second.life.expired() || frame - it->second.lastUsed > 30)
             it = leaves.erase(it);
-        } else {
+        else
             ++it;
-        }
+    }
+    for (auto it = arts.begin(); it != arts.end();) {
+        if (it->second.use_count() == 1 && frame - it->second->lastUsed > ART_KEPT)
+            it = arts.erase(it);
+        else
+            ++it;
     }
     pool.endFrame();
     scanBudget = SCAN_BUDGET;
+}
+
+bool RenderCache::roomFor(int64_t more) {
+    while (leafPixels + more > LEAF_BUDGET) {
+        auto oldest = arts.end();
+        for (auto it = arts.begin(); it != arts.end(); ++it)
+            if (it->second.use_count() == 1 && it->second->pixels > 0 &&
+                (oldest == arts.end() || it->second->lastUsed < oldest->second->lastUsed))
+                oldest = it;
+        if (oldest == arts.end()) return false;
+        arts.erase(oldest);
+    }
+    return true;
 }
 
 RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }
@@ -283,6 +296,83 @@ bool drawTextTile(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& 
 
 }  // namespace
 
+namespace {
+
+// What a graphics draws: its paths, their styles and points.
+uint64_t contentOf(const Graphics& g) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    };
+    auto num = [&mix](double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        mix(v);
+    };
+    for (const auto& p : g.paths()) {
+        mix(uint64_t(p.evenOdd) | uint64_t(p.fill.has_value()) << 1 | uint64_t(p.line.has_value()) << 2);
+        if (p.fill) {
+            mix(p.fill->color), num(p.fill->alpha);
+            if (const auto& gr = p.fill->gradient) {
+                mix(gr->radial), mix(gr->colors.size());
+                for (auto c : gr->colors) mix(c);
+                for (auto a : gr->alphas) num(a);
+                for (auto r : gr->ratios) num(r);
+                num(gr->matrix.a), num(gr->matrix.b), num(gr->matrix.c), num(gr->matrix.d);
+                num(gr->matrix.tx), num(gr->matrix.ty);
+            }
+        }
+        if (p.line) num(p.line->thickness), mix(p.line->color), num(p.line->alpha);
+        for (const auto& c : p.contours) {
+            mix(c.size());
+            for (const auto& pt : c) num(pt.x), num(pt.y);
+        }
+    }
+    return h;
+}
+
+// Lays out a new art's picture: its box, and its tiles for art much larger than the view.
+std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, double ix,
+                                  double iy) {
+    // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
+    Rectangle local = g ? g->bounds() : Rectangle{};
+    if (tf) local = local.unite(tf->contentBounds());
+    Rectangle box = m.transformRect(local);
+    if (local.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+        !std::isfinite(box.height))
+        return nullptr;
+    box.inflate(2, 2);
+    double bx0 = std::floor(box.x), by0 = std::floor(box.y);
+    double bw = std::ceil(box.right()) - bx0, bh = std::ceil(box.bottom()) - by0;
+    const bool tiled = !tf && (bw > RenderCache::TILED_FROM || bh > RenderCache::TILED_FROM);
+    if (!(bw > 0 && bh > 0) || bw * bh > double(tiled ? TILED_MAX : LEAF_MAX)) return nullptr;
+    auto e = std::make_shared<KeptArt>();
+    e->fx = m.tx - ix, e->fy = m.ty - iy, e->mtx = m.tx, e->mty = m.ty, e->ix = int(ix), e->iy = int(iy);
+    e->ox = int(bx0 - ix), e->oy = int(by0 - iy), e->w = int(bw), e->h = int(bh);
+    if (!tiled) {
+        Tile t;
+        t.box = {e->ox, e->oy, e->w, e->h};
+        e->tiles.push_back(std::move(t));
+        return e;
+    }
+    // The view cuts the art where the grid does: the tile in view is drawn as the frame itself
+    // would draw the art.
+    const Box view = c.area.empty() ? Box{e->ix, e->iy, int(Stage::DESIGN_WIDTH), int(Stage::DESIGN_HEIGHT)} : c.area;
+    const int gx = view.x - e->ix, gy = view.y - e->iy;  // a grid line, from the origin
+    auto firstLine = [](int line, int from, int step) { return line - int(std::ceil(double(line - from) / step)) * step; };
+    for (int y = firstLine(gy, e->oy, view.h); y < e->oy + e->h; y += view.h)
+        for (int x = firstLine(gx, e->ox, view.w); x < e->ox + e->w; x += view.w) {
+            Tile t;
+            int x0 = std::max(x, e->ox), y0 = std::max(y, e->oy);
+            t.box = {x0, y0, std::min(x + view.w, e->ox + e->w) - x0, std::min(y + view.h, e->oy + e->h) - y0};
+            if (!t.box.empty()) e->tiles.push_back(std::move(t));
+        }
+    return e;
+}
+
+}  // namespace
+
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct) {
     if (!c.cache || c.maskMode) return false;
@@ -306,90 +396,86 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     // whole pixel until it comes to rest, where the picture is made again for its exact place.
     const bool moving = e.seenTick + 1 >= tick && (fx != e.seenFx || fy != e.seenFy);
     e.seenTick = tick, e.seenFx = fx, e.seenFy = fy;
-    bool firstSight = false;
+    // The key of vector art under this matrix at this part of a pixel (text and huge art keep their own).
+    auto keyOf = [&]() -> uint64_t {
+        if (tf || !g) return 0;
+        if (e.contentVersion != g->version()) e.contentHash = contentOf(*g), e.contentVersion = g->version();
+        Hash k;
+        k.add(e.contentHash), k.add(g->paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d);
+        k.add(ct), k.add(fx), k.add(fy);
+        return k.h | 1;
+    };
+    // Showing this drawing for the first time: exactly as drawing it straight would.
+    bool exact = false;
+    uint64_t key = 0;
     if (fresh || e.life.expired() || e.signature != hs.h) {
         // New art, or art changed after standing still, is drawn once into its picture and shown
-        // from it now; art that changes frame after frame is drawn straight until it rests.
+        // from it now; art that changes frame after frame is drawn straight until it rests,
+        // unless its picture is kept already.
         const bool settled = fresh || e.life.expired() || cache.frame - e.signedFrame > 1;
-        cache.dropLeafPicture(e);
+        if (e.life.expired()) e.contentVersion = ~uint64_t(0);  // another object at the same address
+        e.art.reset();
         e.life = o.lifeToken();
         e.signature = hs.h;
         e.signedFrame = cache.frame;
-        if (!settled || tf || !g) return false;
-        firstSight = true;
-    }
-    if (e.kept && (fx != e.fx || fy != e.fy)) {
-        if (moving) {
-            ix = std::round(m.tx - e.fx);
-            iy = std::round(m.ty - e.fy);
-        } else {
-            cache.dropLeafPicture(e);
-        }
-    }
-    if (!e.kept) {
-        // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
-        Rectangle local = g ? g->bounds() : Rectangle{};
-        if (tf) local = local.unite(tf->contentBounds());
-        Rectangle box = m.transformRect(local);
-        if (local.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
-            !std::isfinite(box.height))
+        if (tf || !g) return false;
+        exact = true;
+        key = keyOf();
+        if (auto found = cache.arts.find(key); found != cache.arts.end())
+            e.art = found->second;
+        else if (!settled)
             return false;
-        box.inflate(2, 2);
-        double bx0 = std::floor(box.x), by0 = std::floor(box.y);
-        double bw = std::ceil(box.right()) - bx0, bh = std::ceil(box.bottom()) - by0;
-        const bool tiled = !tf && (bw > RenderCache::TILED_FROM || bh > RenderCache::TILED_FROM);
-        if (!(bw > 0 && bh > 0) || bw * bh > double(tiled ? TILED_MAX : LEAF_MAX)) return false;
-        e.kept = true;
-        e.fx = fx, e.fy = fy, e.mtx = m.tx, e.mty = m.ty, e.ix = int(ix), e.iy = int(iy);
-        e.ox = int(bx0 - ix), e.oy = int(by0 - iy), e.w = int(bw), e.h = int(bh);
-        if (!tiled) {
-            Tile t;
-            t.box = {e.ox, e.oy, e.w, e.h};
-            e.tiles.push_back(std::move(t));
+    } else if (e.art && (fx != e.art->fx || fy != e.art->fy)) {
+        if (moving) {
+            ix = std::round(m.tx - e.art->fx);
+            iy = std::round(m.ty - e.art->fy);
         } else {
-            // The view cuts the art where the grid does: the tile in view is drawn as the frame
-            // itself would draw the art.
-            const Box view = c.area.empty() ? Box{e.ix, e.iy, int(Stage::DESIGN_WIDTH), int(Stage::DESIGN_HEIGHT)} : c.area;
-            const int gx = view.x - e.ix, gy = view.y - e.iy;  // a grid line, from the origin
-            auto firstLine = [](int line, int from, int step) {
-                return line - int(std::ceil(double(line - from) / step)) * step;
-            };
-            for (int y = firstLine(gy, e.oy, view.h); y < e.oy + e.h; y += view.h)
-                for (int x = firstLine(gx, e.ox, view.w); x < e.ox + e.w; x += view.w) {
-                    Tile t;
-                    int x0 = std::max(x, e.ox), y0 = std::max(y, e.oy);
-                    t.box = {x0, y0, std::min(x + view.w, e.ox + e.w) - x0, std::min(y + view.h, e.oy + e.h) - y0};
-                    if (!t.box.empty()) e.tiles.push_back(std::move(t));
-                }
+            e.art.reset();
         }
     }
+    if (!e.art) {
+        if (!key) key = keyOf();
+        if (auto found = key ? cache.arts.find(key) : cache.arts.end(); found != cache.arts.end()) {
+            e.art = found->second;
+        } else {
+            e.art = setUpArt(c, g, tf, m, ix, iy);
+            if (!e.art) return false;
+            e.art->counted = &cache.leafPixels;
+            // Tiled art keeps its own grid: it is not shared.
+            if (key && e.art->tiles.size() == 1) {
+                e.art->key = key;
+                cache.arts.emplace(key, e.art);
+            }
+        }
+    }
+    KeptArt& art = *e.art;
+    art.lastUsed = cache.frame;
     // The tiles in view; those not drawn yet are drawn now, within the budget.
     const int x0 = int(ix), y0 = int(iy);
     auto deviceBox = [&](const Tile& t) { return Box{x0 + t.box.x, y0 + t.box.y, t.box.w, t.box.h}; };
     std::vector<Tile*> shown;
     int64_t toDraw = 0;
-    for (auto& t : e.tiles) {
+    for (auto& t : art.tiles) {
         if (!c.area.empty() && deviceBox(t).intersect(c.area).empty()) continue;
         shown.push_back(&t);
         if (!t.drawn) toDraw += t.box.area();
     }
-    if (cache.leafPixels + toDraw > RenderCache::LEAF_BUDGET) return false;
-    if (firstSight) {
+    if (exact) {
         // Shown exactly only where the renderer writes the pixels itself.
         for (Tile* t : shown)
             if (!c.target.direct(deviceBox(*t))) return false;
     }
+    if (toDraw && !cache.roomFor(toDraw)) return false;
     for (Tile* t : shown) {
         if (t->drawn) continue;
         Matrix sm = m;
-        sm.tx = e.mtx - double(e.ix + t->box.x);
-        sm.ty = e.mty - double(e.iy + t->box.y);
-        bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t)
-                     : drawVectorTile(cache, *g, sm, ct, *t, firstSight);
+        sm.tx = art.mtx - double(art.ix + t->box.x);
+        sm.ty = art.mty - double(art.iy + t->box.y);
+        bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
         if (!ok) return false;
         t->drawnFrame = cache.frame;
         if (t->surface) {
-            e.pixels += t->box.area();
+            art.pixels += t->box.area();
             cache.leafPixels += t->box.area();
         }
     }
@@ -406,8 +492,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
             }
         }
         Box at = deviceBox(*t);
-        Op op{cairo_surface_reference(t->surface), at, {}, {}, std::move(t->mixed)};
-        t->mixed = nullptr;
+        Op op{cairo_surface_reference(t->surface), at, {}, {}, exact ? t->mixed : nullptr};
         if (!t->solid.empty()) op.solid = {at.x + t->solid.x, at.y + t->solid.y, t->solid.w, t->solid.h};
         if (c.ops) {
             c.ops->push_back(std::move(op));

@@ -123,32 +123,46 @@ struct Tile {
     Box solid;                           // pixels that are all opaque, in the tile's own pixels
     bool scanned = false;                // solid is the picture's own, not only its geometry's
     uint64_t drawnFrame = 0;
-    std::shared_ptr<const Mixed> mixed;  // until the tile is first shown
+    std::shared_ptr<const Mixed> mixed;  // for showing it exactly as drawn straight
 };
 
 // A shape's or text field's own drawing kept as pixels: most of a screen stands still, and
 // compositing a small picture costs far less than filling paths or laying glyphs again. The
 // picture is exact for the same drawing under the same matrix up to a whole-pixel move; while
-// the drawing slides by parts of a pixel it stands in at the nearest whole pixel.
-struct LeafEntry {
-    std::weak_ptr<const void> life;
-    uint64_t signature = 0;
-    uint64_t signedFrame = 0;  // the frame its drawing last changed on
-    bool kept = false;         // its picture's box and tiles are set up
+// the drawing slides by parts of a pixel it stands in at the nearest whole pixel. Vector art is
+// kept by what it is and how it is placed, so leaves that draw the same art the same way (a
+// figure's parts when it comes back, a row of equal stars) share one picture.
+struct KeptArt {
+    uint64_t key = 0;                  // the art and its placement; 0: one leaf's own (text, tiled art)
     int ox = 0, oy = 0, w = 0, h = 0;  // the picture's box from the whole-pixel origin
     double fx = 0, fy = 0;             // the parts of a pixel past that origin it was drawn at
     double mtx = 0, mty = 0;           // the matrix's offset it was set up at, and its whole pixels
     int ix = 0, iy = 0;
-    double seenFx = 0, seenFy = 0;  // where it was last asked for, and on which tick
-    uint64_t seenTick = 0;
     std::vector<Tile> tiles;
     int64_t pixels = 0;  // of its tiles' pictures
+    uint64_t lastUsed = 0;
+    int64_t* counted = nullptr;  // the cache's count of kept pixels, kept true as pictures go
+    KeptArt() = default;
+    KeptArt(const KeptArt&) = delete;
+    KeptArt& operator=(const KeptArt&) = delete;
+    ~KeptArt();
+};
+
+struct LeafEntry {
+    std::weak_ptr<const void> life;
+    uint64_t signature = 0;
+    uint64_t signedFrame = 0;  // the frame its drawing last changed on
+    std::shared_ptr<KeptArt> art;
+    uint64_t contentVersion = ~uint64_t(0), contentHash = 0;  // of its graphics
+    double seenFx = 0, seenFy = 0;  // where it was last asked for, and on which tick
+    uint64_t seenTick = 0;
     uint64_t lastUsed = 0;
 };
 
 struct RenderCache {
     std::unordered_map<const DisplayObject*, GroupEntry> entries;
     std::unordered_map<const DisplayObject*, LeafEntry> leaves;
+    std::unordered_map<uint64_t, std::shared_ptr<KeptArt>> arts;  // shared vector art by its key
     int64_t leafPixels = 0;
     uint64_t frame = 0;
     // Pixels of kept pictures looked over for their opaque box this frame: pictures are looked
@@ -162,12 +176,14 @@ struct RenderCache {
     std::vector<uint8_t> layerState;
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
+    static constexpr uint64_t ART_KEPT = 300;                  // frames shared art no leaf shows is kept
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
     RenderCache& operator=(const RenderCache&) = delete;
     ~RenderCache();
-    void dropLeafPicture(LeafEntry& e);
     void prune();
+    // Room for this many more pixels of pictures, dropping the art no leaf shows, oldest first.
+    bool roomFor(int64_t pixels);
 };
 
 RenderCache* currentCache();
