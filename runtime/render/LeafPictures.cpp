@@ -139,15 +139,12 @@ Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& 
 bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
                     bool keepMixed) {
     const int w = tile.box.w, h = tile.box.h;
-    // Cleared by Cairo, so that it knows the picture is clear, as one it makes itself is: that
-    // changes how the first drawing into it is blended.
-    cairo_surface_t* pic = cache.pool.take(w, h, false);
+    cairo_surface_t* pic = cache.pool.take(w, h);
     if (!pic) return false;
+    // Cairo draws the first layer into the picture itself when that blends the same whether or
+    // not it knows the picture is clear (as it would know one it made itself): an opaque colour
+    // or a pattern.
     cairo_t* pcr = cairo_create(pic);
-    cairo_set_operator(pcr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(pcr);
-    cairo_set_operator(pcr, CAIRO_OPERATOR_OVER);
-    cairo_surface_flush(pic);
     // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
     // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
     // only their coverage, a byte a pixel; patterns are drawn as they are.

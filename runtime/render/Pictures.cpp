@@ -23,7 +23,7 @@ Box Box::intersect(const Box& o) const {
 
 namespace {
 constexpr int64_t kKeepBytes = int64_t(48) << 20;  // free memory kept for reuse at most
-constexpr uint64_t kKeepFrames = 120;               // a free buffer not asked for this long goes
+constexpr uint64_t kKeepFrames = 900;               // a free buffer not asked for this long goes
 const cairo_user_data_key_t kPoolKey{};
 
 size_t roundUp(size_t n) { return (n + 4095) & ~size_t(4095); }
@@ -38,7 +38,7 @@ struct PicturePool::Shared {
     std::mutex lock;
     std::multimap<size_t, Buffer> free;  // by capacity
     int64_t freeBytes = 0;
-    int64_t reused = 0;
+    int64_t reused = 0, fresh = 0;
     uint64_t frame = 0;
     bool closed = false;  // the pool is gone: buffers coming back are released
 
@@ -85,7 +85,7 @@ PicturePool::~PicturePool() {
     shared_->closed = true;
 }
 
-cairo_surface_t* PicturePool::take(int w, int h, bool cleared) {
+cairo_surface_t* PicturePool::take(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     const size_t bytes = size_t(w) * size_t(h) * 4;
     Shared::Buffer b;
@@ -101,8 +101,12 @@ cairo_surface_t* PicturePool::take(int w, int h, bool cleared) {
         }
     }
     if (b.p) {
-        if (cleared) std::memset(b.p, 0, bytes);
+        std::memset(b.p, 0, bytes);
     } else {
+        std::lock_guard<std::mutex> g(shared_->lock);
+        ++shared_->fresh;
+    }
+    if (!b.p) {
         // Fresh memory comes cleared from the system.
         b.cap = roundUp(bytes);
         b.p = std::calloc(1, b.cap);
@@ -142,6 +146,11 @@ void PicturePool::endFrame() {
 int64_t PicturePool::freeBytes() const {
     std::lock_guard<std::mutex> g(shared_->lock);
     return shared_->freeBytes;
+}
+
+int64_t PicturePool::fresh() const {
+    std::lock_guard<std::mutex> g(shared_->lock);
+    return shared_->fresh;
 }
 
 int64_t PicturePool::reused() const {

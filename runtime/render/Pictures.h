@@ -34,13 +34,13 @@ public:
     ~PicturePool();
     PicturePool(const PicturePool&) = delete;
     PicturePool& operator=(const PicturePool&) = delete;
-    // An ARGB32 surface of w x h (stride w * 4), cleared unless the caller clears it itself;
-    // null when memory runs out.
-    cairo_surface_t* take(int w, int h, bool cleared = true);
+    // A cleared ARGB32 surface of w x h (stride w * 4); null when memory runs out.
+    cairo_surface_t* take(int w, int h);
     // Memory kept for later that has not been asked for lately goes back to the system.
     void endFrame();
     int64_t freeBytes() const;
-    int64_t reused() const;  // buffers handed out again (for tests)
+    int64_t reused() const;  // buffers handed out again
+    int64_t fresh() const;   // buffers asked of the system
 
     struct Shared;  // outlives the pool while its surfaces live
 

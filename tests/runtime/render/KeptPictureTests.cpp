@@ -198,7 +198,7 @@ TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
         EXPECT_EQ(pool.reused(), 1);
         cairo_surface_destroy(big);
         // Memory not asked for again goes back to the system after a while.
-        for (int i = 0; i < 200; ++i) pool.endFrame();
+        for (int i = 0; i < 1000; ++i) pool.endFrame();
         EXPECT_EQ(pool.freeBytes(), 0);
         EXPECT_EQ(pool.take(0, 10), nullptr);
         late = pool.take(16, 16);
