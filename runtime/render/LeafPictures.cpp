@@ -39,6 +39,13 @@ void RenderCache::prune() {
             ++it;
         }
     }
+    // Leaves and art are looked over every few frames: a picture goes within a few frames of
+    // its time either way.
+    if (frame % 4 != 0) {
+        pool.endFrame();
+        scanBudget = SCAN_BUDGET;
+        return;
+    }
     for (auto it = leaves.begin(); it != leaves.end();) {
         if (it->second.life.expired() || frame - it->second.lastUsed > 30)
             it = leaves.erase(it);
@@ -450,7 +457,8 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     // The tiles in view; those not drawn yet are drawn now, within the budget.
     const int x0 = int(ix), y0 = int(iy);
     auto deviceBox = [&](const Tile& t) { return Box{x0 + t.box.x, y0 + t.box.y, t.box.w, t.box.h}; };
-    std::vector<Tile*> shown;
+    std::vector<Tile*>& shown = cache.shown;
+    shown.clear();
     int64_t toDraw = 0;
     for (auto& t : art.tiles) {
         if (!c.area.empty() && deviceBox(t).intersect(c.area).empty()) continue;

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace rt::render {
 
@@ -319,8 +322,51 @@ Box opaqueBox(const Pixels& p) {
     return b;
 }
 
-void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h) {
-    for (int y = 0; y < h; ++y) overRow(dst.row(dy + y) + dx, src.row(sy + y) + sx, w);
+namespace {
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at once where the processor has AVX2: the same arithmetic as over4.
+__attribute__((target("avx2"))) void overRowAvx2(uint32_t* d, const uint32_t* s, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i m00ff = _mm256_set1_epi16(0x00FF), m0080 = _mm256_set1_epi16(0x0080),
+                  m0101 = _mm256_set1_epi16(0x0101);
+    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alpha), alpha)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sv, zero)) == -1) continue;
+        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i alo = _mm256_xor_si256(_mm256_shuffle_epi8(slo, alphaLanes), m00ff);
+        __m256i ahi = _mm256_xor_si256(_mm256_shuffle_epi8(shi, alphaLanes), m00ff);
+        __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
+        dlo = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dlo, alo), m0080), m0101);
+        dhi = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dhi, ahi), m0080), m0101);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(sv, _mm256_packus_epi16(dlo, dhi)));
+    }
+    for (; i < n; ++i) {
+        uint32_t v = s[i];
+        if (v >= 0xFF000000u) d[i] = v;
+        else if (v) d[i] = overPixel(v, d[i]);
+    }
+}
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#else
+const bool hasAvx2 = false;
+void overRowAvx2(uint32_t* d, const uint32_t* s, int n) { overRow(d, s, n); }
+#endif
+}  // namespace
+
+void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h, bool wide) {
+    if (wide && hasAvx2)
+        for (int y = 0; y < h; ++y) overRowAvx2(dst.row(dy + y) + dx, src.row(sy + y) + sx, w);
+    else
+        for (int y = 0; y < h; ++y) overRow(dst.row(dy + y) + dx, src.row(sy + y) + sx, w);
 }
 
 // --- pictures built layer by layer

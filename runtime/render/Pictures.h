@@ -57,8 +57,10 @@ struct Pixels {
     static Pixels of(cairo_surface_t* s);  // empty unless an ARGB32 image surface
 };
 
-// src OVER dst over w x h pixels, byte for byte what Cairo's (pixman's) OVER gives.
-void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h);
+// src OVER dst over w x h pixels, byte for byte what Cairo's (pixman's) OVER gives. wide: with
+// the widest instructions the processor has (false: the ones every x86-64 has, for tests).
+void compositeOver(const Pixels& dst, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h,
+                   bool wide = true);
 
 // A large box of the picture whose pixels are all opaque (empty: none): the rows' longest opaque
 // runs, intersected over the band of rows that gives the most area.

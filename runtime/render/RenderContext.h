@@ -4,6 +4,7 @@
 // the frame's list of drawings, and the pictures kept per runtime.
 #include <cairo.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <memory>
@@ -78,11 +79,19 @@ void drawPictureNow(Ctx& c, const Op& op);
 
 // --- drawing the art
 
+// A running hash of values, a word at a time (signatures of drawings, compared for equality only).
 struct Hash {
     uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void add(const T& v) {
@@ -174,6 +183,7 @@ struct RenderCache {
     std::vector<uint32_t> layer;     // one layer of a picture being built; clear between layers
     std::vector<uint8_t> coverage;   // the same for a colour's coverage
     std::vector<uint8_t> layerState;
+    std::vector<Tile*> shown;  // a leaf's tiles in view
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
     static constexpr uint64_t ART_KEPT = 300;                  // frames shared art no leaf shows is kept

@@ -49,12 +49,14 @@ TEST(KeptPictures, CompositingGivesCairosBytesForEveryPixelPair) {
     cairo_surface_t* src = image(w, h);
     cairo_surface_t* viaCairo = image(w, h);
     cairo_surface_t* ours = image(w, h);
+    cairo_surface_t* narrow = image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             pixelsOf(src)[y * w + x] = source(x, y);
             // Destinations: every level, with the channels apart (not always a valid premultiplied pixel).
             uint32_t d = uint32_t(x % 256);
-            pixelsOf(viaCairo)[y * w + x] = pixelsOf(ours)[y * w + x] = d << 24 | (255 - d) << 16 | d << 8 | (d * 3 % 256);
+            pixelsOf(viaCairo)[y * w + x] = pixelsOf(ours)[y * w + x] = pixelsOf(narrow)[y * w + x] =
+                d << 24 | (255 - d) << 16 | d << 8 | (d * 3 % 256);
         }
     cairo_surface_mark_dirty(src);
     cairo_surface_mark_dirty(viaCairo);
@@ -62,8 +64,13 @@ TEST(KeptPictures, CompositingGivesCairosBytesForEveryPixelPair) {
     cairo_set_source_surface(cr, src, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    compositeOver(Pixels::of(ours), 0, 0, Pixels::of(src), 0, 0, w, h);
-    EXPECT_TRUE(bytesOf(ours) == bytesOf(viaCairo));
+    // In pieces off the vector width, with the widest instructions there are and the narrower ones.
+    for (auto [target, wide] : {std::pair{ours, true}, std::pair{narrow, false}}) {
+        compositeOver(Pixels::of(target), 3, 0, Pixels::of(src), 3, 0, w - 8, h, wide);
+        compositeOver(Pixels::of(target), 0, 0, Pixels::of(src), 0, 0, 3, h, wide);
+        compositeOver(Pixels::of(target), w - 5, 0, Pixels::of(src), w - 5, 0, 5, h, wide);
+        EXPECT_TRUE(bytesOf(target) == bytesOf(viaCairo)) << (wide ? "wide" : "narrow");
+    }
     // One pixel at a time, as the tails of rows are done.
     const uint32_t at5 = uint32_t(5) << 24 | 250u << 16 | 5u << 8 | 15u;
     for (int y = 0; y < h; y += 7)
@@ -71,6 +78,7 @@ TEST(KeptPictures, CompositingGivesCairosBytesForEveryPixelPair) {
     cairo_surface_destroy(src);
     cairo_surface_destroy(viaCairo);
     cairo_surface_destroy(ours);
+    cairo_surface_destroy(narrow);
 }
 
 // Overlapping see-through and opaque layers, each drawn alone and merged: the picture is what
