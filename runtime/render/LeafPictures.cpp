@@ -14,6 +14,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/RenderContext.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 
 namespace rt::render {
@@ -73,6 +74,25 @@ bool RenderCache::roomFor(int64_t more) {
         arts.erase(oldest);
     }
     return true;
+}
+
+KeptStats keptStats() {
+    KeptStats k;
+    RenderCache* c = currentCache();
+    if (!c) return k;
+    k.pixels = c->leafPixels;
+    k.arts = c->arts.size();
+    std::vector<const KeptArt*> seen;
+    auto count = [&](const KeptArt* a) {
+        if (!a || std::find(seen.begin(), seen.end(), a) != seen.end()) return;
+        seen.push_back(a);
+        for (auto& t : a->tiles) k.tiles += t.surface != nullptr;
+    };
+    for (auto& [key, a] : c->arts) count(a.get());
+    for (auto& [o, e] : c->leaves) count(e.art.get());
+    k.reused = c->pool.reused();
+    k.fresh = c->pool.fresh();
+    return k;
 }
 
 RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }

@@ -7,12 +7,15 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Pictures.h"
@@ -214,4 +217,181 @@ TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
     // Still usable after the pool is gone; its memory is freed with it.
     pixelsOf(late)[0] = 0xFFFFFFFF;
     cairo_surface_destroy(late);
+}
+
+// --- in the renderer
+
+namespace {
+
+// Art with what the game's art has: an opaque fill with an outline, a see-through fill over it,
+// a hairline; shifted by `tone` so that each tone is art of its own.
+void paintArt(Graphics& g, uint32_t tone) {
+    g.clear();
+    g.lineStyle(3, 0x203040 + tone);
+    g.beginFill(0xC04060 + tone);
+    g.drawRoundRect(0, 0, 160, 90, 24);
+    g.endFill();
+    g.lineStyle(NAN);
+    g.beginFill(0x40A0E0 + tone, 0.55);
+    g.drawEllipse(60, 30, 140, 80);
+    g.endFill();
+    g.lineStyle(0, 0x000000 + tone);
+    g.moveTo(10, 100);
+    g.lineTo(120, 130);
+    g.lineTo(190, 95);
+}
+
+Ref<Shape> artAt(double x, double y, uint32_t tone) {
+    auto s = make<Shape>();
+    paintArt(s->graphics(), tone);
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+std::vector<uint32_t> pixelsOf(const BitmapData& bd) {
+    return {bd.data(), bd.data() + size_t(bd.width()) * size_t(bd.height())};
+}
+
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tol) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int s = 0; s < 32; s += 8)
+            if (std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)) > tol) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// The stage as drawing every shape straight gives it: art that changes from one frame to the
+// next, to art not seen before, is drawn straight, not kept.
+std::vector<uint32_t> drawnStraight(const std::function<void(Stage&, uint32_t tone)>& scene) {
+    Runtime rt;
+    scene(rt.stage(), 0);
+    std::vector<std::pair<Shape*, Graphics>> art;
+    for (int i = 0; i < rt.stage().numChildren(); ++i)
+        if (auto* s = dynamic_cast<Shape*>(rt.stage().getChildAt(i).get())) {
+            art.emplace_back(s, s->graphics());
+            s->graphics().clear();
+            s->graphics().beginFill(0x123456);
+            s->graphics().drawRect(0, 0, 3, 3);
+        }
+    renderToBitmap(rt.stage());
+    for (auto& [s, g] : art) s->graphics() = g;
+    return pixelsOf(*renderToBitmap(rt.stage()));
+}
+}  // namespace
+
+// New art is drawn once, into its kept picture, and shown from it on the frame it appears:
+// exactly what drawing it straight gives, byte for byte; from the next frame the picture is
+// shown as it is, a level or two off at soft edges at most.
+TEST(KeptPictures, NewArtIsDrawnOnceAndShownExactlyOnItsFirstFrame) {
+    auto scene = [](Stage& stage, uint32_t tone) {
+        auto back = make<Shape>();
+        back->graphics().beginFill(0xF0E0C0 + tone);
+        back->graphics().drawRect(0, 0, 1280, 768);
+        back->graphics().endFill();
+        stage.addChild(back);
+        stage.addChild(artAt(100.3, 80.6, tone));
+        auto turned = artAt(500.5, 200.25, tone);
+        turned->setRotation(17);
+        turned->setScaleX(1.3);
+        stage.addChild(turned);
+        auto faded = artAt(300.75, 400.5, tone);
+        faded->setAlpha(0.6);
+        stage.addChild(faded);
+    };
+    const auto straight = drawnStraight(scene);
+
+    Runtime rt;
+    scene(rt.stage(), 0);
+    auto first = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(differing(first, straight, 0), 0);
+    EXPECT_EQ(render::keptStats().tiles, 4u);  // each drawing is in its picture already
+    auto second = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(differing(second, straight, 2), 0);
+    EXPECT_EQ(render::keptStats().tiles, 4u);
+}
+
+// Leaves that draw the same art the same way share one picture; art that comes back (a new
+// object with the same drawing at the same part of a pixel) is shown from it, exactly, without
+// being drawn again.
+TEST(KeptPictures, TheSameArtIsKeptOnceAndShownAgainWithoutDrawing) {
+    auto scene = [](Stage& stage, uint32_t tone) {
+        stage.addChild(artAt(40.5, 30.25, tone));
+        stage.addChild(artAt(640.5, 300.25, tone));  // the same, whole pixels away
+    };
+    const auto straight = drawnStraight(scene);
+    Runtime rt;
+    scene(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    auto kept = render::keptStats();
+    EXPECT_EQ(kept.arts, 1u);
+    EXPECT_EQ(kept.tiles, 1u);
+
+    // Both go; new objects with the same art come back a few frames later.
+    rt.stage().removeChildren();
+    for (int i = 0; i < 5; ++i) renderToBitmap(rt.stage());
+    scene(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    EXPECT_EQ(render::keptStats().tiles, 1u);
+    EXPECT_EQ(render::keptStats().fresh, kept.fresh);  // no new picture was made
+}
+
+// Art far larger than the view is kept in tiles the size of the view, drawn as they come into
+// view: the first frame holds one tile, exact; scrolling by whole pixels draws the next.
+TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoView) {
+    auto scenery = [](Stage& stage, uint32_t tone) {
+        auto s = make<Shape>();
+        auto& g = s->graphics();
+        g.beginFill(0x80C080 + tone);
+        g.drawRect(0, 0, 6000, 300);
+        g.endFill();
+        for (int i = 0; i < 60; ++i) {
+            g.lineStyle(4, 0x305030 + tone);
+            g.beginFill(0x60A040 + tone);
+            g.drawCircle(50 + i * 100, 150 + (i % 3) * 30, 40);
+            g.endFill();
+        }
+        s->setX(-10.5);
+        s->setY(200.25);
+        stage.addChild(s);
+    };
+    const auto straight = drawnStraight(scenery);
+    Runtime rt;
+    scenery(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    auto kept = render::keptStats();
+    EXPECT_EQ(kept.tiles, 1u);
+    EXPECT_LE(kept.pixels, 1280 * 310);  // one tile, not 6000 pixels wide
+
+    // Half a screen on, the next tile comes into view.
+    auto s = rt.stage().getChildAt(0);
+    s->setX(s->x() - 640);
+    auto moved = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(render::keptStats().tiles, 2u);
+    EXPECT_LE(render::keptStats().pixels, 2 * 1280 * 310);
+    const auto straightMoved = drawnStraight([&](Stage& stage, uint32_t tone) {
+        scenery(stage, tone);
+        stage.getChildAt(0)->setX(-650.5);
+    });
+    EXPECT_EQ(differing(moved, straightMoved, 2), 0);
+}
+
+// The memory of pictures that are gone makes the next ones.
+TEST(KeptPictures, PicturesOfArtThatWentGiveTheirMemoryToTheNext) {
+    Runtime rt;
+    rt.stage().addChild(artAt(100, 100, 0));
+    renderToBitmap(rt.stage());
+    rt.stage().removeChildren();
+    // Once the art has gone a while, its picture is dropped; new art takes the memory.
+    for (int i = 0; i < int(400); ++i) renderToBitmap(rt.stage());
+    auto before = render::keptStats();
+    EXPECT_EQ(before.tiles, 0u);
+    rt.stage().addChild(artAt(100, 100, 7));
+    renderToBitmap(rt.stage());
+    auto after = render::keptStats();
+    EXPECT_EQ(after.reused, before.reused + 1);
+    EXPECT_EQ(after.fresh, before.fresh);
 }
