@@ -29,6 +29,27 @@ RenderCache::~RenderCache() {
     for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
     leaves.clear();
     arts.clear();
+    if (coverageCr) cairo_destroy(coverageCr);
+}
+
+cairo_t* RenderCache::coverageScratch(int w, int h) {
+    if (coverageCr) {
+        cairo_surface_t* s = cairo_get_target(coverageCr);
+        if (cairo_image_surface_get_width(s) >= w && cairo_image_surface_get_height(s) >= h) return coverageCr;
+        w = std::max(w, cairo_image_surface_get_width(s));
+        h = std::max(h, cairo_image_surface_get_height(s));
+        cairo_destroy(coverageCr);
+        coverageCr = nullptr;
+    }
+    // Cleared by Cairo when made, and kept clear.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 256), std::max(h, 256));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    coverageCr = cairo_create(s);
+    cairo_surface_destroy(s);  // the context holds it
+    return coverageCr;
 }
 
 void RenderCache::prune() {
@@ -64,16 +85,18 @@ void RenderCache::prune() {
 }
 
 bool RenderCache::roomFor(int64_t more) {
-    while (leafPixels + more > LEAF_BUDGET) {
-        auto oldest = arts.end();
-        for (auto it = arts.begin(); it != arts.end(); ++it)
-            if (it->second.use_count() == 1 && it->second->pixels > 0 &&
-                (oldest == arts.end() || it->second->lastUsed < oldest->second->lastUsed))
-                oldest = it;
-        if (oldest == arts.end()) return false;
-        arts.erase(oldest);
+    if (leafPixels + more <= LEAF_BUDGET) return true;
+    // The art no leaf shows, oldest first, until there is room and an eighth of the budget to
+    // spare: one look over the art makes room for many pictures to come.
+    std::vector<std::pair<uint64_t, uint64_t>> unused;  // (last used, key)
+    for (auto& [key, art] : arts)
+        if (art.use_count() == 1 && art->pixels > 0) unused.emplace_back(art->lastUsed, key);
+    std::sort(unused.begin(), unused.end());
+    for (auto& [used, key] : unused) {
+        if (leafPixels + more + LEAF_BUDGET / 8 <= LEAF_BUDGET) break;
+        arts.erase(key);
     }
-    return true;
+    return leafPixels + more <= LEAF_BUDGET;
 }
 
 KeptStats keptStats() {
@@ -168,18 +191,36 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
     const int w = tile.box.w, h = tile.box.h;
     cairo_surface_t* pic = cache.pool.take(w, h);
     if (!pic) return false;
-    // Cairo draws the first layer into the picture itself when that blends the same whether or
-    // not it knows the picture is clear (as it would know one it made itself): an opaque colour
-    // or a pattern.
-    cairo_t* pcr = cairo_create(pic);
+    // Cairo draws the first layer of a large picture into the picture itself when that blends
+    // the same whether or not it knows the picture is clear (as it would know one it made
+    // itself): an opaque colour or a pattern.
+    const bool large = tile.box.area() >= 256 * 1024;
+    cairo_t* pcr = large ? cairo_create(pic) : nullptr;
     // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
     // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
-    // only their coverage, a byte a pixel; patterns are drawn as they are.
-    const int cstride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
-    const size_t cn = size_t(cstride) * size_t(h);
-    if (cache.coverage.size() < cn) cache.coverage.resize(cn);
-    cairo_surface_t* cs = cairo_image_surface_create_for_data(cache.coverage.data(), CAIRO_FORMAT_A8, w, h, cstride);
-    cairo_t* ccr = cairo_create(cs);
+    // only their coverage, a byte a pixel; patterns are drawn as they are. Art wholly inside its
+    // one picture is drawn into the cache's lasting scratch (Cairo cuts nothing of it there
+    // either); a tile, whose edges cut the art, into scratch of exactly its size.
+    const bool whole = tile.box.w == tile.whole.w && tile.box.h == tile.whole.h;
+    cairo_surface_t* cs = nullptr;
+    cairo_t* ccr = nullptr;
+    if (whole) {
+        ccr = cache.coverageScratch(w, h);
+        if (!ccr) {
+            cairo_destroy(pcr);
+            cairo_surface_destroy(pic);
+            return false;
+        }
+        cs = cairo_get_target(ccr);
+    } else {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+        const size_t cn = size_t(stride) * size_t(h);
+        if (cache.coverage.size() < cn) cache.coverage.resize(cn);
+        cs = cairo_image_surface_create_for_data(cache.coverage.data(), CAIRO_FORMAT_A8, w, h, stride);
+        ccr = cairo_create(cs);
+    }
+    unsigned char* cdata = cairo_image_surface_get_data(cs);
+    const int cstride = cairo_image_surface_get_stride(cs);
     cairo_surface_t* ls = nullptr;
     cairo_t* lcr = nullptr;
     Pixels layer;
@@ -194,7 +235,7 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
         }
         return lcr;
     };
-    LayerStack stack(Pixels::of(pic), cache.layerState);
+    LayerStack stack(Pixels::of(pic), cache.layerScratch);
     const Box all{0, 0, w, h};
     Box solid;
     bool clear = true;
@@ -206,7 +247,7 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
         dev.inflate(hair ? 3 : 2, hair ? 3 : 2);
         Box b = pixelsHolding(dev).intersect(all);
         if (b.empty()) return;
-        if (paint.onClear && (!paint.colour || paint.opaque)) {
+        if (pcr && paint.onClear && (!paint.colour || paint.opaque)) {
             draw(pcr, false);
             cairo_surface_flush(pic);
             stack.addDrawn(b, paint);
@@ -215,7 +256,7 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
         if (paint.colour) {
             draw(ccr, true);
             cairo_surface_flush(cs);
-            stack.addCoverage(cache.coverage.data(), cstride, b, paint);
+            stack.addCoverage(cdata, cstride, b, paint);
         } else {
             draw(patternLayer(), false);
             cairo_surface_flush(ls);
@@ -255,13 +296,15 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
                         [&](cairo_t* to, bool coverage) { drawPathLine(to, path, sm, ct, coverage); });
         }
     }
-    cairo_destroy(ccr);
-    cairo_surface_destroy(cs);
+    if (!whole) {
+        cairo_destroy(ccr);
+        cairo_surface_destroy(cs);
+    }
     if (lcr) {
         cairo_destroy(lcr);
         cairo_surface_destroy(ls);
     }
-    cairo_destroy(pcr);
+    if (pcr) cairo_destroy(pcr);
     tile.drawn = true;
     if (stack.blank()) {
         cairo_surface_destroy(pic);
@@ -376,7 +419,7 @@ std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextFie
     e->ox = int(bx0 - ix), e->oy = int(by0 - iy), e->w = int(bw), e->h = int(bh);
     if (!tiled) {
         Tile t;
-        t.box = {e->ox, e->oy, e->w, e->h};
+        t.box = t.whole = {e->ox, e->oy, e->w, e->h};
         e->tiles.push_back(std::move(t));
         return e;
     }
@@ -390,6 +433,7 @@ std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextFie
             Tile t;
             int x0 = std::max(x, e->ox), y0 = std::max(y, e->oy);
             t.box = {x0, y0, std::min(x + view.w, e->ox + e->w) - x0, std::min(y + view.h, e->oy + e->h) - y0};
+            t.whole = {e->ox, e->oy, e->w, e->h};
             if (!t.box.empty()) e->tiles.push_back(std::move(t));
         }
     return e;

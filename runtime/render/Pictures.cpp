@@ -385,11 +385,14 @@ LayerPaint LayerPaint::ofColour(double r, double g, double b, double a) {
     return p;
 }
 
-LayerStack::LayerStack(const Pixels& picture, std::vector<uint8_t>& scratch) : pic_(picture) {
+LayerStack::LayerStack(const Pixels& picture, LayerScratch& scratch)
+    : pic_(picture), singles_(scratch.singles), log_(scratch.log) {
     const size_t n = size_t(picture.w) * size_t(picture.h);
-    if (scratch.size() < n) scratch.resize(n);
-    std::memset(scratch.data(), 0, n);
-    state_ = scratch.data();
+    if (scratch.state.size() < n) scratch.state.resize(n);
+    std::memset(scratch.state.data(), 0, n);
+    state_ = scratch.state.data();
+    singles_.clear();
+    log_.clear();
 }
 
 // One layer's value on one pixel: pv as it goes into the picture, dv as it would be drawn

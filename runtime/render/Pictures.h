@@ -94,13 +94,24 @@ struct Mixed {
     bool empty() const { return where.empty() && lerpSingle.empty(); }
 };
 
+// Memory a LayerStack works in, kept by its caller from one picture to the next.
+struct LayerScratch {
+    struct Entry {
+        uint32_t pixel, value;
+        bool lerp;
+    };
+    std::vector<uint8_t> state;      // a byte a pixel
+    std::vector<uint32_t> singles;   // pixels that took one layer of a colour Cairo blends its own way
+    std::vector<Entry> log;          // values of pixels that may need to be drawn as their layers
+};
+
 // Builds a picture from layers, each drawn alone onto cleared pixels, giving the bytes Cairo
 // gives drawing them into the picture in turn; keeps track of the pixels where showing the
 // picture would differ from drawing the layers straight.
 class LayerStack {
 public:
-    // picture: cleared pixels the layers go into; scratch: a byte for each of its pixels.
-    LayerStack(const Pixels& picture, std::vector<uint8_t>& scratch);
+    // picture: cleared pixels the layers go into.
+    LayerStack(const Pixels& picture, LayerScratch& scratch);
     // Merges the layer's pixels inside box into the picture and clears them in layer.
     void add(const Pixels& layer, Box box, const LayerPaint& paint);
     // The same for a colour layer drawn as coverage alone, a byte a pixel (stride in bytes).
@@ -114,15 +125,12 @@ public:
 
 private:
     void onePixel(uint32_t* p, uint8_t* st, uint32_t i, uint32_t pv, uint32_t dv, bool pLerp, bool dLerp, bool dSettled);
+    using Entry = LayerScratch::Entry;
     Pixels pic_;
     uint8_t* state_;
     bool drawn_ = false;
-    std::vector<uint32_t> singles_;  // pixels that took one layer of a colour Cairo blends its own way
-    struct Entry {
-        uint32_t pixel, value;
-        bool lerp;
-    };
-    std::vector<Entry> log_;  // values of pixels that may need to be drawn as their layers
+    std::vector<uint32_t>& singles_;
+    std::vector<Entry>& log_;
 };
 
 // Cairo's blend of a colour it takes as opaque: t is the colour times the coverage (its alpha

@@ -127,6 +127,7 @@ struct GroupEntry {
 // seen, each tile drawn when it first comes into view.
 struct Tile {
     Box box;                             // from the leaf's whole-pixel origin
+    Box whole;                           // the art's whole picture box (the tile's own when one)
     cairo_surface_t* surface = nullptr;  // null: not drawn yet, or nothing visible in it
     bool drawn = false;
     Box solid;                           // pixels that are all opaque, in the tile's own pixels
@@ -181,8 +182,10 @@ struct RenderCache {
     static constexpr int64_t SCANNED_FROM = 256 * 256;  // smaller pictures keep their geometry's box
     PicturePool pool;
     std::vector<uint32_t> layer;     // one layer of a picture being built; clear between layers
-    std::vector<uint8_t> coverage;   // the same for a colour's coverage
-    std::vector<uint8_t> layerState;
+    std::vector<uint8_t> coverage;   // the same for a colour's coverage in a tile
+    cairo_t* coverageCr = nullptr;   // ... and for art in one picture, lasting, at least that large
+    cairo_t* coverageScratch(int w, int h);
+    LayerScratch layerScratch;
     std::vector<Tile*> shown;  // a leaf's tiles in view
     static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled

@@ -135,7 +135,7 @@ TEST(KeptPictures, ALayeredPictureShowsExactlyAsItsLayersDrawnInTurn) {
     // Each layer's coverage, a byte a pixel; cleared by the stack as it merges it.
     cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     const int stride = cairo_image_surface_get_stride(layer);
-    std::vector<uint8_t> scratch;
+    LayerScratch scratch;
     LayerStack stack(Pixels::of(picture), scratch);
     bool first = true;
     for (auto& l : layers) {
