@@ -246,7 +246,8 @@ bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, con
         Rectangle dev = sm.transformRect(local);
         dev.inflate(hair ? 3 : 2, hair ? 3 : 2);
         Box b = pixelsHolding(dev).intersect(all);
-        if (b.empty()) return;
+        // A colour clear to Cairo draws nothing at all.
+        if (b.empty() || (paint.colour && paint.pixel == 0)) return;
         if (pcr && paint.onClear && (!paint.colour || paint.opaque)) {
             draw(pcr, false);
             cairo_surface_flush(pic);

@@ -386,7 +386,7 @@ LayerPaint LayerPaint::ofColour(double r, double g, double b, double a) {
 }
 
 LayerStack::LayerStack(const Pixels& picture, LayerScratch& scratch)
-    : pic_(picture), singles_(scratch.singles), log_(scratch.log) {
+    : pic_(picture), singles_(scratch.singles), log_(scratch.log), sorted_(scratch.sorted) {
     const size_t n = size_t(picture.w) * size_t(picture.h);
     if (scratch.state.size() < n) scratch.state.resize(n);
     std::memset(scratch.state.data(), 0, n);
@@ -461,11 +461,16 @@ void LayerStack::addCoverage(uint8_t* coverage, int stride, Box box, const Layer
                     continue;
                 }
                 if (full == 0xFFFF) {
-                    // A see-through colour covering sixteen pixels whole, with nothing or
-                    // something opaque under all of them: blended at once.
-                    uint8_t first = st[x];
-                    bool same = first == kEmpty || first == kSettled;
-                    for (int k = 1; k < 16 && same; ++k) same = st[x + k] == first;
+                    // A see-through colour covering sixteen pixels whole, with nothing (the
+                    // picture's first layer) or something opaque under all of them: blended at once.
+                    uint8_t first = paint.onClear ? uint8_t(kEmpty) : st[x];
+                    bool same = paint.onClear;
+                    if (!same && (first == kEmpty || first == kSettled)) {
+                        uint64_t a, b;
+                        std::memcpy(&a, st + x, 8);
+                        std::memcpy(&b, st + x + 8, 8);
+                        same = a == b && a == first * 0x0101010101010101ull;
+                    }
                     if (same) {
                         const __m128i cv = _mm_set1_epi32(int(colour));
                         __m128i* o = reinterpret_cast<__m128i*>(p + x);
@@ -604,26 +609,44 @@ void LayerStack::addDrawn(Box box, const LayerPaint& paint) {
 
 Mixed LayerStack::finish() {
     Mixed m;
+    size_t singles = 0;
+    for (uint32_t i : singles_) singles += state_[i] == kSingleLerp;
+    m.lerpSingle.reserve(singles);
     for (uint32_t i : singles_)
         if (state_[i] == kSingleLerp) m.lerpSingle.push_back(i);
     singles_.clear();
     if (log_.empty()) return m;
     // Only pixels that no later opaque layer settled; each pixel's values keep their order.
-    std::vector<Entry> keep;
-    keep.reserve(log_.size());
+    size_t kept = 0;
     for (auto& e : log_)
-        if (state_[e.pixel] == kListed) keep.push_back(e);
-    log_.clear();
-    std::stable_sort(keep.begin(), keep.end(), [](const Entry& a, const Entry& b) { return a.pixel < b.pixel; });
-    for (size_t i = 0; i < keep.size(); ++i) {
-        if (i == 0 || keep[i].pixel != keep[i - 1].pixel) {
-            m.where.push_back(keep[i].pixel);
+        if (state_[e.pixel] == kListed) log_[kept++] = e;
+    log_.resize(kept);
+    // Grouped by pixel, each pixel's values in drawing order: a stable radix sort, eleven bits at a time.
+    std::vector<Entry>& other = sorted_;
+    other.resize(kept);
+    for (int shift = 0; shift < 33 && (uint64_t(1) << shift) <= uint64_t(pic_.w) * uint64_t(pic_.h); shift += 11) {
+        size_t count[2049] = {};
+        for (auto& e : log_) ++count[((e.pixel >> shift) & 2047) + 1];
+        for (int k = 0; k < 2048; ++k) count[k + 1] += count[k];
+        for (auto& e : log_) other[count[(e.pixel >> shift) & 2047]++] = e;
+        log_.swap(other);
+    }
+    size_t pixels = 0;
+    for (size_t i = 0; i < kept; ++i) pixels += i == 0 || log_[i].pixel != log_[i - 1].pixel;
+    m.where.reserve(pixels);
+    m.first.reserve(pixels + 1);
+    m.values.reserve(kept);
+    m.lerp.reserve(kept);
+    for (size_t i = 0; i < kept; ++i) {
+        if (i == 0 || log_[i].pixel != log_[i - 1].pixel) {
+            m.where.push_back(log_[i].pixel);
             m.first.push_back(uint32_t(m.values.size()));
         }
-        m.values.push_back(keep[i].value);
-        m.lerp.push_back(keep[i].lerp);
+        m.values.push_back(log_[i].value);
+        m.lerp.push_back(log_[i].lerp);
     }
     m.first.push_back(uint32_t(m.values.size()));
+    log_.clear();
     return m;
 }
 

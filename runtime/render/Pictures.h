@@ -103,6 +103,7 @@ struct LayerScratch {
     std::vector<uint8_t> state;      // a byte a pixel
     std::vector<uint32_t> singles;   // pixels that took one layer of a colour Cairo blends its own way
     std::vector<Entry> log;          // values of pixels that may need to be drawn as their layers
+    std::vector<Entry> sorted;       // the same, grouped by pixel
 };
 
 // Builds a picture from layers, each drawn alone onto cleared pixels, giving the bytes Cairo
@@ -131,6 +132,7 @@ private:
     bool drawn_ = false;
     std::vector<uint32_t>& singles_;
     std::vector<Entry>& log_;
+    std::vector<Entry>& sorted_;
 };
 
 // Cairo's blend of a colour it takes as opaque: t is the colour times the coverage (its alpha
