@@ -217,6 +217,30 @@ inline __m128i over4(__m128i s, __m128i d) {
 #endif
 
 #if defined(__SSE2__)
+// Sixteen pixels, four vectors of four.
+struct Block16 {
+    __m128i v[4];
+    explicit Block16(const uint32_t* p) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(p);
+        for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(q + k);
+    }
+    bool clear() const {
+        __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
+    }
+    bool opaque() const {
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+        __m128i all = _mm_and_si128(_mm_and_si128(v[0], v[1]), _mm_and_si128(v[2], v[3]));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF;
+    }
+    void store(uint32_t* p) const {
+        __m128i* o = reinterpret_cast<__m128i*>(p);
+        for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, v[k]);
+    }
+};
+#endif
+
+#if defined(__SSE2__)
 // Four pixels: opaque ones are a copy, clear ones nothing; both are what the arithmetic gives.
 inline void over4At(uint32_t* d, __m128i sv) {
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
@@ -233,28 +257,15 @@ inline void over4At(uint32_t* d, __m128i sv) {
 void overRow(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
     // Sixteen opaque pixels, or sixteen clear ones, at once.
     for (; i + 16 <= n; i += 16) {
-        const __m128i* q = reinterpret_cast<const __m128i*>(s + i);
-        __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
-                e = _mm_loadu_si128(q + 3);
-        __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, e));
-        __m128i* o = reinterpret_cast<__m128i*>(d + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF) {
-            _mm_storeu_si128(o, a);
-            _mm_storeu_si128(o + 1, b);
-            _mm_storeu_si128(o + 2, c);
-            _mm_storeu_si128(o + 3, e);
+        Block16 b(s + i);
+        if (b.opaque()) {
+            b.store(d + i);
             continue;
         }
-        __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
-        over4At(d + i, a);
-        over4At(d + i + 4, b);
-        over4At(d + i + 8, c);
-        over4At(d + i + 12, e);
+        if (b.clear()) continue;
+        for (int k = 0; k < 4; ++k) over4At(d + i + 4 * k, b.v[k]);
     }
     for (; i + 4 <= n; i += 4) over4At(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #endif
@@ -513,14 +524,9 @@ void LayerStack::add(const Pixels& layer, Box box, const LayerPaint& paint) {
         while (x < end) {
 #if defined(__SSE2__)
             // Sixteen uncovered pixels at once: outlines and thin lines leave most of their box empty.
-            if (x + 16 <= end) {
-                const __m128i* q = reinterpret_cast<const __m128i*>(t + x);
-                __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
-                                           _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) {
-                    x += 16;
-                    continue;
-                }
+            if (x + 16 <= end && Block16(t + x).clear()) {
+                x += 16;
+                continue;
             }
             // Runs of four uncovered pixels, and of four covered whole by an opaque paint, at once.
             if (x + 4 <= end) {
@@ -574,17 +580,12 @@ void LayerStack::addDrawn(Box box, const LayerPaint& paint) {
 #if defined(__SSE2__)
             // Sixteen pixels left clear, or all opaque, at once.
             if (x + 16 <= end) {
-                const __m128i* q = reinterpret_cast<const __m128i*>(p + x);
-                __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
-                        d = _mm_loadu_si128(q + 3);
-                __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) {
+                Block16 b(p + x);
+                if (b.clear()) {
                     x += 16;
                     continue;
                 }
-                const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-                __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF) {
+                if (b.opaque()) {
                     std::memset(st + x, kSettled, 16);
                     drawn_ = true;
                     x += 16;

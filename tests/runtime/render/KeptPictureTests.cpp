@@ -157,17 +157,7 @@ TEST(KeptPictures, ALayeredPictureShowsExactlyAsItsLayersDrawnInTurn) {
     cairo_surface_t* shown = image(w, h);
     backdrop(shown);
     compositeLayered(Pixels::of(shown), 0, 0, Pixels::of(picture), mixed, {0, 0, w, h});
-    {
-        auto got = bytesOf(shown), want = bytesOf(straight), plainP = bytesOf(picture);
-        int bad = 0;
-        for (size_t i = 0; i < got.size(); ++i)
-            if (got[i] != want[i] && bad++ < 10) {
-                bool isMixed = std::find(mixed.where.begin(), mixed.where.end(), uint32_t(i)) != mixed.where.end();
-                ADD_FAILURE() << "pixel " << i % w << "," << i / w << std::hex << " got " << got[i] << " want " << want[i]
-                              << " picture " << plainP[i] << (isMixed ? " mixed" : "");
-            }
-        EXPECT_EQ(bad, 0);
-    }
+    EXPECT_TRUE(bytesOf(shown) == bytesOf(straight));
     // Composited plainly the picture is off by a level here and there: what the mixed pixels are for.
     cairo_surface_t* plain = image(w, h);
     backdrop(plain);
@@ -281,6 +271,14 @@ std::vector<uint32_t> drawnStraight(const std::function<void(Stage&, uint32_t to
     for (auto& [s, g] : art) s->graphics() = g;
     return pixelsOf(*renderToBitmap(rt.stage()));
 }
+// A fresh runtime's first frame of the scene, which must be what drawing it straight gives.
+render::KeptStats firstFrameIsStraight(Runtime& rt, const std::function<void(Stage&, uint32_t tone)>& scene) {
+    const auto straight = drawnStraight(scene);
+    scene(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    return render::keptStats();
+}
+
 }  // namespace
 
 // New art is drawn once, into its kept picture, and shown from it on the frame it appears:
@@ -324,9 +322,7 @@ TEST(KeptPictures, TheSameArtIsKeptOnceAndShownAgainWithoutDrawing) {
     };
     const auto straight = drawnStraight(scene);
     Runtime rt;
-    scene(rt.stage(), 0);
-    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
-    auto kept = render::keptStats();
+    auto kept = firstFrameIsStraight(rt, scene);
     EXPECT_EQ(kept.arts, 1u);
     EXPECT_EQ(kept.tiles, 1u);
 
@@ -358,11 +354,8 @@ TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoVi
         s->setY(200.25);
         stage.addChild(s);
     };
-    const auto straight = drawnStraight(scenery);
     Runtime rt;
-    scenery(rt.stage(), 0);
-    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
-    auto kept = render::keptStats();
+    auto kept = firstFrameIsStraight(rt, scenery);
     EXPECT_EQ(kept.tiles, 1u);
     EXPECT_LE(kept.pixels, 1280 * 310);  // one tile, not 6000 pixels wide
 
