@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Json.h"
@@ -57,6 +58,13 @@ NetSettings::NetSettings() {
 }
 
 namespace {
+
+// curl's message without the time it took ("... after 0 ms: ..."), so a trace of the same run
+// reads the same on a loaded machine.
+std::string withoutTiming(std::string m) {
+    static const std::regex timing(R"( after [0-9]+ ms)");
+    return std::regex_replace(m, timing, "");
+}
 
 void globalInit() {
     static std::once_flag once;
@@ -211,7 +219,7 @@ struct HttpClient::Impl {
             } else if (code == CURLE_OPERATION_TIMEDOUT) {
                 a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
             } else if (code != CURLE_OK) {
-                a.error = t.error[0] ? t.error : curl_easy_strerror(code);
+                a.error = withoutTiming(t.error[0] ? t.error : curl_easy_strerror(code));
             }
             if (a.error.empty()) a.body = std::move(t.body);
         }

@@ -202,6 +202,8 @@ TEST_F(URLLoaderTest, FailuresEndInIOError) {
         EXPECT_NE(heard.errorText.find(c.why), std::string::npos) << heard.errorText;
         bool tracedNow = lines < rt->traceLines().size() && rt->traceLines()[lines] == "@http GET " + c.url;
         EXPECT_EQ(tracedNow, c.traced);
+        // The same failure reads the same however long it took, so traces of one run compare.
+        EXPECT_EQ(heard.errorText.find(" ms"), std::string::npos) << heard.errorText;
     }
     EXPECT_FALSE(traced("root:"));  // nothing of the file came back anywhere
 }
