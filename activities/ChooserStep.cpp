@@ -9,15 +9,13 @@
 #include "services/sound/MusicNameDefined.h"
 #include "services/store/SaveType.h"
 #include "services/store/ShareObjectManager.h"
+#include "services/utils/SceneUtils.h"
 
 namespace game {
 
 namespace {
 void pop() {
     MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
-}
-void handCursor(const rt::Ref<rt::DisplayObject>& o) {
-    if (auto* s = dynamic_cast<rt::Sprite*>(o.get())) s->buttonMode = true;
 }
 }  // namespace
 

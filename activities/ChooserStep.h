@@ -5,9 +5,9 @@
 // choice of its own: whatever horse the picker holds at START is the game's horse.
 #include <vector>
 
-#include "activities/StepRun.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/IGameStep.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 

@@ -74,7 +74,6 @@ void GameStepRate::play(const rt::Ref<rt::MovieClip>& main) {
     btnJump = rt::child(stepMC, "btnJump");
     petArr = {pet1, pet2};
     m_alive = std::make_shared<int>(0);
-    m_run.begin();
 
     m_bgX = bgMC->x();
     m_bgY = bgMC->y();
@@ -249,8 +248,7 @@ void GameStepRate::restart() {
     go();
 }
 
-void GameStepRate::dispose() {
-    GoldEffectGameStep::dispose();
+void GameStepRate::endWork() {
     if (!m_alive) return;
     // the running hoofbeats belong to the race; a skip must not carry them on to the next frame
     if (m_state == State::Racing) music().stopSound(MusicNameDefined::PET_RUN);

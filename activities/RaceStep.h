@@ -11,7 +11,7 @@
 #include "engine/commonLink/DialogWin.h"
 #include "engine/race/PetItem.h"
 #include "engine/steps/GoldEffectGameStep.h"
-#include "activities/StepRun.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ class GameStepRate : public GoldEffectGameStep {
     enum class State { Off, Waiting, Racing, Lost, Won };
 
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
 
     // A rival's coat: a random horse of 1..frames other than the chosen one where there is
     // another to show; never loops for ever (one coat only: that coat).
@@ -66,7 +66,6 @@ class GameStepRate : public GoldEffectGameStep {
     // A dialog callback that reaches this step only while it runs.
     DialogWin::Callback guarded(void (GameStepRate::*handler)(rt::Event&));
 
-    StepRun m_run;
     std::shared_ptr<int> m_alive;
     State m_state = State::Off;
     double m_bgX = 0, m_bgY = 0;

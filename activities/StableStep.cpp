@@ -9,13 +9,11 @@
 #include "services/drag/ShakeHelp.h"
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
+#include "services/utils/SceneUtils.h"
 
 namespace game {
 
 namespace {
-void sound(const std::string& name) {
-    MusicController::getInstance().playSound(name, 1);
-}
 // Bounding boxes in stage coordinates overlap.
 bool overlap(const rt::DisplayObject* a, const rt::DisplayObject* b) {
     if (!a || !b) return false;
@@ -33,13 +31,6 @@ bool atEnd(const rt::Ref<rt::MovieClip>& c) {
 void noChildren(const rt::Ref<rt::DisplayObject>& o) {
     if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o.get())) c->setMouseChildren(false);
 }
-void handCursor(const rt::Ref<rt::DisplayObject>& o) {
-    if (auto* s = dynamic_cast<rt::Sprite*>(o.get())) s->buttonMode = true;
-}
-rt::Ref<rt::EventDispatcher> stageOf(const rt::Ref<rt::MovieClip>& main) {
-    if (!main || !main->stage()) return nullptr;
-    return main->stage()->self<rt::EventDispatcher>();
-}
 }  // namespace
 
 const std::vector<std::string>& GameStep1_2::labels() {
@@ -50,7 +41,6 @@ const std::vector<std::string>& GameStep1_2::labels() {
 
 void GameStep1_2::play(const rt::Ref<rt::MovieClip>& main) {
     GoldEffectGameStep::play(main);
-    m_run.begin();
     if (!main || !(m_stepMC = rt::child<rt::MovieClip>(main, "stepMC"))) return;
     m_stepMC->gotoAndStop(1);
     rubbishMC = rt::child<rt::MovieClip>(m_stepMC, "rubbish");
@@ -73,9 +63,7 @@ void GameStep1_2::play(const rt::Ref<rt::MovieClip>& main) {
     for (const auto& label : labels()) FrameUtils::frameHandlerUNDispose(m_stepMC, label, handler);
 }
 
-void GameStep1_2::dispose() {
-    GoldEffectGameStep::dispose();
-    if (!m_run.active()) return;
+void GameStep1_2::endWork() {
     m_run.end();
     stopDrag();
     if (m_stepMC) {
@@ -289,7 +277,7 @@ void GameStep1_2::binSwallowed() {
     hitArr.clear();
     step = 0;
     barReset();
-    sound(MusicNameDefined::GREAT);
+    effectSound(MusicNameDefined::GREAT);
     if (rubbishMC) rubbishMC->gotoAndStop(1);
     m_stepMC->gotoAndStop("s3");
 }
@@ -323,7 +311,8 @@ void GameStep1_2::sweepMove() {
         if (auto tip = part("downTip")) tip->setVisible(false);
         dirt->setAlpha(dirt->alpha() - 0.01);
         barAdd(1);
-        if (!MusicController::getInstance().isActive(MusicNameDefined::BROOM)) sound(MusicNameDefined::BROOM);
+        if (!MusicController::getInstance().isActive(MusicNameDefined::BROOM))
+            effectSound(MusicNameDefined::BROOM);
     }
     // A hundredth taken a hundred times leaves a rounding crumb above 0.
     if (dirt->alpha() > 1e-9) return;
@@ -479,7 +468,7 @@ void GameStep1_2::nail(const rt::Ref<rt::DisplayObject>& item) {
     if (it == hitArr.end()) return;
     auto clip = *it;
     hitArr.erase(it);
-    sound(MusicNameDefined::HIT);
+    effectSound(MusicNameDefined::HIT);
     clip->gotoAndStop(2);
     ++step;
     barAdd(1);
@@ -498,7 +487,7 @@ void GameStep1_2::nailDone() {
     stopDrag();
     step = 0;
     barReset();
-    sound(MusicNameDefined::VERY_NICE);
+    effectSound(MusicNameDefined::VERY_NICE);
     m_stepMC->play();
 }
 

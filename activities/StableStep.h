@@ -5,8 +5,8 @@
 // scene at each label and arms that phase; the scene's last frame moves the game on by itself.
 #include <vector>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
+#include "services/bus/StepRun.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ class GameStep1_2 : public GoldEffectGameStep {
   public:
     static const std::vector<std::string>& labels();
     void play(const rt::Ref<rt::MovieClip>& main) override;
-    void dispose() override;
+    void endWork() override;
     // The scene stands on a labelled frame: stop there and arm that phase.
     void mainFrameEvent();
 
@@ -22,7 +22,6 @@ class GameStep1_2 : public GoldEffectGameStep {
     int stepCount() const { return step; }
     size_t targets() const { return hitArr.size(); }
     bool mouseFlag() const { return isMouseDown; }
-    const StepRun& run() const { return m_run; }
 
   protected:
     void nextHandler();
@@ -73,7 +72,6 @@ class GameStep1_2 : public GoldEffectGameStep {
     rt::Ref<rt::DisplayObject> m_dragged;
     bool isMouseDown = false;
     double m_handsX = 0, m_handsY = 0;
-    StepRun m_run;
 };
 
 }  // namespace game

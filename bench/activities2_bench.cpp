@@ -5,10 +5,18 @@
 // the hoof's nail frame with the hammer swinging on the pointer.
 #include <benchmark/benchmark.h>
 
-#include "activities/BrushSteps.h"
-#include "activities/GroomSteps.h"
-#include "activities/HoofSteps.h"
-#include "activities/TreatSteps.h"
+#include "activities/GameStep10.h"
+#include "activities/GameStep10_1.h"
+#include "activities/GameStep10_2.h"
+#include "activities/GameStep10_3.h"
+#include "activities/GameStep14.h"
+#include "activities/GameStep15.h"
+#include "activities/GameStep16.h"
+#include "activities/GameStep17.h"
+#include "activities/GameStep6.h"
+#include "activities/GameStep7.h"
+#include "activities/GameStep8.h"
+#include "activities/GameStep9.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 
 namespace {

@@ -3,7 +3,8 @@
 // field of the largest table (216 bubbles), every bubble, stain and drop tested each tick.
 #include <benchmark/benchmark.h>
 
-#include "activities/WashSteps.h"
+#include "activities/NewGameStep4_1.h"
+#include "activities/NewGameStep5_1.h"
 #include "services/store/DataVo.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 

@@ -32,9 +32,9 @@ struct CareScreen {
 void BM_HorseSprayRubTick(benchmark::State& state) {
     CareScreen s("horse1");
     auto& root = *s.g.root;
-    root.first_lev = true;
+    root.set("first_lev", true);
     root.call("nxt_level_fun");
-    root.nxt = 4;
+    root.set("nxt", 4);
     root.call("start_fun1");
     s.press("obj4");
     if (!s.g.runtime->stage().dragging()) state.SkipWithError("the spray is not held");
@@ -60,7 +60,7 @@ BENCHMARK(BM_HorseSprayRubTick);
 void faceRub(benchmark::State& state, int tool, double x, double y) {
     CareScreen s("person1");
     auto& root = *s.g.root;
-    root.nxt = tool;
+    root.set("nxt", tool);
     if (tool == 4) {
         // the cream's tray as the bow leaves it
         root.placed("obj4")->setX(1180.15);

@@ -35,8 +35,8 @@ struct DressedScreen {
         for (int k = 1; k <= parts; ++k) {
             // The princess's one-piece would take the pair of pieces off again.
             if (label == "person" && k == 2) continue;
-            label == "person" ? game.root->wearItem1(k, item)
-                              : game.root->wearItem2(k, item + (k == 2 || k == 3 ? 4 : 0));
+            label == "person" ? game.root->dressUp().wearItem1(k, item)
+                              : game.root->dressUp().wearItem2(k, item + (k == 2 || k == 3 ? 4 : 0));
         }
     }
 };
@@ -62,7 +62,7 @@ BENCHMARK(BM_DressUpRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_DressUpRandom(benchmark::State& state) {
     bool horse = state.range(0) != 0;
     DressedScreen s(horse ? "horse" : "person");
-    for (auto _ : state) horse ? s.game.root->sjHandler2() : s.game.root->sjHandler1();
+    for (auto _ : state) horse ? s.game.root->dressUp().sjHandler2() : s.game.root->dressUp().sjHandler1();
     state.SetLabel(horse ? "horse" : "princess");
 }
 BENCHMARK(BM_DressUpRandom)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,7 @@ struct PrincessScreen {
         game.root->gotoAndStop("person");
         game.ticks(3);
         for (int k = 1; k <= 9; ++k)
-            if (k != 2) game.root->wearItem1(k, 18);  // the one-piece would take the pair off
+            if (k != 2) game.root->call("wearItem1", {k, 18});  // the one-piece would take the pair off
         game.ticks(3);
         saver = &game::GalleryWallpaper::instance();
     }

@@ -13,7 +13,7 @@ void toShow(shelltest::Game& g) {
     g.until(3);
     g.root->gotoAndStop("person");
     g.ticks(3);
-    g.root->wearItem1(1, 18);
+    g.root->dressUp().wearItem1(1, 18);
     g.root->gotoAndStop("show");
     g.ticks(3);
 }
@@ -21,23 +21,23 @@ void toShow(shelltest::Game& g) {
 void BM_StudioSave(benchmark::State& state) {
     shelltest::Game g(shelltest::noAdverts);
     toShow(g);
-    g.root->str2 = 1;
-    g.root->star[1] = true;
-    for (auto _ : state) g.root->save_over_fun();
+    g.root->dressUp().str2 = 1;
+    g.root->dressUp().star[1] = true;
+    for (auto _ : state) g.root->studio().save_over_fun();
 }
 BENCHMARK(BM_StudioSave)->Unit(benchmark::kMicrosecond);
 
 void BM_StudioLoad(benchmark::State& state) {
     shelltest::Game g(shelltest::noAdverts);
     toShow(g);
-    g.root->str2 = 2;
-    g.root->star[2] = true;
-    g.root->save_over_fun();
+    g.root->dressUp().str2 = 2;
+    g.root->dressUp().star[2] = true;
+    g.root->studio().save_over_fun();
     g.root->gotoAndStop("person");
     g.ticks(3);
     auto slot = rt::child(g.root->placed("saveMC1"), "btn2");
     for (auto _ : state) {
-        g.root->clickEvt21(slot.get());
+        g.root->studio().clickEvt21(slot.get());
         g.runtime->tick();  // the screen's set-up draws the slot
     }
 }
@@ -51,7 +51,7 @@ struct SlidingShow {
     void restartIfDone(benchmark::State& state) {
         if (++ticks < 48) return;
         state.PauseTiming();
-        game.root->init2();
+        game.root->studio().init2();
         ticks = 0;
         state.ResumeTiming();
     }

@@ -8,6 +8,7 @@
 #include "services/bus/GameType.h"
 #include "services/slider/RegisterSlider.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/LeastSteps.h"
 #include "wardrobe/OutfitSlots.h"
 #include "wardrobe/Register.h"
 
@@ -18,6 +19,7 @@ void BM_WardrobeSlotSave(benchmark::State& state) {
         game::registerSliderClasses(g.runtime->classes());
         game::registerEngineClasses(g.runtime->classes());
         game::registerWardrobeClasses(g.runtime->classes());
+        testsupport::fillLeastSteps();
     }, testsupport::freshDir("wardrobe-bench").string());
     g.until(3);
     g.root->gotoAndStop(game::Main::GAME2_PLAY);

@@ -49,29 +49,24 @@ int numberAfter(const std::string& name, size_t stemLength) {
 CareKit::CareKit(game::Main& r, int f)
     : root(r), frame(f), dummy(&r, "dummy"), posx(&r, "posx"), posy(&r, "posy"), index_var(&r, "index_var") {}
 
-CareKit::~CareKit() {
-    tweens_.clear();
-}
+CareKit::~CareKit() = default;
 
 // --- the visit
 
 void CareKit::begin() {
     end();
-    visit_ = std::make_shared<rt::Object>();
+    run_.begin();
+    tweens_ = 0;
     holding_ = false;
     dummy = nullptr;
 }
 
 void CareKit::end() {
-    if (!visit_) return;
-    // The drag and every flight and slide of the visit stop here; listeners and delays owned
-    // by the visit die with its owner.
+    if (!run_.active()) return;
+    // The drag and every flight and slide of the visit stop here, and its listeners and delays.
     if (auto* stage = root.stage())
         if (stage->dragging()) stage->dragging()->stopDrag();
-    for (auto& t : tweens_)
-        if (t) t->kill();
-    tweens_.clear();
-    visit_.reset();
+    run_.end();
     holding_ = false;
     dummy = nullptr;
     for (const auto& r : kSoundRoutines) soundStop(r.channel);
@@ -152,15 +147,11 @@ void CareKit::disarm(const rt::Ref<rt::DisplayObject>& obj, const std::string& m
 }
 
 void CareKit::onStage(const std::string& type, const std::string& key, std::function<void(rt::Event&)> fn) {
-    auto* stage = root.stage();
-    if (!stage || !visit_) return;
-    stage->addEventListener(type, rt::ListenerId::keyed(key, visit_.get()), std::move(fn));
+    if (auto* stage = root.stage()) run_.on(stage->self<rt::EventDispatcher>(), type, key, std::move(fn));
 }
 
 void CareKit::offStage(const std::string& type, const std::string& key) {
-    auto* stage = root.stage();
-    if (!stage || !visit_) return;
-    stage->removeEventListener(type, rt::ListenerId::keyed(key, visit_.get()));
+    if (auto* stage = root.stage()) run_.off(stage->self<rt::EventDispatcher>(), type, key);
 }
 
 void CareKit::pickUp(const rt::Ref<rt::DisplayObject>& o, bool toPointer) {
@@ -201,21 +192,15 @@ void CareKit::restoreIndex(const rt::Ref<rt::DisplayObject>& o) {
 // --- deferred work
 
 void CareKit::after(double ms, std::function<void()> fn) {
-    if (!visit_) return;
-    rt::Runtime::current().clock().setTimeout(std::move(fn), ms, visit_.get());
+    run_.after(ms, std::move(fn));
 }
 
+// A newer tween of o takes its properties over (the tweens' overwrite), so only the newest end runs.
 void CareKit::fly(const rt::Ref<rt::DisplayObject>& o, double seconds, double x, double y,
                   std::function<void()> then) {
-    if (!o || !visit_) return;
     rt::TweenOptions opts;
-    std::weak_ptr<const void> alive = visit_->lifeToken();
-    opts.onComplete = [alive, then = std::move(then)] {
-        if (!alive.expired() && then) then();
-    };
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t || !t->active(); }),
-                  tweens_.end());
-    tweens_.push_back(rt::Tween::to(o, seconds, {{"x", x}, {"y", y}}, std::move(opts)));
+    opts.onComplete = std::move(then);
+    run_.tween("fly" + std::to_string(++tweens_), o, seconds, {{"x", x}, {"y", y}}, std::move(opts));
 }
 
 void CareKit::slide(const std::string& path, double x, double y, std::function<void()> then) {
@@ -226,15 +211,16 @@ void CareKit::slide(const std::string& path, double x, double y, std::function<v
 
 void CareKit::guideIn(int startFrame) {
     auto guide = at("guide_mc");
-    if (!guide || !visit_) return;
-    tweens_.push_back(rt::Tween::to(guide, 0.6, {{"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}}));
+    if (!guide || !run_.active()) return;
+    run_.tween("guide" + std::to_string(++tweens_), guide, 0.6, {{"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}});
     gotoPlay("guide_mc.a", startFrame);
 }
 
 void CareKit::guideOut() {
     auto guide = at("guide_mc");
-    if (!guide || !visit_) return;
-    tweens_.push_back(rt::Tween::to(guide, 0.6, {{"scaleX", 0.7}, {"scaleY", 0.7}, {"alpha", 0}}));
+    if (!guide || !run_.active()) return;
+    run_.tween("guide" + std::to_string(++tweens_), guide, 0.6,
+               {{"scaleX", 0.7}, {"scaleY", 0.7}, {"alpha", 0}});
     gotoStop("guide_mc.a", 1);
 }
 

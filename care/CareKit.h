@@ -1,6 +1,6 @@
 #pragma once
-// What both care games share: the run of one visit of the game's root frame (every listener,
-// delay and tween of the visit dies with it), the scene lookup by instance path, the box touch
+// What both care games share: the run of one visit of the game's root frame (a StepRun: every
+// listener, delay and tween of the visit dies with it), the scene lookup by instance path, the box touch
 // test, picking a clip up onto the pointer, the guide, the flights home and the effect-sound
 // routines with their channels. The games' handlers stay root members (the scene's clips call
 // them by name); this kit only carries the plumbing they have in common.
@@ -12,6 +12,7 @@
 #include "runtime/events/Event.h"
 #include "runtime/timeline/MovieClip.h"
 #include "runtime/tween/Tween.h"
+#include "services/bus/StepRun.h"
 #include "shell/Main.h"
 
 namespace game {
@@ -34,9 +35,7 @@ class CareKit {
     // --- the visit: begun on each entry of the frame, ended when the root shows another frame
     void begin();
     void end();
-    bool active() const { return visit_ != nullptr; }
-    // Owner of the visit's listeners and delays: they stop with it.
-    const rt::Object* owner() const { return visit_.get(); }
+    bool active() const { return run_.active(); }
 
     // --- scene
     // A root child or a dotted path below one ("leg_panel.dust.c1"); null when missing.
@@ -93,8 +92,8 @@ class CareKit {
     static void defineSoundRoutines(game::Main& root);
 
   private:
-    std::shared_ptr<rt::Object> visit_;
-    std::vector<std::shared_ptr<rt::TweenHandle>> tweens_;
+    StepRun run_;
+    int tweens_ = 0;  // tweens made in the visit, each under a key of its own
     bool holding_ = false;
 };
 

@@ -46,6 +46,16 @@ HorseCare::HorseCare(game::Main& root) : kit(root, 7), root_(root), str_(&root, 
 void HorseCare::reset() {
     tool_ = 0;
     done_.fill(false);
+    nxt = 1;
+    count1 = 0;
+    count = 1;
+    count2 = 1;
+    for (auto* f :
+         {&horse_dec, &first_fin, &second_fin, &third_fin, &third_twn, &first_lev, &second_lev, &third_lev})
+        *f = false;
+    for (auto* n : {&item1_inc, &item2_inc, &item3_inc, &item8_inc, &item12_inc}) *n = 0;
+    nail_arrX = rt::Value::array({"", 207.6, 195.6, 301.6, 301.6, 395.6, 407.6});
+    nail_arrY = rt::Value::array({"", 599, 619, 599, 619, 599, 619});
 }
 
 void HorseCare::showHand(const std::string& hand, double x, double y) {
@@ -59,6 +69,17 @@ void HorseCare::stopHandlers() {
 }
 
 // --- trash step
+
+void HorseCare::start_fun() {
+    if (auto guide = root_.placed("guide_mc"))
+        if (auto* hand = dynamic_cast<rt::MovieClip*>(rt::child(guide.get(), "a").get()))
+            hand->gotoAndPlay(2);
+    for (int n = 1; n <= kTrash; ++n) {
+        auto* item = dynamic_cast<rt::MovieClip*>(root_.placed("l" + std::to_string(n)).get());
+        if (item && item->currentFrame() == 1)
+            root_.wireMember(item->self<rt::DisplayObject>(), rt::MouseEvent::MOUSE_DOWN, "strightClik_fun");
+    }
+}
 
 void HorseCare::strightClik_fun(const rt::Ref<rt::DisplayObject>& piece) {
     if (!kit.active() || kit.holding() || !piece) return;
@@ -77,7 +98,7 @@ void HorseCare::trase_relese() {
     if (CareKit::touches(kit.at("trash_mc.hit").get(), piece.get())) {
         root_.call("dusbinstart");
         kit.hide("hand_mc");
-        root_.count = root_.count + 1;
+        count = count + 1;
         kit.endDrag();
         piece->setVisible(false);
         int n = numberAfter(piece->name(), 1);
@@ -94,22 +115,22 @@ void HorseCare::trase_relese() {
     kit.flyHome(piece, [this, piece, index] {
         if (piece->parent() == &root_) root_.setChildIndex(piece, std::clamp(index, 0, root_.numChildren() - 1));
         if (auto* c = dynamic_cast<rt::MovieClip*>(piece.get())) c->gotoAndStop(1);
-        root_.start_fun();
+        start_fun();
     });
 }
 
 void HorseCare::check_fun() {
-    if (root_.count == kTrash + 1) {
+    if (count == kTrash + 1) {
         kit.guideOut();
-        root_.first_lev = true;
+        first_lev = true;
         kit.gotoPlay("black_screen", 2);
     } else {
-        root_.start_fun();
+        start_fun();
     }
 }
 
 void HorseCare::nxt_level_fun() {
-    if (!kit.active() || !root_.first_lev) return;
+    if (!kit.active() || !first_lev) return;
     for (int k = 1; k <= 4; ++k) kit.show(toolName(k));
     kit.show("water");
     kit.show("inv");
@@ -134,7 +155,7 @@ void HorseCare::watertaken_fun() {
     kit.pickUp(water, false);
     kit.gotoStop("loader", 1);
     kit.show("loader");
-    kit.guideIn(root_.first_fin ? 75 : 26);
+    kit.guideIn(first_fin ? 75 : 26);
     kit.onStage(rt::MouseEvent::MOUSE_MOVE, "rub", [this](rt::Event&) { water_handle_move_fun(); });
     kit.onStage(rt::MouseEvent::MOUSE_UP, "up", [this](rt::Event&) { water_handle_relese_fun(); });
 }
@@ -175,10 +196,10 @@ void HorseCare::water_fin_fun() {
     kit.endDrag();
     kit.gotoStop("water", 1);
     kit.restoreIndex(kit.at("water"));
-    if (!root_.first_fin) {
+    if (!first_fin) {
         kit.setAlpha(toolName(1), 1);
     } else {
-        root_.nxt = root_.nxt + 1;
+        nxt = nxt + 1;
         kit.setAlpha(toolName(2), 1);
     }
     start_fun1();
@@ -187,7 +208,7 @@ void HorseCare::water_fin_fun() {
 // --- the tools
 
 void HorseCare::start_fun1() {
-    int k = root_.nxt;
+    int k = nxt;
     if (k < 1 || k > 12) return;
     showHand(kHands[k].hand, kHands[k].x, kHands[k].y);
     if (kit.frameOf(toolName(k)) == 1) kit.arm(toolName(k), "objtaken_fun");
@@ -196,7 +217,7 @@ void HorseCare::start_fun1() {
 void HorseCare::objtaken_fun(const rt::Ref<rt::DisplayObject>& tool) {
     if (!kit.active() || kit.holding() || !tool) return;
     int k = numberAfter(tool->name(), 3);
-    if (k < 1 || k > 12 || k != root_.nxt) return;
+    if (k < 1 || k > 12 || k != nxt) return;
     auto dum = kit.at("dum");
     if (!dum) return;
     root_.sound_fun();
@@ -205,7 +226,7 @@ void HorseCare::objtaken_fun(const rt::Ref<rt::DisplayObject>& tool) {
     kit.disarm(tool, "objtaken_fun");
     tool->setVisible(false);
     tool_ = k;
-    root_.str1 = k;
+    str1 = k;
     kit.gotoStop("dum", k);
     dum->setVisible(true);
     kit.pickUp(dum, true);
@@ -224,7 +245,7 @@ void HorseCare::objtaken_fun(const rt::Ref<rt::DisplayObject>& tool) {
     if (k == 9 || k == 11) kit.show("loader1");
     int guide = kGuide[k];
     if (k == 3) {
-        if (root_.third_twn) {
+        if (third_twn) {
             guide = 186;
             showHand("hand_mc1", 774.45, 287.7);
         } else {
@@ -250,7 +271,7 @@ void HorseCare::rub() {
             return;
         case 3: {
             kit.hide("hand_mc1");
-            std::string part = root_.third_twn ? "person_mc.h2" : "person_mc.h1";
+            std::string part = third_twn ? "person_mc.h2" : "person_mc.h1";
             if (!kit.touches("dum.hit", part + ".hit") || kit.frameOf(part) >= 20) return;
             root_.call("combstart");
             kit.advance("loader.a");
@@ -361,14 +382,14 @@ void HorseCare::item_fin_fun1() {
 void HorseCare::doneFollowUp(int k) {
     switch (k) {
         case 1:
-            root_.first_fin = true;
+            first_fin = true;
             water_fun1();
             return;
         case 2:
         case 3:
         case 9:
         case 10:
-            root_.nxt = root_.nxt + 1;
+            nxt = nxt + 1;
             start_fun1();
             return;
         case 4: next_fun1(); return;
@@ -393,10 +414,10 @@ void HorseCare::item2_tween() {
 
 void HorseCare::item3_tween() {
     if (!kit.active() || tool_ != 3) return;
-    if (!root_.third_twn) {
+    if (!third_twn) {
         if (kit.frameOf("person_mc.h1") != 20) return;
         // The mane is done: the comb goes home ready for the tail, counting from the start.
-        root_.third_twn = true;
+        third_twn = true;
         root_.call("combstop");
         kit.hide("loader");
         kit.gotoStop("loader.a", 1);
@@ -454,6 +475,7 @@ void HorseCare::define() {
     // entry, exits and the trash step
     opPressed("backfu51", [this](auto&) { backfu51(); });
     opPressed("nextClik_fun", [this](auto&) { nextClik_fun(); });
+    op("start_fun", [this] { start_fun(); });
     opPressed("strightClik_fun", [this](auto& p) { strightClik_fun(p); });
     op("trase_relese", [this] { trase_relese(); });
     op("check_fun", [this] { check_fun(); });

@@ -2,8 +2,8 @@
 // The horse-care game of root frame 7 ("horse1"): eight pieces of trash into the bin, the
 // fade, then the body (water, soap, rinse, coat tool, mane, tail, spray), the mouth (two drop
 // tools and the toothbrush) and the hoof (six drops and the wheel, cleaning, towel, rasp,
-// six nails from the plate, the hammer) and the Next button. Its handlers are root members
-// (define() adds them); the state the entry resets is the shell's care section of Main.
+// six nails from the plate, the hammer) and the Next button. Its handlers and the state each
+// entry resets are root members (define() adds the handlers).
 #include <array>
 #include <string>
 
@@ -15,10 +15,25 @@ class HorseCare {
   public:
     explicit HorseCare(game::Main& root);
     void define();  // the game's root members
-    void reset();   // a new visit: no tool held or done
+    void reset();   // a new visit: no tool held or done, the passages and counters at their start
     CareKit kit;
 
+    // --- the state of a visit, root members: the step, the passages and the counters
+    game::Member<int> nxt{&kit.root, "nxt", 1};
+    game::Member<int> count1{&kit.root, "count1", 0}, count{&kit.root, "count", 1},
+        count2{&kit.root, "count2", 1};
+    game::Member<bool> horse_dec{&kit.root, "horse_dec"}, first_fin{&kit.root, "first_fin"},
+        second_fin{&kit.root, "second_fin"}, third_fin{&kit.root, "third_fin"},
+        third_twn{&kit.root, "third_twn"}, first_lev{&kit.root, "first_lev"},
+        second_lev{&kit.root, "second_lev"}, third_lev{&kit.root, "third_lev"};
+    game::Member<int> item1_inc{&kit.root, "item1_inc"}, item2_inc{&kit.root, "item2_inc"},
+        item3_inc{&kit.root, "item3_inc"}, item8_inc{&kit.root, "item8_inc"},
+        item12_inc{&kit.root, "item12_inc"};
+    game::Member<rt::Value> nail_arrX{&kit.root, "nail_arrX"}, nail_arrY{&kit.root, "nail_arrY"};
+    game::Member<int> str1{&kit.root, "str1", 0};  // shared with the face-care game
+
     // trash
+    void start_fun();  // the trash pieces still out are armed for a press
     void strightClik_fun(const rt::Ref<rt::DisplayObject>& piece);
     void trase_relese();
     void check_fun();

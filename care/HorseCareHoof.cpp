@@ -101,26 +101,26 @@ void HorseCare::mouthclik_fun() {
     kit.show("inv1");
     kit.hide("hand_mc2");
     for (int k = 5; k <= 7; ++k) kit.show(toolName(k));
-    root_.nxt = 5;
+    nxt = 5;
     start_fun1();
 }
 
 void HorseCare::item5_twen() {
-    spotDone(root_.item1_inc, 4, &HorseCare::item_fin_fun1);
+    spotDone(item1_inc, 4, &HorseCare::item_fin_fun1);
 }
 
 void HorseCare::item5_chfun1() {
-    root_.nxt = 6;
+    nxt = 6;
     kit.setAlpha(toolName(6), 1);
     start_fun1();
 }
 
 void HorseCare::item6_twen() {
-    spotDone(root_.item2_inc, 2, &HorseCare::item_fin_fun1);
+    spotDone(item2_inc, 2, &HorseCare::item_fin_fun1);
 }
 
 void HorseCare::item6_chfun1() {
-    root_.nxt = 7;
+    nxt = 7;
     kit.setAlpha(toolName(7), 1);
     start_fun1();
 }
@@ -152,12 +152,12 @@ void HorseCare::item7_move() {
 
 void HorseCare::teeth_check() {
     if (!kit.active() || done_[7]) return;
-    root_.count1 = root_.count1 + 1;
-    kit.gotoStop("loader.a", std::min(10 * root_.count1, 100));
+    count1 = count1 + 1;
+    kit.gotoStop("loader.a", std::min(10 * count1, 100));
     for (int n = 1; n <= 10; ++n)
         if (kit.frameOf(num(kMouth + "t", n)) != 5) return;
     if (tool_ != 7 || done_[7]) return;
-    root_.count1 = 0;
+    count1 = 0;
     kit.gotoStop("dum.aa", 1);
     complete("teethstop", true);
 }
@@ -188,12 +188,12 @@ void HorseCare::legclik_fun() {
     kit.hide(kLeg + "plate");
     for (const char* name : {"box1", "box2", "inv2"}) kit.show(name);
     for (int k = 8; k <= 12; ++k) kit.show(toolName(k));
-    root_.nxt = 8;
+    nxt = 8;
     start_fun1();
 }
 
 void HorseCare::item8_twen() {
-    spotDone(root_.item8_inc, 6, &HorseCare::item8_chfun1);
+    spotDone(item8_inc, 6, &HorseCare::item8_chfun1);
 }
 
 void HorseCare::item8_chfun1() {
@@ -208,7 +208,7 @@ void HorseCare::item8_chfun1() {
 
 void HorseCare::wheel_fin() {
     if (!kit.active()) return;
-    root_.nxt = root_.nxt + 1;
+    nxt = nxt + 1;
     kit.setAlpha(toolName(9), 1);
     start_fun1();
 }
@@ -332,17 +332,17 @@ void HorseCare::Nail_relese_func1() {
     }
     kit.show("dum1");
     kit.endDrag();
-    rt::Value xs = root_.nail_arrX.get(), ys = root_.nail_arrY.get();
+    rt::Value xs = nail_arrX.get(), ys = nail_arrY.get();
     double x = xs.isArray() ? xs[size_t(k)].toNumber() : 0, y = ys.isArray() ? ys[size_t(k)].toNumber() : 0;
     kit.fly(kit.at("dum1"), 0.5, x, y, [this, k] { nail_reverse(k); });
 }
 
 void HorseCare::Nail_check_fun() {
     kit.hide("hide_mc");
-    root_.count2 = root_.count2 + 1;
-    if (root_.count2 == 7) {
+    count2 = count2 + 1;
+    if (count2 == 7) {
         kit.hide(kLeg + "plate");
-        root_.nxt = 12;
+        nxt = 12;
         kit.setAlpha(toolName(12), 1);
         start_fun1();
     } else {
@@ -360,7 +360,7 @@ void HorseCare::nail_reverse(int nail) {
 // --- the hammer and the end
 
 void HorseCare::item12_twen() {
-    spotDone(root_.item12_inc, 6, &HorseCare::item12_chfun1);
+    spotDone(item12_inc, 6, &HorseCare::item12_chfun1);
 }
 
 void HorseCare::item12_chfun1() {

@@ -60,6 +60,16 @@ std::string num(const std::string& stem, int n) {
 PrincessCare::PrincessCare(game::Main& root) : kit(root, 8), root_(root) {}
 
 void PrincessCare::reset() {
+    nxt = 1;
+    str1 = 0;
+    cnt = 1;
+    obj1_inc = 0;
+    obj2_inc = 1;
+    obj3_inc = 1;
+    first_fin1 = false;
+    first_fin2 = false;
+    for (int n = 1; n <= a.size(); ++n) a[n] = false;
+    for (int n = 1; n <= z.size(); ++n) z[n] = false;
     tool_ = 0;
     done_.fill(false);
     washed_.fill(false);
@@ -84,7 +94,7 @@ void PrincessCare::effect() {
 // --- arming
 
 void PrincessCare::person_start_fun() {
-    int k = root_.nxt;
+    int k = nxt;
     if (!kit.active() || k < 1 || k > 10) return;
     showHand(kHands[k].hand, kHands[k].x, kHands[k].y);
     if (kit.frameOf(toolName(k)) == 1) kit.arm(toolName(k), "objclick_fun");
@@ -113,13 +123,13 @@ void PrincessCare::objclick_fun(const rt::Ref<rt::DisplayObject>& tool) {
     if (!kit.active() || kit.holding() || !tool) return;
     int k = numberAfter(tool->name(), 3);
     auto tum = kit.at("tum");
-    if (k < 1 || k > 10 || k != root_.nxt || !tum) return;
+    if (k < 1 || k > 10 || k != nxt || !tum) return;
     root_.sound_fun();
     for (const char* hand : {"hand1", "hand2", "hand4"}) kit.hide(hand);
     kit.disarm(tool, "objclick_fun");
     tool->setVisible(false);
     tool_ = k;
-    root_.str1 = k;
+    str1 = k;
     kit.gotoStop("tum", k);
     tum->setVisible(true);
     kit.pickUp(tum, true);
@@ -147,7 +157,7 @@ void PrincessCare::waterclick_fun() {
     kit.disarm(water, "waterclick_fun");
     kit.gotoStop("water", 2);
     kit.hide("hand3");
-    kit.guideIn(root_.str1 == 1 ? 37 : 197);
+    kit.guideIn(str1 == 1 ? 37 : 197);
     kit.pickUp(water, false);
     kit.onStage(rt::MouseEvent::MOUSE_MOVE, "rub", [this](rt::Event&) { water_move_fun(); });
     kit.onStage(rt::MouseEvent::MOUSE_UP, "up", [this](rt::Event&) { water_relese_fun(); });
@@ -161,7 +171,7 @@ void PrincessCare::towelclick_fun() {
     kit.gotoStop("towel", 2);
     kit.hide("hand3");
     kit.hide("towel_shad");
-    kit.guideIn(root_.str1 == 1 ? 59 : 219);
+    kit.guideIn(str1 == 1 ? 59 : 219);
     kit.pickUp(towel, false);
     kit.onStage(rt::MouseEvent::MOUSE_MOVE, "rub", [this](rt::Event&) { towel_move_fun(); });
     kit.onStage(rt::MouseEvent::MOUSE_UP, "up", [this](rt::Event&) { towel_relese_fun(); });
@@ -192,7 +202,7 @@ void PrincessCare::rub() {
                 std::string piece = num("face.s1.mk.m", n);
                 kit.place(piece, kSoap[n - 1][0], kSoap[n - 1][1]);
                 kit.show(piece);
-                root_.z[n] = true;
+                z[n] = true;
                 obj1_tween();
             }
             return;
@@ -223,7 +233,7 @@ void PrincessCare::rub() {
                 std::string piece = num("face.cream.maskMc.m", n);
                 kit.place(piece, kCream[n - 1][0], kCream[n - 1][1]);
                 kit.show(piece);
-                root_.a[n] = true;
+                a[n] = true;
                 obj4_tween();
                 // The move sound stops with the step: no new play on the tick that ends it.
                 if (!done_[4]) root_.call("movestart");
@@ -262,18 +272,18 @@ void PrincessCare::rub() {
 
 void PrincessCare::water_move_fun() {
     auto hit = kit.at("water.hit");
-    const char* layer = root_.nxt == 1 ? "face.s1" : root_.nxt == 6 ? "face.cream" : nullptr;
+    const char* layer = nxt == 1 ? "face.s1" : nxt == 6 ? "face.cream" : nullptr;
     if (!layer || !CareKit::touches(kit.at(layer).get(), hit.get())) return;
     root_.call("waterstar_fun");
     kit.gotoStop("face.eye", 2);
-    if (root_.nxt == 1) kit.advance("face.b1");
+    if (nxt == 1) kit.advance("face.b1");
     kit.advance(layer);
 }
 
 void PrincessCare::towel_move_fun() {
     auto towel = kit.at("towel");
-    bool first = root_.nxt == 1;
-    if (!first && root_.nxt != 6) return;
+    bool first = nxt == 1;
+    if (!first && nxt != 6) return;
     if (!CareKit::touches(kit.at(first ? "face.s1.hit" : "face.cream").get(), towel.get())) return;
     root_.call("movestart");
     kit.gotoStop("face.eye", 2);
@@ -384,7 +394,7 @@ void PrincessCare::obj_fin_fun1() {
         kit.show("next_btn1");
         kit.arm("next_btn1", "backfun3");
     } else {
-        root_.nxt = root_.nxt + 1;
+        nxt = nxt + 1;
         person_start_fun();
     }
 }
@@ -392,7 +402,7 @@ void PrincessCare::obj_fin_fun1() {
 void PrincessCare::obj1_tween() {
     if (done_[1] || tool_ != 1) return;
     for (int n = 1; n <= 18; ++n)
-        if (!root_.z[n]) return;
+        if (!z[n]) return;
     done_[1] = true;
     root_.call("soapsun_final");
     effect();
@@ -435,9 +445,9 @@ void PrincessCare::water_final_fun() {
 
 void PrincessCare::towel_tween_fun() {
     if (!kit.active()) return;
-    int wash = kit.frameOf("face.s1") == 70 && root_.nxt == 1     ? 0
-               : kit.frameOf("face.cream") == 60 && root_.nxt == 6 ? 1
-                                                                     : -1;
+    int wash = kit.frameOf("face.s1") == 70 && nxt == 1      ? 0
+               : kit.frameOf("face.cream") == 60 && nxt == 6 ? 1
+                                                             : -1;
     if (wash < 0 || dried_[size_t(wash)]) return;
     dried_[size_t(wash)] = true;
     voice_sound();
@@ -454,7 +464,7 @@ void PrincessCare::towel_final_fun() {
     kit.show("towel_shad");
     kit.gotoStop("face.eye", 1);
     kit.restoreIndex(kit.at("towel"));
-    root_.nxt = root_.nxt + 1;
+    nxt = nxt + 1;
     person_start_fun();
 }
 
@@ -480,7 +490,7 @@ void PrincessCare::buts_twen() {
 void PrincessCare::obj4_tween() {
     if (done_[4] || tool_ != 4) return;
     for (int n = 1; n <= 28; ++n)
-        if (!root_.a[n]) return;
+        if (!a[n]) return;
     done_[4] = true;
     effect();
     root_.call("movestop");
@@ -527,7 +537,7 @@ void PrincessCare::dropCucumber() {
         auto spot = kit.at(place);
         if (!spot || spot->alpha() == 1 || !CareKit::touches(kit.at(std::string(place) + ".hit").get(), hit.get()))
             continue;
-        root_.obj1_inc = root_.obj1_inc + 1;
+        obj1_inc = obj1_inc + 1;
         root_.call("btn1start");
         kit.show("hide_mc");
         kit.guideOut();
@@ -542,12 +552,12 @@ void PrincessCare::dropCucumber() {
 }
 
 void PrincessCare::obj5_twen() {
-    if (root_.obj1_inc == 2) {
+    if (obj1_inc == 2) {
         kit.gotoPlay("clock", 2);
         return;
     }
     kit.hide("hide_mc");
-    root_.nxt = 6;
+    nxt = 6;
     person_start_fun();
 }
 
@@ -600,7 +610,7 @@ void PrincessCare::bowel_fun() {
     kit.hide("hide_mc");
     kit.show(toolName(4));
     kit.setAlpha(toolName(4) + ".a", 1);
-    root_.nxt = root_.nxt + 1;
+    nxt = nxt + 1;
     person_start_fun();
 }
 
@@ -625,7 +635,7 @@ void PrincessCare::obj_next_fun2() {
 }
 
 void PrincessCare::objcom_fun() {
-    root_.nxt = 8;
+    nxt = 8;
     person_start_fun();
 }
 

@@ -2,7 +2,7 @@
 // The princess face-care game of root frame 8 ("person1"): soap and the first wash, two
 // pimple tools, the bow, the cream, two cucumbers with the alarm clock and the second wash,
 // the mouth mask, tweezers, brow pencil and lipstick, then Next to the princess screen. Its
-// handlers are root members (define() adds them).
+// handlers and the state each entry resets are root members (define() adds the handlers).
 #include <array>
 #include <string>
 
@@ -14,8 +14,16 @@ class PrincessCare {
   public:
     explicit PrincessCare(game::Main& root);
     void define();
-    void reset();
+    void reset();  // a new visit: no tool held or done, the step and counters at their start
     CareKit kit;
+
+    // --- the state of a visit, root members
+    game::Member<int> nxt{&kit.root, "nxt", 1};  // shared with the horse care game
+    game::Member<int> str1{&kit.root, "str1", 0}, cnt{&kit.root, "cnt", 1},
+        obj1_inc{&kit.root, "obj1_inc", 0}, obj2_inc{&kit.root, "obj2_inc", 1},
+        obj3_inc{&kit.root, "obj3_inc", 1};
+    game::Member<bool> first_fin1{&kit.root, "first_fin1"}, first_fin2{&kit.root, "first_fin2"};
+    game::MemberFamily<bool> a{&kit.root, "a", 28}, z{&kit.root, "z", 18};
 
     void person_start_fun();
     void water_fun();

@@ -297,6 +297,7 @@ void AdMobAsV3::onRewardedFailedToLoad(rt::Event& e) {
 
 void AdMobAsV3::failed(const std::string& kind, const std::string& why) {
     log(kind + " not shown: " + why);
+    lastFailure_ = why;
     rt::Event e(FAILED_LOAD);
     e.data = kind;
     dispatchEvent(e);

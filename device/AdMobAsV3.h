@@ -55,6 +55,8 @@ class AdMobAsV3 : public rt::EventDispatcher {
     void showInterstitialAd(bool displayLoadMc = false);
     void showRewardAd();
     bool didReceiveReward() const { return reward_; }
+    // Why the last FAILED_LOAD was sent (device/AdvertRequest.h passes it to its caller).
+    const std::string& lastFailure() const { return lastFailure_; }
     // Loads again what is not loaded (the network watcher calls it when the connection returns).
     void reloadAdverts();
 
@@ -93,6 +95,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
     double lastActivation_ = -1e12;
     int shown_ = 0;
     bool reward_ = false;
+    std::string lastFailure_;
     rt::Ref<rt::platform::AdObject> interstitial_, rewarded_;
     rt::Ref<rt::MovieClip> cover_;
     bool coverWaiting_ = false;

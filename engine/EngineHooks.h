@@ -1,9 +1,10 @@
 #pragma once
 // Where the folders that build on the engine plug into the horse game: the classes of the
-// step list (the activities replace the least steps index by index) and extra set-up of the
-// stage clip's frames (the horse picker on frame 2, the outfit slots on frame 22). One table
-// per runtime, filled by register...Classes before the game starts.
-//   game::engineHooks().steps[5] = game::stepClass<NewGameStep4_1>("NewGameStep4_1");
+// step list (engine/steps/StepTable.h names the 23 steps; the activities and the wardrobe put
+// their classes in by name) and extra set-up of the stage clip's frames (the horse picker on
+// frame 2, the outfit slots on frame 22). One table per runtime, filled by
+// register...Classes before the game starts.
+//   game::useStep<NewGameStep4_1>("NewGameStep4_1");
 //   game::engineHooks().stageFrame[2].push_back([](game::McMainhourse& stage) { ... });
 #include <functional>
 #include <map>
@@ -29,7 +30,7 @@ StepClass stepClass(std::string name) {
 }
 
 struct EngineHooks {
-    EngineHooks();  // the 23 classes of the list, least steps where no activity is built yet
+    EngineHooks();  // the 23 steps by name; no class yet but the opening step's
     std::vector<StepClass> steps;
     // Run at the end of the stage frame's own script, in order (frame number -> set-ups).
     std::map<int, std::vector<std::function<void(McMainhourse&)>>> stageFrame;

@@ -184,27 +184,12 @@ void Horse_GameMain::showInterstitial() {
     ads->destroyAd();
     r->activateSound(false);
     r->preloaderActive = 1;
-    ads->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed("adMobclosedFnLoading", this),
-                          [this](rt::Event& e) { adMobclosedFnLoading(e); });
-    ads->addEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("adMobclosedFnLoading", this),
-                          [this](rt::Event& e) { adMobclosedFnLoading(e); });
-    ads->showInterstitialAd(true);
+    m_advert.interstitial(ads, [this](const AdvertOutcome&) { adMobclosedFnLoading(); });
 }
 
-void Horse_GameMain::adMobclosedFnLoading(rt::Event& e) {
-    // FAILED_LOAD answers every kind of request: only the interstitial's is ours.
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
+void Horse_GameMain::adMobclosedFnLoading() {
     m_adWaiting = false;
-    Main* r = mainRoot();
-    auto ads = r ? r->adMob.get() : nullptr;
-    if (!ads)
-        ads = std::dynamic_pointer_cast<AdMobAsV3>(e.currentTarget() ? e.currentTarget()->self() : nullptr);
-    if (ads) {
-        ads->removeEventListener(AdMobAsV3::SCREEN_DISMISSED,
-                                 rt::ListenerId::keyed("adMobclosedFnLoading", this));
-        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("adMobclosedFnLoading", this));
-    }
-    if (r) {
+    if (Main* r = mainRoot()) {
         r->preloaderActive = 0;
         r->activateSound(true);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device/AdvertRequest.h"
 #include "engine/EngineHooks.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/bus/BusEvent.h"
@@ -63,13 +64,14 @@ class Horse_GameMain : public rt::MovieClip {
     void start();
     void startWhenOnStage();
     void showInterstitial();
-    void adMobclosedFnLoading(rt::Event& e);
+    void adMobclosedFnLoading();
     void petSound();
     Main* mainRoot() const;
 
     unsigned m_startDelay = 0;
     bool m_started = false;
     bool m_adWaiting = false;
+    AdvertRequest m_advert;
     double m_petSoundPeriod = 0;
 };
 

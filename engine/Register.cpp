@@ -35,7 +35,6 @@ void registerEngineClasses(rt::ClassRegistry& classes) {
     classes.registerClass<HeartProgressBar>(HeartProgressBar::SYMBOL);
     classes.registerClass<SkipStepPanel>(SkipStepPanel::SYMBOL);
     classes.registerClass<PetCoat>(PetCoat::SYMBOL);
-    classes.registerClass<LeastToolClip>(LeastToolClip::SYMBOL);
     classes.registerClass<OutfitLayer>(OutfitLayer::SYMBOL);
     for (const auto& symbol : StageLabel::symbols()) classes.registerClass<StageLabel>(symbol);
     mainHooks().createHorseGame = [](Main&) -> rt::Ref<rt::DisplayObject> {

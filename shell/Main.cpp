@@ -1,7 +1,6 @@
 // The root clip: construction, its callable members, the start-up of frame 1 with the loading
 // bar, the publisher SDK's events and the sound suspension. The screens of frames 2 to 11 are
-// in MainScreens.cpp, the sounds in MainSounds.cpp, the first forms of later screens in
-// MainFirstForms.cpp.
+// in MainScreens.cpp, the sounds in MainSounds.cpp.
 #include "shell/Main.h"
 
 #include <cmath>
@@ -17,8 +16,11 @@
 #include "runtime/platform/Network.h"
 #include "runtime/platform/Push.h"
 #include "sdk/OrbTally.h"
+#include "services/utils/MemberOps.h"
 #include "shell/MainHooks.h"
 #include "shell/MainSettings.h"
+#include "shell/dressup/DressUp.h"
+#include "shell/studio/Studio.h"
 
 namespace game {
 
@@ -39,84 +41,68 @@ Main::Main() {
     addFrameScript(9, [this] { frame9(); });
     addFrameScript(10, [this] { frame10(); });
     addFrameScript(11, [this] { frame11(); });
+    dressUp_ = std::make_unique<DressUp>(*this);
+    studio_ = std::make_unique<Studio>(*this, *dressUp_);
     exposeMembers();
     for (const auto& extend : mainHooks().extendRoot) extend(*this);
 }
 
 Main::~Main() = default;
 
-void Main::defineOp(const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn) {
-    defineMember(name, [fn = std::move(fn)](const std::vector<rt::Value>& a) {
-        fn(a);
-        return rt::Value();
-    });
-}
-
-void Main::definePlain(const std::string& name, void (Main::*fn)()) {
-    defineOp(name, [this, fn](auto&) { (this->*fn)(); });
-}
-
-void Main::definePressed(const std::string& name, void (Main::*fn)(rt::DisplayObject*)) {
-    defineOp(name, [this, fn](auto& a) { (this->*fn)(arg(a, 0).template as<rt::DisplayObject>().get()); });
-}
-
 // Operations that other folders, library frame actions and scripts call by name. Handlers
 // that take an event get the pressed object (or nothing) as their first argument.
 void Main::exposeMembers() {
 
     // the shared context
-    defineOp("locTx", [this](const std::vector<rt::Value>& a) {
+    defineOp(*this, "locTx", [this](const std::vector<rt::Value>& a) {
         locTx(arg(a, 0).as<rt::TextField>(), arg(a, 1).toString(), a.size() > 2 ? arg(a, 2).toInt() : 3,
               a.size() > 3 ? arg(a, 3).toBool() : true, a.size() > 4 ? arg(a, 4).toString() : "caseNo",
               a.size() > 5 ? arg(a, 5).toBool() : true);
     });
-    defineOp("activateSound", [this](auto& a) { activateSound(arg(a, 0).toBool()); });
-    defineOp("btnLinkHandler", [this](auto&) { btnLinkHandler(); });
+    defineOp(*this, "activateSound", [this](auto& a) { activateSound(arg(a, 0).toBool()); });
+    defineOp(*this, "btnLinkHandler", [this](auto&) { btnLinkHandler(); });
     // start-up
-    definePlain("progressing", &Main::progressing);
-    definePlain("doLoadGame", &Main::doLoadGame);
-    definePlain("startGamePreloader", &Main::startGamePreloader);
-    definePlain("firebaseTimer", &Main::firebaseTimer);
-    definePlain("firebaseTimerComplete", &Main::firebaseTimerComplete);
-    definePlain("startFirebase", &Main::startFirebase);
+    definePlain(*this, "progressing", this, &Main::progressing);
+    definePlain(*this, "doLoadGame", this, &Main::doLoadGame);
+    definePlain(*this, "startGamePreloader", this, &Main::startGamePreloader);
+    definePlain(*this, "firebaseTimer", this, &Main::firebaseTimer);
+    definePlain(*this, "firebaseTimerComplete", this, &Main::firebaseTimerComplete);
+    definePlain(*this, "startFirebase", this, &Main::startFirebase);
     // SDK events
-    definePlain("orbMoreAppsClicked", &Main::orbMoreAppsClicked);
-    definePlain("orbBannerClicked", &Main::orbBannerClicked);
-    definePlain("orbInterstitialsClicked", &Main::orbInterstitialsClicked);
-    definePlain("orbInterstitialsDisplayed", &Main::orbInterstitialsDisplayed);
-    definePlain("orbInterstitialsDismissed", &Main::orbInterstitialsDismissed);
-    definePlain("orbMoreAppsDismissed", &Main::orbMoreAppsDismissed);
-    definePlain("orbtallyOnActivate", &Main::orbtallyOnActivate);
-    definePlain("orbtallyMoreGames", &Main::orbtallyMoreGames);
+    definePlain(*this, "orbMoreAppsClicked", this, &Main::orbMoreAppsClicked);
+    definePlain(*this, "orbBannerClicked", this, &Main::orbBannerClicked);
+    definePlain(*this, "orbInterstitialsClicked", this, &Main::orbInterstitialsClicked);
+    definePlain(*this, "orbInterstitialsDisplayed", this, &Main::orbInterstitialsDisplayed);
+    definePlain(*this, "orbInterstitialsDismissed", this, &Main::orbInterstitialsDismissed);
+    definePlain(*this, "orbMoreAppsDismissed", this, &Main::orbMoreAppsDismissed);
+    definePlain(*this, "orbtallyOnActivate", this, &Main::orbtallyOnActivate);
+    definePlain(*this, "orbtallyMoreGames", this, &Main::orbtallyMoreGames);
     // screen flow
-    definePlain("playGame", &Main::playGame);
-    definePlain("playHd", &Main::playHd);
-    definePlain("initC", &Main::initC);
-    defineOp("level_func_func",
-       [this](auto& a) { level_func_func(arg(a, 0).template as<rt::DisplayObject>().get()); });
-    definePlain("mcc_func", &Main::mcc_func);
-    definePlain("remove_game1", &Main::remove_game1);
-    definePlain("remove_game4", &Main::remove_game4);
-    defineOp("gotoAndStop", [this](auto& a) { gotoAndStop(arg(a, 0)); });
-    defineOp("gotoAndPlay", [this](auto& a) { gotoAndPlay(arg(a, 0)); });
-    // care games: the passages; the games' own operations are first forms until care/ replaces them
-    definePlain("backfun", &Main::backfun);
-    definePlain("backfun2", &Main::backfun2);
-    definePlain("backfun3", &Main::backfun3);
-    definePlain("start_fun", &Main::start_fun);
+    definePlain(*this, "playGame", this, &Main::playGame);
+    definePlain(*this, "playHd", this, &Main::playHd);
+    definePlain(*this, "initC", this, &Main::initC);
+    defineOp(*this, "level_func_func",
+             [this](auto& a) { level_func_func(arg(a, 0).template as<rt::DisplayObject>().get()); });
+    definePlain(*this, "mcc_func", this, &Main::mcc_func);
+    definePlain(*this, "remove_game1", this, &Main::remove_game1);
+    definePlain(*this, "remove_game4", this, &Main::remove_game4);
+    defineOp(*this, "gotoAndStop", [this](auto& a) { gotoAndStop(arg(a, 0)); });
+    defineOp(*this, "gotoAndPlay", [this](auto& a) { gotoAndPlay(arg(a, 0)); });
+    // the passages to the care games
+    definePlain(*this, "backfun", this, &Main::backfun);
+    definePlain(*this, "backfun2", this, &Main::backfun2);
     // sounds
-    definePlain("mouseClick", &Main::mouseClick);
-    definePlain("music_start_pos", &Main::music_start_pos);
-    definePlain("music_close_pos", &Main::music_close_pos);
-    definePlain("sound_fun", &Main::sound_fun);
-    definePlain("soundHandler", &Main::soundHandler);
-    defineOp("playSound", [this](auto& a) { playSound(arg(a, 0).toString()); });
-    defineOp("commonSnd", [this](auto& a) { commonSnd(arg(a, 0).toString()); });
-    definePlain("stopCommon", &Main::stopCommon);
-    // dress-up studio
-    exposeDressUp();
-    exposeCareFirstForms();
-    exposeStudio();
+    definePlain(*this, "mouseClick", this, &Main::mouseClick);
+    definePlain(*this, "music_start_pos", this, &Main::music_start_pos);
+    definePlain(*this, "music_close_pos", this, &Main::music_close_pos);
+    definePlain(*this, "sound_fun", this, &Main::sound_fun);
+    definePlain(*this, "soundHandler", this, &Main::soundHandler);
+    defineOp(*this, "playSound", [this](auto& a) { playSound(arg(a, 0).toString()); });
+    defineOp(*this, "commonSnd", [this](auto& a) { commonSnd(arg(a, 0).toString()); });
+    definePlain(*this, "stopCommon", this, &Main::stopCommon);
+    // the dress-up studio's rooms
+    dressUp_->define();
+    studio_->define();
 }
 
 void Main::locTx(const rt::Ref<rt::TextField>& field, const std::string& key, int maxLine, bool setY,
@@ -185,15 +171,7 @@ void Main::frame1() {
     addChild(bootUp_);
 
     reply_fun_var = false;
-    bgFlag = 1;
-    for (int n = 1; n <= 4; ++n) {
-        la[n] = false;
-        pa[n] = false;
-    }
-    y0 = 9;
-    h0 = 6;
-    sharedobj = rt::SharedObject::getLocal("log2");
-    readSlots();
+    dressUp_->startRun();
 
     if (!LOC.get()) LOC = rt::make<LocalizationGAMETITLE>();
 

@@ -7,14 +7,15 @@
 // `expect root countPlay 1` in a script. Operations that others call by name are callable
 // members (defineMember); those that take an event are given the pressed object instead.
 //
-// Sections below follow the topics of the root context; a later topic (the dress-up studio,
-// the care games, the horse game) adds its members in a section and a .cpp of its own, and
-// other folders plug in through mainHooks() (shell/MainHooks.h) without including this file's
-// implementation.
+// Sections below follow the topics of the shared context. The dress-up studio is two rooms of
+// its own (DressUp and Studio) whose members live in the same bag; the care games and the
+// horse game plug in through mainHooks() (shell/MainHooks.h) and reach the rest by name.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "device/AdMobAsV3.h"
+#include "device/AdvertRequest.h"
 #include "device/LeaveUi.h"
 #include "device/RateBoxExample.h"
 #include "runtime/media/Sound.h"
@@ -27,6 +28,9 @@
 #include "services/utils/Member.h"
 
 namespace game {
+
+class DressUp;
+class Studio;
 
 class Main : public rt::MovieClip {
   public:
@@ -100,26 +104,16 @@ class Main : public rt::MovieClip {
     void later(double ms, std::function<void()> fn);
     bool titleWaitingForAdvert() const { return titleWait_; }
 
-    // --- care games (frames 7 and 8): the state that the frames reset, the passages and the
-    // first phase of the horse care game; the games' own operations (backfu51, nextClik_fun,
-    // strightClik_fun, person_start_fun) are root members that care/ defines through
-    // mainHooks().extendRoot, with the shell's placeholder games until then.
-    Member<int> nxt{this, "nxt", 1};
-    Member<int> count1{this, "count1", 0}, count{this, "count", 1}, count2{this, "count2", 1};
-    Member<bool> horse_dec{this, "horse_dec"}, first_fin{this, "first_fin"}, second_fin{this, "second_fin"},
-        third_fin{this, "third_fin"}, third_twn{this, "third_twn"}, first_lev{this, "first_lev"},
-        second_lev{this, "second_lev"}, third_lev{this, "third_lev"};
-    Member<int> item1_inc{this, "item1_inc"}, item2_inc{this, "item2_inc"}, item3_inc{this, "item3_inc"},
-        item8_inc{this, "item8_inc"}, item12_inc{this, "item12_inc"};
-    Member<rt::Value> nail_arrX{this, "nail_arrX"}, nail_arrY{this, "nail_arrY"};
-    Member<int> str1{this, "str1", 0}, cnt{this, "cnt", 1}, obj1_inc{this, "obj1_inc", 0},
-        obj2_inc{this, "obj2_inc", 1}, obj3_inc{this, "obj3_inc", 1};
-    Member<bool> first_fin1{this, "first_fin1"}, first_fin2{this, "first_fin2"};
-    MemberFamily<bool> a{this, "a", 28}, z{this, "z", 18};
+    // --- passages from the dress-up screens to the care games (frames 7 and 8), whose
+    // operations and state care/ defines as root members through mainHooks().extendRoot
     void backfun();
     void backfun2();
-    void backfun3();
-    void start_fun();
+
+    // --- the rooms of the dress-up studio: the two dress-up screens with the slots' records
+    // (shell/dressup/DressUp.h) and the studio around them (shell/studio/Studio.h); their
+    // members are root members
+    DressUp& dressUp() const { return *dressUp_; }
+    Studio& studio() const { return *studio_; }
 
     // --- horse game host (frame 11)
     Member<rt::Ref<rt::DisplayObject>> mn3{this, "mn3"};  // the step controller while the game runs
@@ -169,109 +163,6 @@ class Main : public rt::MovieClip {
     rt::Ref<rt::SoundChannel> playEffect(const rt::Ref<rt::Sound>& sound);
     void placeSwitch(double x, double y);
 
-    // --- dress-up studio: the run's initial values and the store "log2" (frames 1 and 2)
-    Member<int> bgFlag{this, "bgFlag", 1};
-    MemberFamily<bool> la{this, "la", 4}, pa{this, "pa", 4};         // slot N loaded, per figure
-    Member<int> y0{this, "y0", 9}, h0{this, "h0", 6};                // part counts heading stored records
-    Member<rt::Ref<rt::SharedObject>> sharedobj{this, "sharedobj"};  // "log2", opened in frame 1
-    Member<rt::Ref<rt::SharedObject>> sharedObj{this, "sharedObj"};  // "log2", opened again on frame 5
-    MemberFamily<rt::Value> chnge_arr{this, "chnge_arr", 4}, horse_arr{this, "horse_arr", 4};
-    MemberFamily<int> bg{this, "bg", 4};
-    MemberFamily<bool> star{this, "star", 4};
-    MemberFamily<bool> b1x{this, "b1", 4}, c1x{this, "c1", 4}, d1x{this, "d1", 4};  // b11..b14, c11.., d11..
-    Member<int> awardFlag{this, "awardFlag", 1}, addCoinsFlag{this, "addCoinsFlag", 0};
-    Member<std::string> SO_WALLET_NAME{this, "SO_WALLET_NAME"};
-    Member<rt::Ref<rt::SharedObject>> walletSo{this, "walletSo"},
-        wpSo{this, "wpSo"};  // "beauty-wallet", "GlimmerfoalWp"
-    Member<int> cf0{this, "cf0", 9}, hf0{this, "hf0", 6};
-    rt::FilterList filterArray, filterclear;  // the hover glow and no filter
-    Member<rt::Value> personArray1{this, "personArray1"}, personArray2{this, "personArray2"};
-    Member<int> backFrameFlag{this, "backFrameFlag", 0}, backWpFrameFlag{this, "backWpFrameFlag", 1},
-        showFlag{this, "showFlag", 0};
-    Member<int> okWpFlag1{this, "okWpFlag1", 0}, okWpFlag2{this, "okWpFlag2", 0};
-    MemberFamily<bool> game1_design{this, "game1_design", 9}, game2_design{this, "game2_design", 6};
-    Member<int> str2{this, "str2", 0}, str3{this, "str3", 0};
-    // Reads the save slots of "log2" into the slot members; a damaged record reads as empty.
-    void readSlots();
-
-    // --- dress-up studio: outfits, wardrobes and the two screens (shell/dressup/MainDressUp.cpp)
-    Member<int> frame_var{this, "frame_var", 0};  // the category of the last wardrobe tap
-    // Drawing a record on a figure clip: the 1 and 2 forms put the stand on bgFlag too, the
-    // 11 and 12 forms (slot thumbnails) leave it. A bad record draws the nearest sound outfit.
-    void displayPerson1(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
-    void displayPerson2(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
-    void displayPerson11(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
-    void displayPerson12(const rt::Value& showListArray, const rt::Ref<rt::DisplayObject>& _m);
-    void person_fun_arr();
-    void horse_fun_arr();
-    void wearItem1(int category, int item);
-    void wearItem2(int category, int item);
-    double randRange(double min, double max);
-    void sjHandler1();
-    void sjHandler2();
-    void resetGame1();
-    void resetGame2();
-    void resetGame11();
-    void resetGame21();
-    void wpContrl1();
-    void wpContrl();
-    void controlWp1(rt::DisplayObject* tab);
-    void controlWp(rt::DisplayObject* tab);
-    void next_page_fun();
-    void initB();
-    void initA();
-    void mouseOverFun(rt::DisplayObject* target);
-    void mouseOutFun(rt::DisplayObject* target);
-    void remove_events();
-    void ctrlHandler(int button);  // 1: horse, 2: princess
-    void playHdHorse();
-    void playHdPerson();
-    void playHdHorse2();
-    void playHdPerson2();
-    bool toggleWaitingForAdvert() const { return toggleWait_ != 0; }
-    // The dress-up figure (save_mc.person_mc) while its screen shows: 1 princess, 2 horse.
-    rt::Ref<rt::DisplayObject> dressFigure(int which) const;
-    void exposeDressUp();
-    // First forms of the show screen: Show, and the show screen's Back and Replay.
-    void showGame();
-    void init2();
-    void backGame();
-    void replayGame();
-
-    // --- dress-up studio: rewarded category unlock, save slots, show screen, wallet (shell/studio/)
-    void ad_panel_func();
-    void play_btn_funcc();
-    void cls_funcc();
-    void rewardCheck1();
-    void rewardCheck2();
-    void rewardCall1(rt::Event& e);
-    void rewardCall2(rt::Event& e);
-    void ad_call_aftr_apply();
-    void ad_call_aftr_apply1();
-    void ad_call_aftr();
-    void ad_call_aftr1();
-    bool rewardWaiting() const { return rewardWait_ != 0; }
-    void addfun();
-    void resetEvt1();
-    void mk();
-    void clickEvt1(rt::DisplayObject* slot);
-    void resave_fun();
-    void yesEvt1();
-    void noEvt1();
-    void save_over_fun();
-    void frame_check_fun();
-    void slot_store_fun();
-    void shared();
-    void closeEvt1();
-    void loadgame();
-    void clickEvt21(rt::DisplayObject* slot);
-    void closeEvt21();
-    Member<rt::Value> Glimmerfoal_ITEMS_PRICE_1{this, "Glimmerfoal_ITEMS_PRICE_1"},
-        Glimmerfoal_ITEMS_PRICE_2{this, "Glimmerfoal_ITEMS_PRICE_2"};
-    void setUpWallet();  // frame 2: the wallet checked, the price tables seeded once
-    void showResult();
-    void addIncome(int n);
-
     // --- helpers for screen code
     // A placed child of the root, or null.
     rt::Ref<rt::DisplayObject> placed(const std::string& name) const { return rt::child(this, name); }
@@ -283,20 +174,7 @@ class Main : public rt::MovieClip {
     void callIfDefined(const std::string& member);
 
   private:
-    // Callable members that answer nothing: one taking the call's arguments, one taking none,
-    // one taking the pressed object (the first argument).
-    void defineOp(const std::string& name, std::function<void(const std::vector<rt::Value>&)> fn);
-    void definePlain(const std::string& name, void (Main::*fn)());
-    void definePressed(const std::string& name, void (Main::*fn)(rt::DisplayObject*));
-    // Argument i of a call, or undefined.
-    static rt::Value arg(const std::vector<rt::Value>& a, size_t i) { return i < a.size() ? a[i] : rt::Value(); }
-
     void exposeMembers();
-    void exposeCareFirstForms();
-    void exposeStudio();
-    void rewardCheck(int which);
-    void rewardCall(int which, rt::Event& e);
-    void badgeRefresh(int which, bool wear);
     void outClick();
     void restartMusic();
     void frame1();
@@ -310,22 +188,15 @@ class Main : public rt::MovieClip {
     void frame9();
     void frame10();
     void frame11();
-    void readDesignFlags(MemberFamily<bool>& flags);
-    void resetHorseCare();
-    void resetPersonCare();
     void deferUntil(const std::string& marker, const std::string& key, std::function<void()> setup);
-    void answerTitleAdvert(rt::Event& e);
-    void answerToggleAdvert(rt::Event& e);
-    void stopWaiting(const std::string& key);
 
     rt::Ref<rt::DisplayObject> bootUp_;
     rt::Ref<rt::Object> push_;  // the push notifications, kept for the run
     uint64_t screenVisit_ = 0;  // raised on every frame entry
     bool titleWait_ = false;    // the title's Play waits for its interstitial
-    int toggleWait_ = 0;        // the toggle button whose interstitial is awaited (1 or 2)
-    int rewardWait_ = 0;        // the category whose rewarded advert is awaited
-    int rewardFigure_ = 0;      // and its figure (1 princess, 2 horse)
-    std::string rewardItem_;    // the item tapped then
+    AdvertRequest titleAdvert_;
+    std::unique_ptr<DressUp> dressUp_;
+    std::unique_ptr<Studio> studio_;
 };
 
 }  // namespace game

@@ -18,11 +18,12 @@
 //   result as `mn3`, adds it as its child and, when the game is left (the ending's Replay:
 //   root.remove_game1(); the home button: remove_game4()), calls its member "reset_funccc"
 //   and removes it. The controller gives its stage clip as its member "m_main" (get), whose
-//   child "music_mc1" the sound switch keeps in step. Unset: the shell's placeholder host.
+//   child "music_mc1" the sound switch keeps in step. Unset: frame 11 shows no game.
 // - extendRoot functions run in order at the end of the root's construction, after the
-//   shell's own members: they add root members or replace the shell's placeholders. The care
-//   games define "backfu51", "nextClik_fun", "strightClik_fun" and "person_start_fun" (root
-//   frames 7 and 8 call them by name, with the pressed object as the first argument).
+//   shell's own members: they add root members. The care games define their state and their
+//   operations, among them "backfu51", "backfun3", "start_fun", "strightClik_fun" and
+//   "person_start_fun" (root frames 7 and 8 call them by name, with the pressed object as the
+//   first argument).
 #include <functional>
 #include <vector>
 

@@ -9,6 +9,8 @@
 #include "runtime/timeline/Library.h"
 #include "shell/Main.h"
 #include "shell/MainHooks.h"
+#include "shell/dressup/DressUp.h"
+#include "shell/studio/Studio.h"
 
 namespace game {
 
@@ -21,31 +23,18 @@ rt::MovieClip* asClip(const rt::Ref<rt::DisplayObject>& o) {
 // --- frame 2: run set-up, once per run
 
 void Main::frame2() {
-    awardFlag = 1;
-    addCoinsFlag = 0;
-    SO_WALLET_NAME = "beauty-wallet";
-    walletSo = rt::SharedObject::getLocal(SO_WALLET_NAME, "/");
-    wpSo = rt::SharedObject::getLocal("GlimmerfoalWp", "/");
-    setUpWallet();
-    cf0 = 9;
-    hf0 = 6;
+    studio_->openWallet();
+    dressUp_->cf0 = 9;
+    dressUp_->hf0 = 6;
     callIfDefined("addfun");  // the save slots' thumbnails
     stop();
     hideIfPlaced("ad_panel_mc");
     musicStart();
-    filterArray = {std::make_shared<rt::GlowFilter>(0xFFFF00, 1.0, 15, 15, 2, 3, false, false)};
-    filterclear.clear();
-    personArray1 = rt::Value::array({9, 1, 29, 29, 0, 0, 29, 0, 33, 0});
-    personArray2 = rt::Value::array({6, 0, 0, 0, 0, 0, 0});
-    backFrameFlag = 0;
-    backWpFrameFlag = 1;
-    showFlag = 0;
+    dressUp_->newRun();
     hideIfPlaced("saveMC1");
     hideIfPlaced("over_btn");
     createSounds();
     placeSwitch(1194, 48.15);
-    okWpFlag1 = 0;
-    okWpFlag2 = 0;
     gotoAndStop(3);
 }
 
@@ -88,30 +77,14 @@ void Main::playGame() {
     activateSound(false);
     preloaderActive = 1;
     titleWait_ = true;
-    ads->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed("playHd", this),
-                          [this](rt::Event& e) { answerTitleAdvert(e); });
-    ads->addEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed("playHd", this),
-                          [this](rt::Event& e) { answerTitleAdvert(e); });
-    ads->showInterstitialAd(true);
-}
-
-void Main::answerTitleAdvert(rt::Event& e) {
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_INTERSTITIAL) return;
-    playHd();
-}
-
-void Main::stopWaiting(const std::string& key) {
-    if (auto ads = adMob.get()) {
-        ads->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::ListenerId::keyed(key, this));
-        ads->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::ListenerId::keyed(key, this));
-    }
+    titleAdvert_.interstitial(ads, [this](const AdvertOutcome&) { playHd(); });
 }
 
 void Main::playHd() {
     if (adMob.get() && adMob->isSupported() && titleWait_) {
         titleWait_ = false;
         preloaderActive = 0;
-        stopWaiting("playHd");
+        titleAdvert_.cancel();
         activateSound(true);
     }
     rt::absorb([this] { nextFrame(); });
@@ -143,7 +116,7 @@ void Main::level_func_func(rt::DisplayObject* pressed) {
 void Main::frame5() {
     stop();
     hideIfPlaced("hide_mc");
-    deferUntil("detectMcB", "doLaterB", [this] { initB(); });
+    deferUntil("detectMcB", "doLaterB", [this] { dressUp_->initB(); });
     hideIfPlaced("saveMC1");
     hideIfPlaced("over_btn");
     placeSwitch(1194, 48.15);
@@ -159,36 +132,23 @@ void Main::frame5() {
     gallery.start(nullptr, this);
     wireMember(placed("back2"), rt::MouseEvent::MOUSE_DOWN, "backfun2");
     wireMember(placed("reset_btn1"), rt::MouseEvent::MOUSE_DOWN, "resetGame11");
-    for (int n = 1; n <= game1_design.size(); ++n) game1_design[n] = false;
-    sharedObj = rt::SharedObject::getLocal("log2");
-    readDesignFlags(game1_design);
+    dressUp_->sharedObj = rt::SharedObject::getLocal("log2");
+    studio_->readDesignFlags(DressUp::PRINCESS);
     later(1, [this] { callIfDefined("ad_call_aftr"); });
 }
 
 void Main::frame6() {
     stop();
     hideIfPlaced("hide_mc");
-    deferUntil("detectMcA", "doLaterA", [this] { initA(); });
+    deferUntil("detectMcA", "doLaterA", [this] { dressUp_->initA(); });
     hideIfPlaced("saveMC1");
     hideIfPlaced("over_btn");
     placeSwitch(1194, 48.15);
     wireMember(placed("back1"), rt::MouseEvent::MOUSE_DOWN, "backfun");
     wireMember(placed("reset_btn1"), rt::MouseEvent::MOUSE_DOWN, "resetGame21");
-    for (int n = 1; n <= game2_design.size(); ++n) game2_design[n] = false;
-    if (!sharedObj.get()) sharedObj = rt::SharedObject::getLocal("log2");
-    readDesignFlags(game2_design);
+    if (!dressUp_->sharedObj.get()) dressUp_->sharedObj = rt::SharedObject::getLocal("log2");
+    studio_->readDesignFlags(DressUp::HORSE);
     later(1, [this] { callIfDefined("ad_call_aftr1"); });
-}
-
-// An unlock flag is a Boolean or a number; anything else (a text such as "false") stays locked.
-void Main::readDesignFlags(MemberFamily<bool>& flags) {
-    const rt::Value& data = sharedObj->data();
-    for (int n = 1; n <= flags.size(); ++n) {
-        rt::Value v = data.get(flags[n].name());
-        bool usable = v.isNullish() || v.isBool() || v.isNumber();
-        if (!usable) rt::traceError("store \"log2\" " + flags[n].name() + ": not a flag; read as false");
-        flags[n] = usable && v.toBool();
-    }
 }
 
 // --- passages between the dress-up screens and the care games
@@ -201,36 +161,15 @@ void Main::backfun() {
     gotoAndStop(HORSE_CARE);
 }
 
-void Main::backfun3() {
-    hideIfPlaced("obj" + std::to_string(nxt.get()));
-    hideIfPlaced("towel");
-    hideIfPlaced("water");
-    gotoAndStop(PERSON);
-}
-
-// --- frame 7: horse care game
-
-void Main::resetHorseCare() {
-    nxt = 1;
-    count1 = 0;
-    count = 1;
-    count2 = 1;
-    for (auto* f :
-         {&horse_dec, &first_fin, &second_fin, &third_fin, &third_twn, &first_lev, &second_lev, &third_lev})
-        *f = false;
-    for (auto* n : {&item1_inc, &item2_inc, &item3_inc, &item8_inc, &item12_inc}) *n = 0;
-    nail_arrX = rt::Value::array({"", 207.6, 195.6, 301.6, 301.6, 395.6, 407.6});
-    nail_arrY = rt::Value::array({"", 599, 619, 599, 619, 599, 619});
-}
+// --- frame 7: horse care game (its state is reset by care/ on each entry)
 
 void Main::frame7() {
     if (auto more = placed("more_btn"))
         more->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("btnLinkHandler", this),
                                [this](rt::Event& e) { btnLinkHandler(&e); });
     stop();
-    resetHorseCare();
     hideIfPlaced("next_btn");
-    later(500, [this] { start_fun(); });
+    later(500, [this] { callIfDefined("start_fun"); });
     for (const char* name : {"loader", "loader1", "hide_mc", "inv", "lip_mc", "inv1", "leg_panel", "box1",
                              "box2", "inv2", "water", "saveMC1"})
         hideIfPlaced(name);
@@ -239,30 +178,7 @@ void Main::frame7() {
     wireMember(placed("back5"), rt::MouseEvent::MOUSE_DOWN, "backfu51");
 }
 
-void Main::start_fun() {
-    if (auto guide = placed("guide_mc"))
-        if (auto* hand = asClip(rt::child(guide.get(), "a"))) hand->gotoAndPlay(2);
-    for (int n = 1; n <= 8; ++n) {
-        auto* item = asClip(placed("l" + std::to_string(n)));
-        if (item && item->currentFrame() == 1)
-            wireMember(item->self<rt::DisplayObject>(), rt::MouseEvent::MOUSE_DOWN, "strightClik_fun");
-    }
-}
-
-// --- frame 8: princess face-care game
-
-void Main::resetPersonCare() {
-    nxt = 1;
-    str1 = 0;
-    cnt = 1;
-    obj1_inc = 0;
-    obj2_inc = 1;
-    obj3_inc = 1;
-    first_fin1 = false;
-    first_fin2 = false;
-    for (int n = 1; n <= a.size(); ++n) a[n] = false;
-    for (int n = 1; n <= z.size(); ++n) z[n] = false;
-}
+// --- frame 8: princess face-care game (its state is reset by care/ on each entry)
 
 void Main::frame8() {
     if (auto more = placed("more_btn"))
@@ -270,7 +186,6 @@ void Main::frame8() {
                                [this](rt::Event& e) { btnLinkHandler(&e); });
     stop();
     later(200, [this] { call("person_start_fun"); });
-    resetPersonCare();
     if (auto guide = placed("guide_mc")) {
         guide->setScaleX(0.7);
         guide->setScaleY(0.7);
@@ -288,10 +203,10 @@ void Main::frame8() {
 void Main::frame9() {
     hideIfPlaced("hide_mc");
     hideIfPlaced("saveMC1");
-    str2 = 0;
-    str3 = 0;
+    dressUp_->str2 = 0;
+    dressUp_->str3 = 0;
     hideIfPlaced("over_btn");
-    deferUntil("detect2Mc", "doLater2", [this] { init2(); });
+    deferUntil("detect2Mc", "doLater2", [this] { studio_->init2(); });
     placeSwitch(123.75, 64.85);
 }
 
@@ -305,7 +220,7 @@ void Main::frame11() {
     stop();
     hideIfPlaced("ad_panel_mc");
     auto& create = mainHooks().createHorseGame;
-    mn3 = create ? create(*this) : rt::Runtime::current().library().create("HorseGamePlaceholder", "mn3");
+    mn3 = create ? create(*this) : nullptr;
     set("vari_value", false);
     if (auto game = mn3.get()) addChild(game);
     for (int n = 1; n <= 4; ++n) dvar[n] = 0;

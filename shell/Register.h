@@ -1,7 +1,7 @@
 #pragma once
 // What the shell adds to the runtime: the root clip "Main" and the clip classes of its
-// screens (labels, home button, language-menu holder, transitions, sound clips, the horse
-// game's placeholder host). Other folders plug into the root through mainHooks()
+// screens (labels, home button, language-menu holder, transitions, sound clips) and of the
+// dress-up studio. Other folders plug into the root through mainHooks()
 // (shell/MainHooks.h), which their own register...Classes fill.
 #include <string>
 

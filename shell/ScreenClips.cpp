@@ -17,8 +17,7 @@ const std::vector<std::string>& ShellLabel::symbols() {
         "EL_096_9170_643", "bhoibhupoji_46", "EL_315_1208_695", "EL_878_8272_2325", "ryftutgyi_2102",
         "tfuftugyui_2315", "tfuftugyuicopy_2319", "yftuyi_1760",
         // the shell's own labels
-        "LabelGameName", "LabelChooseLevel", "LabelLevel", "LabelBack", "LabelShow", "LabelReplay",
-        "LabelComingSoon"};
+        "LabelGameName", "LabelChooseLevel", "LabelLevel", "LabelBack", "LabelShow", "LabelReplay"};
     return names;
 }
 
@@ -89,14 +88,6 @@ PassThrough::PassThrough() {
         setMouseEnabled(false);
         setMouseChildren(false);
     });
-}
-
-HorseGamePlaceholder::HorseGamePlaceholder() {
-    defineMember("reset_funccc", [](const std::vector<rt::Value>&) {
-        rt::trace("[HorseGamePlaceholder] reset");
-        return rt::Value();
-    });
-    addFrameScript(1, [this] { stop(); });
 }
 
 }  // namespace game

@@ -73,12 +73,4 @@ class PassThrough : public rt::MovieClip {
     PassThrough();
 };
 
-// The host shown on frame 11 while the horse game is not built: it answers the controller's
-// reset_funccc like the real one.
-class HorseGamePlaceholder : public rt::MovieClip {
-  public:
-    static inline const std::string SYMBOL = "HorseGamePlaceholder";
-    HorseGamePlaceholder();
-};
-
 }  // namespace game

@@ -64,7 +64,6 @@ DesignList::DesignList() {
 
 DesignList::~DesignList() {
     if (timer_) timer_->stop();
-    listenAdverts(false);
 }
 
 rt::Ref<rt::MovieClip> DesignList::items() const {
@@ -115,7 +114,7 @@ void DesignList::open() {
     }
     if (auto tabs = rt::child(this, "itemList3")) tabs->on(rt::MouseEvent::CLICK, this, &DesignList::onButtonClick);
     rt::Ref<rt::SharedObject> log2;
-    if (Main* r = rootOf(*this)) log2 = r->sharedobj.get();
+    if (Main* r = rootOf(*this)) log2 = r->get("sharedobj").as<rt::SharedObject>();
     for (int k = 1; k <= CATEGORIES; ++k) {
         rt::Value v = log2 ? log2->data().get(unlockKey(k)) : rt::Value();
         game3_design[k] = v.isBool() && v.toBool();
@@ -269,20 +268,6 @@ void DesignList::ad_panel_dip() {
     rewardCheck3();
 }
 
-void DesignList::listenAdverts(bool on) {
-    if (on) {
-        listening_ = adverts();
-        if (!listening_) return;
-        listening_->on(AdMobAsV3::FAILED_LOAD, this, &DesignList::rewardCall2);
-        listening_->on(AdMobAsV3::REWARDED_CLOSED, this, &DesignList::rewardCall2);
-        return;
-    }
-    if (!listening_) return;
-    listening_->off(AdMobAsV3::FAILED_LOAD, this, &DesignList::rewardCall2);
-    listening_->off(AdMobAsV3::REWARDED_CLOSED, this, &DesignList::rewardCall2);
-    listening_ = nullptr;
-}
-
 void DesignList::rewardCheck3() {
     int k = frame_var.get();
     bool locked = k >= 1 && k <= CATEGORIES && !game3_design[k].get();
@@ -292,29 +277,25 @@ void DesignList::rewardCheck3() {
             r->activateSound(false);
             r->preloaderActive = 1;
         }
-        listenAdverts(true);
-        adverts()->showRewardAd();
+        rewardAd_.rewarded(adverts(), [this](const AdvertOutcome& outcome) { rewardCall2(outcome); });
         return;
     }
     ad_call_aftr_apply1();
 }
 
-void DesignList::rewardCall2(rt::Event& e) {
-    // FAILED_LOAD answers every advert kind: only the rewarded one's is ours.
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_REWARDED) return;
+void DesignList::rewardCall2(const AdvertOutcome& outcome) {
     auto keep = self();
-    auto ads = listening_;
     Main* r = rootOf(*this);
-    listenAdverts(false);
     if (r) {
         r->preloaderActive = 0;
         r->activateSound(true);
     }
-    if (!(ads && ads->isSupported() && ads->didReceiveReward())) return;
+    if (!outcome.rewarded()) return;
     int k = frame_var.get();
     if (k < 1 || k > CATEGORIES) return;
     game3_design[k] = true;
-    if (r && r->sharedobj.get()) r->sharedobj->data().set(unlockKey(k), true);  // written when the app closes
+    if (auto log2 = r ? r->get("sharedobj").as<rt::SharedObject>() : nullptr)
+        log2->data().set(unlockKey(k), true);  // written when the app closes
     ad_call_aftr_apply1();
 }
 

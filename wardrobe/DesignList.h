@@ -9,13 +9,12 @@
 #include <array>
 #include <string>
 
+#include "device/AdvertRequest.h"
 #include "runtime/time/Timer.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/utils/Member.h"
 
 namespace game {
-
-class AdMobAsV3;
 
 class DesignList : public rt::MovieClip {
   public:
@@ -61,7 +60,7 @@ class DesignList : public rt::MovieClip {
     void ad_call_aftr1();
     void ad_panel_dip();
     void rewardCheck3();
-    void rewardCall2(rt::Event& e);
+    void rewardCall2(const AdvertOutcome& outcome);
     void ad_call_aftr_apply1();
     void applay_func();
 
@@ -69,13 +68,12 @@ class DesignList : public rt::MovieClip {
     void open();
     void clamp(rt::MovieClip& list);
     void showButton();
-    void listenAdverts(bool on);
     // The item under a stage point, 0 when the point is over no item of the shown category.
     int itemAt(double stageX, double stageY) const;
     rt::Ref<AdMobAsV3> adverts() const;
     bool advertsSupported() const;
     rt::Ref<rt::Timer> timer_;
-    rt::Ref<AdMobAsV3> listening_;
+    AdvertRequest rewardAd_;
     bool opened_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/stage/McMainhourse.h"
+#include "engine/steps/StepTable.h"
 #include "wardrobe/DesignList.h"
 #include "wardrobe/DressSteps.h"
 #include "wardrobe/OutfitSlots.h"
@@ -15,8 +16,8 @@ void registerWardrobeClasses(rt::ClassRegistry& classes) {
     auto& hooks = engineHooks();
     hooks.extendStage.push_back([](McMainhourse& stage) { OutfitSlots::extend(stage); });
     hooks.stageFrame[22].push_back([](McMainhourse& stage) { OutfitSlots::frame22(stage); });
-    hooks.steps[21] = stepClass<GameStep22>("GameStep22");
-    hooks.steps[22] = stepClass<GameStep23>("GameStep23");
+    useStep<GameStep22>("GameStep22");
+    useStep<GameStep23>("GameStep23");
 }
 
 }  // namespace game

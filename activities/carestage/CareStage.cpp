@@ -11,19 +11,14 @@
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
 #include "services/store/DataVo.h"
+#include "services/utils/SceneUtils.h"
 #include "shell/Main.h"
 
 namespace game {
 
 namespace {
-void handCursor(const rt::Ref<rt::DisplayObject>& o, bool on) {
-    if (auto* s = dynamic_cast<rt::Sprite*>(o.get())) s->buttonMode = on;
-}
 void show(const rt::Ref<rt::DisplayObject>& o, bool on) {
     if (o) o->setVisible(on);
-}
-void sound(const std::string& name) {
-    MusicController::getInstance().playSound(name, 1);
 }
 bool over(const rt::Ref<rt::DisplayObject>& a, const rt::Ref<rt::DisplayObject>& b) {
     return a && b && a->hitTestObject(*b);
@@ -219,7 +214,7 @@ void CareStage::itemfun1(int tool) {
         idleSwitch();
     else
         inUseSwitch();
-    sound(MusicNameDefined::btn_click);
+    effectSound(MusicNameDefined::btn_click);
     str = tool;
     if (dummy_mc.get()) return;
     if (auto item = panelChild("item", tool)) {
@@ -351,7 +346,7 @@ void CareStage::itemfuns1() {
         default: break;
     }
     if (!target) return;
-    sound(tool == 7 ? MusicNameDefined::sprays : MusicNameDefined::btn_click);
+    effectSound(tool == 7 ? MusicNameDefined::sprays : MusicNameDefined::btn_click);
     show(clip("hand_mc"), false);
     obj->setVisible(false);
     unfollow(obj);
@@ -568,7 +563,7 @@ void CareStage::visiblefun() {
     m_praising = true;
     int tool = str;
     if (!(m_stage == 2 && tool == 6)) show(clip("hinbox"), false);
-    sound(tool == 11 ? MusicNameDefined::horsesoundjump : MusicNameDefined::horsesound);
+    effectSound(tool == 11 ? MusicNameDefined::horsesoundjump : MusicNameDefined::horsesound);
     if (m_stage == 2 && tool == 9) {
         show(clip("maskbg"), false);
         show(clip("lense"), false);
@@ -638,7 +633,7 @@ void CareStage::dreamFunc1() {
     if (!dream) return;
     int n = int(std::lround(1 + 4 * rt::Runtime::current().randomNumber()));
     dream->gotoAndStop(n);
-    sound(MusicNameDefined::effectsSound);
+    effectSound(MusicNameDefined::effectsSound);
     dream->setAlpha(0);
     dream->setVisible(true);
     rt::TweenOptions o;
@@ -659,7 +654,7 @@ void CareStage::hinboxfffun() {
     auto box = clip("hinbox");
     if (!box || box->currentFrame() != 1 || m_hintShows) return;
     m_hintShows = true;
-    sound(MusicNameDefined::btn_click);
+    effectSound(MusicNameDefined::btn_click);
     box->gotoAndStop(std::max(1, int(hintboxcount)));
     show(rt::child(box, "play_bt"), false);
     m_run.after(HINT_MS, [this] { hintdelay(); });
@@ -700,10 +695,6 @@ void CareStage::end() {
 }
 
 void registerCareStage(rt::ClassRegistry& classes) {
-    auto& steps = engineHooks().steps;
-    steps[14] = stepClass<GameStep19>("GameStep19");
-    steps[15] = stepClass<GameStep20>("GameStep20");
-    steps[16] = stepClass<GameStep21>("GameStep21");
     classes.registerClass<Symbol52_4328>("Symbol52_4328");
     classes.registerClass<Symbol13copy2_3877>("Symbol13copy2_3877");
     classes.registerClass<Symbol14_4392>("Symbol14_4392");

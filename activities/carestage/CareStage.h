@@ -6,10 +6,10 @@
 // when the stage moves on, so nothing of one care stage acts on the next frame.
 #include <string>
 
-#include "activities/StepRun.h"
 #include "engine/steps/GoldEffectGameStep.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/MovieClip.h"
+#include "services/bus/StepRun.h"
 #include "services/utils/Member.h"
 
 namespace game {

@@ -10,13 +10,11 @@
 #include "engine/pet/PetLoveCircle.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "services/utils/SceneUtils.h"
 
 namespace game {
 
 namespace {
-double random01() {
-    return rt::Runtime::current().randomNumber();
-}
 void takeOff(rt::DisplayObject& o) {
     if (o.parent()) o.parent()->removeChild(&o);
 }

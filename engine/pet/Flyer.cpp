@@ -9,6 +9,7 @@
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
 #include "services/utils/MathUtils.h"
+#include "services/utils/SceneUtils.h"
 
 namespace game {
 
@@ -16,9 +17,6 @@ namespace {
 struct FlyNames {
     int made = 0;
 };
-double random01() {
-    return rt::Runtime::current().randomNumber();
-}
 // Wander searches give up after this many picks and take the last one (an area too small
 // for a target 100 px away).
 constexpr int kPicks = 64;

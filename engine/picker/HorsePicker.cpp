@@ -294,30 +294,17 @@ void HorsePicker::rewardCheck1() {
     pending_ = std::max(1, str4.get());
     rootCall("activateSound", false);
     setBusy(1);
-    ads->on(AdMobAsV3::FAILED_LOAD, this, &HorsePicker::rewardCall2);
-    ads->on(AdMobAsV3::REWARDED_CLOSED, this, &HorsePicker::rewardCall2);
-    // While adverts are paused the wrapper answers FAILED_LOAD at the next activation.
-    ads->showRewardAd();
+    // While adverts are paused the request is answered (failed) at the next activation.
+    rewardAd_.rewarded(ads, [this](const AdvertOutcome& outcome) { rewardCall2(outcome); });
 }
 
-void HorsePicker::endRequest() {
-    if (auto ads = adverts()) {
-        ads->off(AdMobAsV3::FAILED_LOAD, this, &HorsePicker::rewardCall2);
-        ads->off(AdMobAsV3::REWARDED_CLOSED, this, &HorsePicker::rewardCall2);
-    }
-    setBusy(0);
-    rootCall("activateSound", true);
-}
-
-void HorsePicker::rewardCall2(rt::Event& e) {
-    // FAILED_LOAD answers every advert kind: only the rewarded one's is ours.
-    if (e.type() == AdMobAsV3::FAILED_LOAD && e.data.toString() != AdMobAsV3::KIND_REWARDED) return;
+void HorsePicker::rewardCall2(const AdvertOutcome& outcome) {
     if (!pending_) return;
     int asked = pending_;
     pending_ = 0;
-    auto ads = adverts();
-    endRequest();
-    if (!(ads && ads->isSupported() && ads->didReceiveReward())) return;
+    setBusy(0);
+    rootCall("activateSound", true);
+    if (!outcome.rewarded()) return;
     game4_design1 = true;
     // Written at once: a reward watched must survive the game being killed.
     if (auto so = sharedObj.get()) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "device/AdvertRequest.h"
 #include "runtime/display/Filters.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/timeline/MovieClip.h"
@@ -21,8 +22,6 @@
 #include "services/utils/Member.h"
 
 namespace game {
-
-class AdMobAsV3;
 
 class HorsePicker : public rt::Object {
   public:
@@ -60,7 +59,7 @@ class HorsePicker : public rt::Object {
     void play_btn_funcc();
     void cls_funcc();
     void rewardCheck1();
-    void rewardCall2(rt::Event& e);
+    void rewardCall2(const AdvertOutcome& outcome);
     void ad_call_aftr_apply2();
     void ad_call_aftr2();
     // A rewarded request is on its way: the strip takes no taps until it ends.
@@ -78,7 +77,6 @@ class HorsePicker : public rt::Object {
     void press(rt::Event& e);
     void move(rt::Event& e);
     void release(rt::Event& e);
-    void endRequest();
     bool sameVisit(uint64_t visit) const;
 
     rt::MovieClip* stage_;
@@ -87,6 +85,7 @@ class HorsePicker : public rt::Object {
     bool armed_ = false;
     uint64_t visit_ = 0;
     int pending_ = 0;  // the horse whose rewarded request is on its way, or 0
+    AdvertRequest rewardAd_;
     rt::Point pressAt_{};
 };
 

@@ -9,18 +9,6 @@ PetCoat::PetCoat() {
     addFrameScript(1, [this] { gotoAndStop(DataVo::petNo()); });
 }
 
-LeastToolClip::LeastToolClip() {
-    addFrameScript(1, [this] {
-        stop();
-        buttonMode = true;
-    });
-    on(rt::MouseEvent::CLICK, this, &LeastToolClip::done);
-}
-
-void LeastToolClip::done() {
-    if (auto next = parent() ? rt::child(parent(), "btnNext") : nullptr) next->setVisible(true);
-}
-
 }  // namespace game
 
 #include <cmath>

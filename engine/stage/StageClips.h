@@ -14,17 +14,6 @@ class PetCoat : public rt::MovieClip {
     PetCoat();
 };
 
-// The tool frames' activity (`bgclip`) until the tool activities are built: a tap on it
-// finishes the tools and shows the stage's Next.
-class LeastToolClip : public rt::MovieClip {
-  public:
-    static inline const std::string SYMBOL = "LeastToolStage";
-    LeastToolClip();
-
-  private:
-    void done();
-};
-
 }  // namespace game
 
 namespace game {

@@ -15,6 +15,7 @@
 namespace game {
 
 void AbstractGameStep::play(const rt::Ref<rt::MovieClip>& main) {
+    m_run.begin();
     m_main = main;
     if (!m_main) return;
     if ((m_pet = rt::child<rt::MovieClip>(m_main, "pet"))) m_pet->gotoAndStop(DataVo::petNo());
@@ -66,6 +67,9 @@ void AbstractGameStep::dispose() {
     cursor.addHandsItem(nullptr);
     ShakeHelp::getInstance().stop();
     rt::Mouse::show();
+    if (!m_run.active()) return;
+    endWork();
+    m_run.end();
 }
 
 }  // namespace game

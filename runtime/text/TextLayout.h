@@ -1,6 +1,8 @@
 #pragma once
 // Pango layout of text fields: one font map and context per runtime, and a cache of
-// finished layouts keyed by everything that changes the layout.
+// finished layouts keyed by everything that changes the layout. The engine is built in three
+// files: TextLayout.cpp (shaping and the layout's geometry), TextLayoutFonts.cpp (the font
+// choice) and TextLayoutCache.cpp (the cache).
 #include <pango/pangocairo.h>
 
 #include <memory>

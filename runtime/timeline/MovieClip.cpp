@@ -292,12 +292,14 @@ void MovieClip::updateArt(int frame, bool force) {
         if (auto c = w.lock(); c && c->parent() == this) removeChild(c);
     captions_.clear();
     std::vector<Ref<DisplayObject>> captions;
+    captions = drawArt(g, symbol_->art);
     if (want) {
-        std::vector<ArtDef> art = symbol_->art;
-        art.insert(art.end(), it->second.begin(), it->second.end());
-        captions = drawArt(g, art);
-    } else {
-        captions = drawArt(g, symbol_->art);
+        // The frame's art goes over the symbol's, drawn where it stands: no copy of either list.
+        for (auto& caption : drawArt(g, it->second)) {
+            // numbered on from the symbol's own captions, as one list would number them
+            captions.push_back(caption);
+            if (captions.size() > 1) caption->setName("caption" + std::to_string(captions.size()));
+        }
     }
     for (size_t i = 0; i < captions.size(); ++i) {
         captions_.push_back(captions[i]);

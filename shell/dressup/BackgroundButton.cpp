@@ -2,6 +2,7 @@
 
 #include "runtime/events/Event.h"
 #include "shell/Main.h"
+#include "shell/dressup/DressUp.h"
 
 namespace game {
 
@@ -20,13 +21,14 @@ void BackgroundButton::bgHandler() {
     auto save = rt::need(r, "save_mc");
     auto bg = rt::need<rt::MovieClip>(save, "bg_mc");
     bg->gotoAndStop(bg->currentFrame() < bg->totalFrames() ? bg->currentFrame() + 1 : 1);
+    auto& dress = r->dressUp();
     for (int n = 1; n <= 4; ++n) {
-        r->la[n] = false;
-        r->pa[n] = false;
+        dress.la[n] = false;
+        dress.pa[n] = false;
     }
-    r->bgFlag = bg->currentFrame();
+    dress.bgFlag = bg->currentFrame();
     auto stand = rt::need(rt::need(rt::need(save, "person_mc"), "st_mc"), "yy_mc");
-    if (auto* clip = dynamic_cast<rt::MovieClip*>(stand.get())) clip->gotoAndStop(r->bgFlag.get());
+    if (auto* clip = dynamic_cast<rt::MovieClip*>(stand.get())) clip->gotoAndStop(dress.bgFlag.get());
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #pragma once
 // A part layer of a dress-up figure (p1..p9 and p1n of the princess, p1..p6 of the horse):
-// frame k pictures item k of the layer's category, the last frame is empty. The symbol's
-// extra names figure, category and, for p1n, "front". The layer stays on the frame it is
-// sent to; it redraws only when its frame changes.
-#include "runtime/display/Shape.h"
+// frame k pictures item k of the layer's category, the last frame is empty. The pictures are
+// the symbol's frame art in the clip library (assets/library/dressup.json); the symbol's extra
+// names figure, category and, for p1n, "front". The layer stays on the frame it is sent to.
 #include "runtime/timeline/MovieClip.h"
 #include "shell/dressup/WardrobeTables.h"
 
@@ -17,13 +16,8 @@ class PartLayer : public rt::MovieClip {
     DressFigure figure() const { return figure_; }
 
   private:
-    void redraw(int frame);
-
     DressFigure figure_ = DressFigure::Princess;
     int category_ = 0;
-    bool front_ = false;
-    int drawn_ = -1;
-    rt::Ref<rt::Shape> art_;
 };
 
 }  // namespace game

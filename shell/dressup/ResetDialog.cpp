@@ -4,6 +4,7 @@
 #include "runtime/events/Event.h"
 #include "services/localization/RootText.h"
 #include "shell/Main.h"
+#include "shell/dressup/DressUp.h"
 
 namespace game {
 
@@ -33,9 +34,9 @@ rt::MovieClip* ResetDialog::container() const {
 void ResetDialog::yesGame() {
     if (auto* r = dynamic_cast<Main*>(root())) {
         if (r->currentFrameLabel() == Main::PERSON)
-            r->resetGame11();
+            r->dressUp().resetGame11();
         else if (r->currentFrameLabel() == Main::HORSE)
-            r->resetGame21();
+            r->dressUp().resetGame21();
     }
     if (auto yes = rt::child(this, "yes_btn")) yes->removeEventListener(rt::MouseEvent::MOUSE_DOWN, kYes);
     if (auto* box = container()) box->gotoAndPlay(CLOSE_FRAME);

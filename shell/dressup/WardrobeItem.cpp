@@ -4,7 +4,6 @@
 #include "runtime/core/Value.h"
 #include "runtime/time/Clock.h"
 #include "runtime/timeline/Library.h"
-#include "shell/dressup/ItemArt.h"
 
 namespace game {
 
@@ -24,8 +23,14 @@ WardrobeItem::WardrobeItem() {
 void WardrobeItem::afterConstruct() {
     rt::MovieClip::afterConstruct();
     stop();
+    // The thumbnail is a symbol of the library per item and box: Dress<figure>Thumb<category>_<item>,
+    // with _<box> after it for a box other than the buttons' 84.
     auto thumb = rt::make<rt::Shape>();
-    ItemArt::drawFitted(thumb->graphics(), ItemArt::thumbnail(figure_, category_, item_), box_);
+    std::string name = std::string(figure_ == DressFigure::Horse ? "DressHorse" : "DressPrincess") + "Thumb" +
+                       std::to_string(category_) + "_" + std::to_string(item_) +
+                       (box_ == 84 ? "" : "_" + rt::Value(box_).toString());
+    if (const auto* art = rt::Runtime::current().library().find(name))
+        rt::drawArt(thumb->graphics(), art->art);
     addChild(thumb);
 }
 

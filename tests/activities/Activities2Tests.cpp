@@ -2,11 +2,14 @@
 // changes nothing, and stray pointer input does no harm.
 #include <gtest/gtest.h>
 
-#include "activities/BrushSteps.h"
-#include "activities/GroomSteps.h"
+#include "activities/GameStep14.h"
+#include "activities/GameStep6.h"
+#include "activities/GameStep7.h"
+#include "activities/GameStep8.h"
+#include "activities/GameStep9.h"
 #include "activities/PettingStep.h"
-#include "engine/panels/HeartProgressBar.h"
 #include "activities/Register.h"
+#include "engine/panels/HeartProgressBar.h"
 #include "runtime/display/Stage.h"
 #include "services/drag/DragManager.h"
 #include "tests/engine/EngineTestSupport.h"

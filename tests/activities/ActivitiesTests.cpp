@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "activities/ChooserStep.h"
+#include "activities/GameStep3.h"
 #include "activities/HintBox.h"
+#include "activities/NewGameStep2.h"
+#include "activities/NewGameStep4_1.h"
+#include "activities/NewGameStep5_1.h"
 #include "activities/StableStep.h"
-#include "activities/SweepFlySteps.h"
-#include "activities/WashSteps.h"
 #include "engine/pet/IBox.h"
 #include "engine/pet/MouseEffect.h"
 #include "runtime/timeline/Library.h"

@@ -2,7 +2,10 @@
 // frames, the stone count takes only clips, and whatever a child armed ends with it.
 #include <gtest/gtest.h>
 
-#include "activities/HoofSteps.h"
+#include "activities/GameStep10.h"
+#include "activities/GameStep10_1.h"
+#include "activities/GameStep10_2.h"
+#include "activities/GameStep10_3.h"
 #include "engine/panels/ProgressBar.h"
 #include "runtime/core/Make.h"
 #include "runtime/display/Shape.h"
@@ -262,15 +265,7 @@ TEST(HoofStep, LeftMidwayNothingRunsAfter) {
         EXPECT_FALSE(game::CursorManager::getInstance().handsItem());
         EXPECT_FALSE(rt::Mouse::hidden());
         EXPECT_EQ(stage.hasEventListener(rt::MouseEvent::MOUSE_UP), upBefore);
-        if (auto c = std::dynamic_pointer_cast<GameStep10_1>(child)) {
-            EXPECT_EQ(c->m_eventMap.size(), 0u);
-        }
-        if (auto c = std::dynamic_pointer_cast<GameStep10_2>(child)) {
-            EXPECT_EQ(c->m_eventMap.size(), 0u);
-        }
-        if (auto c = std::dynamic_pointer_cast<GameStep10_3>(child)) {
-            EXPECT_EQ(c->m_eventMap.size(), 0u);
-        }
+        EXPECT_EQ(child->run().listenerCount(), 0u);
         int completes = 0;
         child->on(rt::Event::COMPLETE, "t", [&](rt::Event&) { ++completes; });
         g.ticks(kFallTicks + 30);

@@ -2,7 +2,9 @@
 // nothing of it running after, and fed stray pointer input.
 #include <gtest/gtest.h>
 
-#include "activities/TreatSteps.h"
+#include "activities/GameStep15.h"
+#include "activities/GameStep16.h"
+#include "activities/GameStep17.h"
 #include "engine/panels/IProgressBar.h"
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"

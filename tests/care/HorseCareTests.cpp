@@ -15,9 +15,9 @@ const rt::Point kCoat{600, 420};
 
 // Puts the body scene up as the fade leaves it, with tool k due.
 void toTool(CareGame& g, int k) {
-    g.root->first_lev = true;
+    g.root->set("first_lev", true);
     g.root->call("nxt_level_fun");
-    g.root->nxt = k;
+    g.root->set("nxt", k);
     g.root->hideIfPlaced("hand_mc");
     g.root->call("start_fun1");
 }
@@ -42,7 +42,7 @@ TEST(HorseCare, TheSoapSoundsOnceWhileItPlaysAndStopsWhenLetGo) {
 TEST(HorseCare, AStepThatEndsAfterItsToolWasLetGoLeavesTheToolDoneAndUnarmed) {
     CareGame g("horse1");
     toTool(g, 7);
-    g.root->nxt = 7;
+    g.root->set("nxt", 7);
     for (int n = 5; n <= 7; ++n) g.at("obj" + std::to_string(n))->setVisible(true);
     for (int n = 1; n <= 10; ++n)
         if (n != 9) g.clip("lip_mc.mouth_ins.t" + std::to_string(n))->gotoAndStop(5);
@@ -75,10 +75,10 @@ TEST(HorseCare, AMissedPieceFliesHomeAsItselfWhileAnotherIsTaken) {
     EXPECT_EQ(g.at("l1")->y(), home1.y);
     EXPECT_EQ(g.frameOf("l1"), 1);
     EXPECT_TRUE(g.at("l1")->visible());
-    EXPECT_EQ(g.root->count.get(), 2);
+    EXPECT_EQ(g.root->get("count").toInt(), 2);
     // and it can be taken again
     g.dropOn("l1", kBin);
-    EXPECT_EQ(g.root->count.get(), 3);
+    EXPECT_EQ(g.root->get("count").toInt(), 3);
 }
 
 TEST(HorseCare, LeavingAtAnyMomentLeavesNothingRunning) {
@@ -130,9 +130,9 @@ TEST(HorseCare, LeavingAtAnyMomentLeavesNothingRunning) {
         EXPECT_EQ(g.count("@error"), errors);
         // A clean start on re-entry.
         g.root->gotoAndStop("horse1");
-        EXPECT_EQ(g.root->count.get(), 1);
-        EXPECT_EQ(g.root->nxt.get(), 1);
-        EXPECT_FALSE(g.root->first_lev.get());
+        EXPECT_EQ(g.root->get("count").toInt(), 1);
+        EXPECT_EQ(g.root->get("nxt").toInt(), 1);
+        EXPECT_FALSE(g.root->get("first_lev").toBool());
         EXPECT_TRUE(g.at("l3")->visible());
         EXPECT_EQ(g.frameOf("person_mc.dust"), 1);
     }

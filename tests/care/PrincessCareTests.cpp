@@ -23,11 +23,11 @@ TEST(PrincessCare, ASoapStrokeOverSeveralAreasSetsThemAllInOneTick) {
     // areas 12 and 13 lie 36 apart: the tool's working point covers both
     rt::Point between = soapArea((357.9 + 393.65) / 2, (8.9 + 2.95) / 2);
     g.move(between);
-    EXPECT_FALSE(g.root->z[12].get());
+    EXPECT_FALSE(g.root->get("z12").toBool());
     g.ticks(1);
-    EXPECT_TRUE(g.root->z[12].get());
-    EXPECT_TRUE(g.root->z[13].get());
-    EXPECT_FALSE(g.root->z[11].get());
+    EXPECT_TRUE(g.root->get("z12").toBool());
+    EXPECT_TRUE(g.root->get("z13").toBool());
+    EXPECT_FALSE(g.root->get("z11").toBool());
     EXPECT_EQ(g.at("face.s1.mk.m12")->x(), 357.9);
     EXPECT_TRUE(g.at("face.s1.mk.m13")->visible());
     EXPECT_EQ(g.frameOf("face.eye"), 2);
@@ -36,30 +36,30 @@ TEST(PrincessCare, ASoapStrokeOverSeveralAreasSetsThemAllInOneTick) {
     g.waitMs(500);
     EXPECT_EQ(g.frameOf("obj1"), 1);
     EXPECT_TRUE(g.at("obj1")->hasEventListener(rt::MouseEvent::MOUSE_DOWN));
-    EXPECT_TRUE(g.root->z[12].get());
+    EXPECT_TRUE(g.root->get("z12").toBool());
     EXPECT_EQ(g.frameOf("face.eye"), 1);
 }
 
 TEST(PrincessCare, TheCreamLeavesNoMoveSoundOnceItIsDone) {
     CareGame g("person1");
-    g.root->nxt = 4;
+    g.root->set("nxt", 4);
     g.at("obj4")->setX(1180.15);
     g.at("obj4")->setY(89.15);
-    for (int n = 1; n <= 27; ++n) g.root->a[n] = true;
+    for (int n = 1; n <= 27; ++n) g.root->set("a" + std::to_string(n), true);
     g.root->call("person_start_fun");
     g.press("obj4");
     g.move({458.45 + 157, 105.75 + 415});  // the last area
     g.ticks(1);
-    EXPECT_TRUE(g.root->a[28].get());
+    EXPECT_TRUE(g.root->get("a28").toBool());
     EXPECT_FALSE(g.root->myChannelmove.get());
     g.waitMs(500);
     EXPECT_EQ(g.frameOf("obj4"), 2);
-    EXPECT_EQ(g.root->nxt.get(), 5);
+    EXPECT_EQ(g.root->get("nxt").toInt(), 5);
 }
 
 TEST(PrincessCare, TweezersDoneAfterTheyWereLetGoStayDoneAndUnarmed) {
     CareGame g("person1");
-    g.root->nxt = 8;
+    g.root->set("nxt", 8);
     g.at("obj8")->setX(1153.3);
     g.at("obj8")->setY(131.25);
     for (int n = 1; n <= 25; ++n) g.clip("face.l1.a" + std::to_string(n))->gotoAndStop(7);
@@ -71,7 +71,7 @@ TEST(PrincessCare, TweezersDoneAfterTheyWereLetGoStayDoneAndUnarmed) {
     EXPECT_EQ(g.frameOf("face.l1.a26"), 7);
     EXPECT_EQ(g.frameOf("obj8"), 2);
     EXPECT_FALSE(g.at("obj8")->hasEventListener(rt::MouseEvent::MOUSE_DOWN));
-    EXPECT_EQ(g.root->nxt.get(), 9);
+    EXPECT_EQ(g.root->get("nxt").toInt(), 9);
     EXPECT_FALSE(g.at("tum")->visible());
 }
 
@@ -83,17 +83,15 @@ TEST(PrincessCare, LeavingDuringADelayOrAFlightLeavesNothingBehind) {
     };
     const Case cases[] = {
         {"the 200 ms after entry", 2, [](CareGame&) {}},
-        {"the soap flying home",
-         20,
+        {"the soap flying home", 20,
          [](CareGame& g) {
              g.press("obj1");
              g.move({640, 700});
              g.up({640, 700});
          }},
-        {"the 300 ms before the first tray change",
-         20,
+        {"the 300 ms before the first tray change", 20,
          [](CareGame& g) {
-             g.root->nxt = 3;
+             g.root->set("nxt", 3);
              g.root->call("person_start_fun");
              g.press("obj3");
              for (int n = 1; n <= 6; ++n)
@@ -124,8 +122,8 @@ TEST(PrincessCare, LeavingDuringADelayOrAFlightLeavesNothingBehind) {
         EXPECT_FALSE(base.traced("@error"));
         base.root->gotoAndStop("person1");
         base.ticks(8);
-        EXPECT_EQ(base.root->nxt.get(), 1);
-        EXPECT_FALSE(base.root->z[1].get());
+        EXPECT_EQ(base.root->get("nxt").toInt(), 1);
+        EXPECT_FALSE(base.root->get("z1").toBool());
         EXPECT_TRUE(g->at("hand1")->visible());
         EXPECT_EQ(g->frameOf("face.s1"), 1);
     }

@@ -8,6 +8,7 @@
 #include "services/bus/GameType.h"
 #include "services/slider/RegisterSlider.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/LeastSteps.h"
 
 namespace enginetest {
 
@@ -18,6 +19,7 @@ struct HorseGame : shelltest::Game {
               game::registerSliderClasses(runtime->classes());
               game::registerEngineClasses(runtime->classes());
               if (before) before();
+              testsupport::fillLeastSteps();  // what the test's folders do not build
           }) {
         if (!until(3)) throw std::runtime_error("no title after the start-up");
     }

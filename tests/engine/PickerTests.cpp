@@ -12,6 +12,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "services/store/DataVo.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/LeastSteps.h"
 
 using game::HorsePicker;
 
@@ -43,6 +44,7 @@ struct Picker : ::testing::Test {
                 game::registerEngineClasses(r.classes());
                 r.library().loadJson(kStageLibrary, "picker-test.json");
                 if (before) before();
+                testsupport::fillLeastSteps();
             });
         ASSERT_TRUE(g->until(3, 400));  // the title: consent given, adverts loading
         // past the start-up's ten-second guard, which holds the busy flag

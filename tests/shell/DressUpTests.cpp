@@ -68,32 +68,32 @@ TEST(OutfitDrawing, ZeroShowsTheEmptyFrameAndAReadBackNeverHoldsZero) {
     onScreen(g, "person");
     auto& root = *g.root;
     auto figure = rt::child(root.placed("save_mc"), "person_mc");
-    root.displayPerson1(OutfitRecord::make({0, 3, 0, 0, 0, 0, 0, 0, 0}), figure);
+    root.dressUp().displayPerson1(OutfitRecord::make({0, 3, 0, 0, 0, 0, 0, 0, 0}), figure);
     EXPECT_EQ(part(g, "p1")->currentFrame(), part(g, "p1")->totalFrames());
     EXPECT_EQ(part(g, "p1n")->currentFrame(), part(g, "p1")->totalFrames()) << "p1n follows p1's last frame";
     EXPECT_EQ(part(g, "p2")->currentFrame(), 3);
     EXPECT_EQ(part(g, "p9")->currentFrame(), 33);
 
-    root.person_fun_arr();
-    std::vector<int> read = frames(root.personArray1.get());
+    root.dressUp().person_fun_arr();
+    std::vector<int> read = frames(root.dressUp().personArray1.get());
     ASSERT_EQ(read.size(), 10u);
     EXPECT_EQ(read, (std::vector<int>{9, 29, 3, 29, 29, 29, 29, 29, 33, 33}));
     // Drawing the read-back record gives the same picture.
-    root.displayPerson1(root.personArray1.get(), figure);
+    root.dressUp().displayPerson1(root.dressUp().personArray1.get(), figure);
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(part(g, "p" + std::to_string(k))->currentFrame(), read[size_t(k)]);
 
     // The horse the same way, stand and background included.
     Game h;
     onScreen(h, "horse");
-    h.root->bgFlag = 4;
-    h.root->displayPerson2(OutfitRecord::make({0, 7, 0, 0, 0, 2}),
-                           rt::child(h.root->placed("save_mc"), "person_mc"));
+    h.root->dressUp().bgFlag = 4;
+    h.root->dressUp().displayPerson2(OutfitRecord::make({0, 7, 0, 0, 0, 2}),
+                                     rt::child(h.root->placed("save_mc"), "person_mc"));
     auto stand = rt::child<rt::MovieClip>(
         rt::child(rt::child(h.root->placed("save_mc"), "person_mc"), "st_mc"), "yy_mc");
     ASSERT_TRUE(stand);
     EXPECT_EQ(stand->currentFrame(), 4);
-    h.root->horse_fun_arr();
-    EXPECT_EQ(frames(h.root->personArray2.get()), (std::vector<int>{6, 21, 7, 31, 21, 21, 2}));
+    h.root->dressUp().horse_fun_arr();
+    EXPECT_EQ(frames(h.root->dressUp().personArray2.get()), (std::vector<int>{6, 21, 7, 31, 21, 21, 2}));
 }
 
 TEST(OutfitDrawing, ABadRecordDrawsWhatIsSoundAndTracesOneError) {
@@ -102,7 +102,7 @@ TEST(OutfitDrawing, ABadRecordDrawsWhatIsSoundAndTracesOneError) {
     auto figure = rt::child(g.root->placed("save_mc"), "person_mc");
     g.lines.clear();
     // Too short, a text, a frame past the layer's last one.
-    g.root->displayPerson2(list({6, 5, "x", 999}), figure);
+    g.root->dressUp().displayPerson2(list({6, 5, "x", 999}), figure);
     EXPECT_EQ(part(g, "p1")->currentFrame(), 5);
     EXPECT_EQ(part(g, "p2")->currentFrame(), part(g, "p2")->totalFrames());
     EXPECT_EQ(part(g, "p3")->currentFrame(), part(g, "p3")->totalFrames());
@@ -111,8 +111,8 @@ TEST(OutfitDrawing, ABadRecordDrawsWhatIsSoundAndTracesOneError) {
     EXPECT_TRUE(g.traced("displayPerson2: bad outfit record"));
     // No record at all, or no figure, draws nothing and says nothing.
     g.lines.clear();
-    g.root->displayPerson2(rt::Value(), figure);
-    g.root->displayPerson2(OutfitRecord::defaultHorse(), nullptr);
+    g.root->dressUp().displayPerson2(rt::Value(), figure);
+    g.root->dressUp().displayPerson2(OutfitRecord::defaultHorse(), nullptr);
     EXPECT_EQ(g.count("@error"), 0u);
     EXPECT_EQ(part(g, "p1")->currentFrame(), 5);
 }
@@ -122,15 +122,15 @@ TEST(OutfitDrawing, ABadRecordDrawsWhatIsSoundAndTracesOneError) {
 TEST(OutfitDrawing, ItemsGoOnTheFigureOfTheirOwnScreenOnly) {
     Game g;
     onScreen(g, "horse");
-    g.root->wearItem1(1, 17);
+    g.root->dressUp().wearItem1(1, 17);
     EXPECT_EQ(part(g, "p1")->currentFrame(), 21);
-    EXPECT_EQ(g.root->okWpFlag1.get(), 0);
-    g.root->wearItem2(1, 10);
+    EXPECT_EQ(g.root->dressUp().okWpFlag1.get(), 0);
+    g.root->dressUp().wearItem2(1, 10);
     EXPECT_EQ(part(g, "p1")->currentFrame(), 10);
-    EXPECT_EQ(g.root->okWpFlag2.get(), 1);
+    EXPECT_EQ(g.root->dressUp().okWpFlag2.get(), 1);
     g.lines.clear();
-    g.root->wearItem2(7, 1);
-    g.root->wearItem2(1, 0);
+    g.root->dressUp().wearItem2(7, 1);
+    g.root->dressUp().wearItem2(1, 0);
     EXPECT_EQ(g.count("@error"), 2u);
     EXPECT_EQ(part(g, "p1")->currentFrame(), 10);
 }
@@ -141,17 +141,18 @@ TEST(DressUpScreens, ALoadedSlotShowsOnItsBackgroundAndBecomesTheLiveRecord) {
     Game g;
     ASSERT_TRUE(g.until(kTitle));
     auto& root = *g.root;
-    root.la[2] = true;
-    root.chnge_arr[2] = OutfitRecord::make({18, 17, 29, 29, 17, 5, 19, 20, 22});
-    root.bg[2] = 3;
+    root.dressUp().la[2] = true;
+    root.dressUp().chnge_arr[2] = OutfitRecord::make({18, 17, 29, 29, 17, 5, 19, 20, 22});
+    root.dressUp().bg[2] = 3;
     root.gotoAndStop("person");
     g.ticks(2);
-    EXPECT_EQ(frames(root.personArray1.get()), (std::vector<int>{9, 18, 17, 29, 29, 17, 5, 19, 20, 22}));
-    EXPECT_EQ(root.bgFlag.get(), 3);
+    EXPECT_EQ(frames(root.dressUp().personArray1.get()),
+              (std::vector<int>{9, 18, 17, 29, 29, 17, 5, 19, 20, 22}));
+    EXPECT_EQ(root.dressUp().bgFlag.get(), 3);
     EXPECT_EQ(rt::child<rt::MovieClip>(root.placed("save_mc"), "bg_mc")->currentFrame(), 3);
     // Putting an item on drops the slot: the next entry shows the live record.
-    root.wearItem1(1, 19);
-    EXPECT_FALSE(root.la[2].get());
+    root.dressUp().wearItem1(1, 19);
+    EXPECT_FALSE(root.dressUp().la[2].get());
     root.gotoAndStop("horse");
     root.gotoAndStop("person");
     g.ticks(2);
@@ -167,7 +168,7 @@ TEST(DressUpScreens, TheSkinPatchesTakeTheCoatWhenTheyShow) {
                                         "skin1");
     };
     EXPECT_EQ(skin()->currentFrame(), 1);
-    g.root->wearItem2(2, 14);
+    g.root->dressUp().wearItem2(2, 14);
     EXPECT_EQ(skin()->currentFrame(), 1) << "a patch shown already keeps its frame";
     g.root->gotoAndStop("person");
     g.root->gotoAndStop("horse");
@@ -179,9 +180,9 @@ TEST(DressUpScreens, TheHoverGlowComesAndGoes) {
     Game g;
     onScreen(g, "person");
     auto tab = rt::child(rt::child(g.root->placed("wp_mc"), "wp"), "ctrl_mc3");
-    g.root->mouseOverFun(tab.get());
+    g.root->dressUp().mouseOverFun(tab.get());
     ASSERT_EQ(tab->filters().size(), 1u);
-    g.root->mouseOutFun(tab.get());
+    g.root->dressUp().mouseOutFun(tab.get());
     EXPECT_TRUE(tab->filters().empty());
 }
 
@@ -198,12 +199,12 @@ TEST(RandomOutfit, DrawsOnlyUnpricedItemsAndStopsWhenEverythingIsPriced) {
         for (int v : {4, 5, 6, 10, 11, 12})
             table.set("o_" + std::to_string(k) + "_" + std::to_string(v), 100);
     for (int v = 1; v <= 20; ++v) table.set("o_1_" + std::to_string(v), 50);  // every hair priced
-    root.wpSo->data().set("Glimmerfoal_1", table);
-    root.personArray1 = OutfitRecord::make({7, 0, 0, 0, 0, 0, 0, 0, 0});
+    root.studio().wpSo->data().set("Glimmerfoal_1", table);
+    root.dressUp().personArray1 = OutfitRecord::make({7, 0, 0, 0, 0, 0, 0, 0, 0});
     int onePieces = 0;
     for (int run = 0; run < 200; ++run) {
-        root.sjHandler1();
-        auto e = frames(root.personArray1.get());
+        root.dressUp().sjHandler1();
+        auto e = frames(root.dressUp().personArray1.get());
         ASSERT_EQ(e.size(), 10u);
         EXPECT_EQ(e[1], 7) << "every value priced: the layer stays";
         for (int k = 2; k <= 5; ++k) {
@@ -220,7 +221,7 @@ TEST(RandomOutfit, DrawsOnlyUnpricedItemsAndStopsWhenEverythingIsPriced) {
         }
     }
     EXPECT_GT(onePieces, 150) << "most random outfits wear a one-piece (14 in 15)";
-    EXPECT_EQ(root.okWpFlag1.get(), 1);
+    EXPECT_EQ(root.dressUp().okWpFlag1.get(), 1);
 }
 
 TEST(RandomOutfit, TheHorseWearsItsFirstFourPartsAlways) {
@@ -228,10 +229,10 @@ TEST(RandomOutfit, TheHorseWearsItsFirstFourPartsAlways) {
     onScreen(g, "horse");
     rt::Value table = rt::Value::object();
     for (int v = 0; v <= 12; ++v) table.set("o_6_" + std::to_string(v), 10);
-    g.root->wpSo->data().set("Glimmerfoal_2", table);
+    g.root->studio().wpSo->data().set("Glimmerfoal_2", table);
     for (int run = 0; run < 100; ++run) {
-        g.root->sjHandler2();
-        auto e = frames(g.root->personArray2.get());
+        g.root->dressUp().sjHandler2();
+        auto e = frames(g.root->dressUp().personArray2.get());
         ASSERT_EQ(e.size(), 7u);
         for (int k = 1; k <= 4; ++k) EXPECT_TRUE(e[size_t(k)] >= 1 && e[size_t(k)] <= 12);
         EXPECT_TRUE(e[5] >= 0 && e[5] <= 12);
@@ -242,9 +243,9 @@ TEST(RandomOutfit, TheHorseWearsItsFirstFourPartsAlways) {
 TEST(RandomOutfit, ADamagedLiveRecordIsMadeAnew) {
     Game g;
     onScreen(g, "horse");
-    g.root->personArray2 = rt::Value("broken");
-    g.root->sjHandler2();
-    EXPECT_EQ(g.root->personArray2.get().length(), 7u);
+    g.root->dressUp().personArray2 = rt::Value("broken");
+    g.root->dressUp().sjHandler2();
+    EXPECT_EQ(g.root->dressUp().personArray2.get().length(), 7u);
 }
 
 // Wardrobe ----------------------------------------------------------------------------------------
@@ -256,15 +257,15 @@ TEST(Wardrobe, TheShownCategorysTabChangesNoLookAndArmsThePageAgain) {
     auto tab = [&](int n) {
         return rt::child<rt::MovieClip>(rt::child(wardrobe, "wp"), "ctrl_mc" + std::to_string(n));
     };
-    g.root->controlWp1(tab(1).get());
+    g.root->dressUp().controlWp1(tab(1).get());
     EXPECT_EQ(tab(1)->currentFrame(), 1) << "category 1 is shown already";
     EXPECT_EQ(wardrobe->get("start_v").toInt(), 17);
-    g.root->controlWp1(tab(9).get());
+    g.root->dressUp().controlWp1(tab(9).get());
     EXPECT_EQ(wardrobe->currentFrame(), 9);
     EXPECT_EQ(tab(9)->currentFrame(), 2);
     EXPECT_EQ(wardrobe->get("start_v").toInt(), 21);
     EXPECT_EQ(wardrobe->get("end_ad").toInt(), 1);
-    g.root->controlWp1(tab(9).get());
+    g.root->dressUp().controlWp1(tab(9).get());
     EXPECT_EQ(tab(9)->currentFrame(), 2);
 }
 
@@ -272,9 +273,9 @@ TEST(Wardrobe, AfterASlotIsChosenTheScreenIsEnteredAnewOnCategoryOne) {
     Game g;
     onScreen(g, "horse");
     auto& root = *g.root;
-    root.controlWp(rt::child(rt::child(root.placed("wp_mc"), "wp"), "ctrl_mc3").get());
+    root.dressUp().controlWp(rt::child(rt::child(root.placed("wp_mc"), "wp"), "ctrl_mc3").get());
     auto before = root.placed("wp_mc");
-    root.next_page_fun();
+    root.dressUp().next_page_fun();
     EXPECT_EQ(root.towhere.get(), "horse");
     EXPECT_EQ(root.currentFrameLabel(), "horse");
     auto wardrobe = std::dynamic_pointer_cast<rt::MovieClip>(root.placed("wp_mc"));

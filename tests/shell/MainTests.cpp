@@ -48,12 +48,11 @@ TEST(MainContext, EveryMemberOfTheContextIsReachableByName) {
                            "orbInterstitialsDisplayed",
                            "orbInterstitialsDismissed",
                            "orbMoreAppsDismissed",
-                           "backfu51",
-                           "nextClik_fun",
-                           "strightClik_fun",
-                           "person_start_fun",
-                           "backfun3",
-                           "start_fun",
+                           "backfun",
+                           "backfun2",
+                           "addfun",
+                           "initB",
+                           "wearItem1",
                            "mcc_func"})
         EXPECT_TRUE(root.hasCallable(op)) << op;
     for (const char* field : {"preloaderActive", "orbtallyInterstitial", "countPlay", "muteActive", "mn3",
@@ -371,7 +370,7 @@ TEST(MainFaults, DelayedSetUpDoesNothingAfterItsScreenIsGone) {
     });
     g.root->gotoAndStop(game::Main::PERSON_CARE);
     g.ticks(2);
-    g.root->backfun3();  // left before its 200 ms
+    g.root->gotoAndStop(game::Main::PERSON);  // left before its 200 ms
     g.ticks(12);
     EXPECT_EQ(calls, 0);
     g.root->gotoAndStop(game::Main::PERSON_CARE);
@@ -409,12 +408,12 @@ TEST(MainFaults, EachAdvertCallerTakesOnlyItsOwnAnswer) {
     // The toggle's wait is its own too.
     g.root->gotoAndStop(game::Main::PERSON);
     g.root->countPlay = 2;
-    g.root->ctrlHandler(1);
-    ASSERT_TRUE(g.root->toggleWaitingForAdvert());
+    g.root->dressUp().ctrlHandler(1);
+    ASSERT_TRUE(g.root->dressUp().toggleWaitingForAdvert());
     g.root->adMob->dispatchEvent(other);
-    EXPECT_TRUE(g.root->toggleWaitingForAdvert());
+    EXPECT_TRUE(g.root->dressUp().toggleWaitingForAdvert());
     EXPECT_TRUE(g.until(kHorse, 300));
-    EXPECT_FALSE(g.root->toggleWaitingForAdvert());
+    EXPECT_FALSE(g.root->dressUp().toggleWaitingForAdvert());
 }
 
 // Bad input ---------------------------------------------------------------------------------
@@ -437,24 +436,24 @@ TEST(MainBadInput, DamagedSlotRecordsReadAsEmptyAndTheGameStarts) {
     Game g(shelltest::noAdverts, {}, dir.string());
     g.ticks(1);
     auto& root = *g.root;
-    EXPECT_EQ(root.chnge_arr[1].value().length(), 10u);
-    for (int n : {2, 3, 4}) EXPECT_TRUE(root.chnge_arr[n].value().isNull()) << n;
-    EXPECT_TRUE(root.horse_arr[1].value().isNull());
-    EXPECT_EQ(root.horse_arr[2].value().length(), 7u);
-    EXPECT_EQ(root.bg[1].get(), 3);
-    EXPECT_EQ(root.bg[2].get(), 0);
-    EXPECT_TRUE(root.star[1].get());
-    EXPECT_FALSE(root.star[2].get());
+    EXPECT_EQ(root.dressUp().chnge_arr[1].value().length(), 10u);
+    for (int n : {2, 3, 4}) EXPECT_TRUE(root.dressUp().chnge_arr[n].value().isNull()) << n;
+    EXPECT_TRUE(root.dressUp().horse_arr[1].value().isNull());
+    EXPECT_EQ(root.dressUp().horse_arr[2].value().length(), 7u);
+    EXPECT_EQ(root.dressUp().bg[1].get(), 3);
+    EXPECT_EQ(root.dressUp().bg[2].get(), 0);
+    EXPECT_TRUE(root.dressUp().star[1].get());
+    EXPECT_FALSE(root.dressUp().star[2].get());
     for (const char* key : {"chnge_arr2", "chnge_arr3", "chnge_arr4", "horse_arr1", "bg2", "star2"})
         EXPECT_TRUE(g.traced(std::string("@error store \"log2\" ") + key)) << key;
     toTitle(g);
     // The unlock flags that the dress-up screens read: a text unlocks nothing.
     g.root->gotoAndStop(kPerson);
     g.root->gotoAndStop(kHorse);
-    EXPECT_TRUE(root.game1_design[1].get());
-    EXPECT_FALSE(root.game1_design[2].get());
+    EXPECT_TRUE(root.studio().game1_design[1].get());
+    EXPECT_FALSE(root.studio().game1_design[2].get());
     EXPECT_TRUE(g.traced("@error store \"log2\" game1_design2"));
-    EXPECT_TRUE(root.game2_design[1].get());
+    EXPECT_TRUE(root.studio().game2_design[1].get());
 }
 
 // A malformed game key or advert unit switches its service off; the game starts all the same.

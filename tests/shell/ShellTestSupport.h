@@ -16,6 +16,8 @@
 #include "services/localization/Register.h"
 #include "shell/Main.h"
 #include "shell/Register.h"
+#include "shell/dressup/DressUp.h"
+#include "shell/studio/Studio.h"
 #include "tests/support/TestSupport.h"
 
 namespace shelltest {

@@ -40,22 +40,23 @@ TEST(StudioStores, SlotsUnlocksAndCoinsComeBackAfterARestart) {
         Game g({}, {}, data.string());
         onScreen(g, "person");
         auto& root = *g.root;
-        root.frame_var = 3;
-        root.ad_panel_func();
+        root.dressUp().frame_var = 3;
+        root.studio().ad_panel_func();
         ASSERT_TRUE(root.placed("ad_panel_mc")->visible()) << "a locked category offers the advert";
-        root.play_btn_funcc();
-        EXPECT_TRUE(root.rewardWaiting());
+        root.studio().play_btn_funcc();
+        EXPECT_TRUE(root.studio().rewardWaiting());
         EXPECT_TRUE(root.placed("hide_mc")->visible()) << "input waits for the answer";
-        for (int i = 0; i < 300 && root.rewardWaiting(); ++i) g.ticks(1);
-        ASSERT_FALSE(root.rewardWaiting());
-        EXPECT_TRUE(root.game1_design[3].get());
-        EXPECT_FALSE(root.game2_design[3].get()) << "the horse's category of the same number stays locked";
+        for (int i = 0; i < 300 && root.studio().rewardWaiting(); ++i) g.ticks(1);
+        ASSERT_FALSE(root.studio().rewardWaiting());
+        EXPECT_TRUE(root.studio().game1_design[3].get());
+        EXPECT_FALSE(root.studio().game2_design[3].get())
+            << "the horse's category of the same number stays locked";
 
         root.gotoAndStop("show");
         g.ticks(2);
-        root.personArray1 = list({9, 4, 29, 29, 29, 29, 29, 29, 33, 33});
-        root.clickEvt1(slot(g, 2).get());
-        root.addIncome(42);
+        root.dressUp().personArray1 = list({9, 4, 29, 29, 29, 29, 29, 29, 33, 33});
+        root.studio().clickEvt1(slot(g, 2).get());
+        root.studio().addIncome(42);
         // Flushed: a game killed now keeps them.
         std::string log2 = testsupport::slurp(storeFile(data, "log2.json"));
         EXPECT_NE(log2.find("\"game1_design3\":true"), std::string::npos) << log2;
@@ -68,9 +69,9 @@ TEST(StudioStores, SlotsUnlocksAndCoinsComeBackAfterARestart) {
     Game g({}, {}, data.string());
     ASSERT_TRUE(g.until(kTitle));
     auto& root = *g.root;
-    EXPECT_TRUE(root.star[2].get());
-    EXPECT_FALSE(root.star[1].get());
-    EXPECT_EQ(root.chnge_arr[2].get().toJson(), "[9,4,29,29,29,29,29,29,33,33]");
+    EXPECT_TRUE(root.dressUp().star[2].get());
+    EXPECT_FALSE(root.dressUp().star[1].get());
+    EXPECT_EQ(root.dressUp().chnge_arr[2].get().toJson(), "[9,4,29,29,29,29,29,29,33,33]");
     EXPECT_EQ(rt::child(slot(g, 2), "save_mc")->alpha(), 1) << "the used slot's thumbnail is drawn";
     EXPECT_EQ(rt::child<rt::MovieClip>(rt::child(rt::child(slot(g, 2), "save_mc"), "person_mc1"), "p1")
                   ->currentFrame(),
@@ -81,7 +82,7 @@ TEST(StudioStores, SlotsUnlocksAndCoinsComeBackAfterARestart) {
     EXPECT_EQ(rt::child<rt::TextField>(rt::child(root.placed("coinsMc_mc"), "coins_mc"), "coins_txt")->text(), "42");
     root.gotoAndStop("person");
     g.ticks(4);
-    EXPECT_TRUE(root.game1_design[3].get());
+    EXPECT_TRUE(root.studio().game1_design[3].get());
 }
 
 // Damaged stores: the studio starts with what is sound in them and says what it dropped.
@@ -112,23 +113,27 @@ TEST(StudioStores, DamagedStoresStartWithTheirSoundPart) {
         onScreen(g, "person");
         auto& root = *g.root;
         EXPECT_TRUE(g.traced(c.traced)) << c.what;
-        auto wallet = root.walletSo.get()->data();
+        auto wallet = root.studio().walletSo.get()->data();
         if (wallet.has("coins")) {
             double coins = wallet.get("coins").toNumber();
             EXPECT_TRUE(coins >= 0 && coins < 1e10) << c.what;
         }
         for (const char* key : {"Glimmerfoal_1", "Glimmerfoal_2"})
-            EXPECT_TRUE(root.wpSo.get()->data().get(key).isObject()) << c.what << " " << key;
-        EXPECT_FALSE(root.game1_design[1].get()) << c.what;
-        EXPECT_TRUE(root.chnge_arr[1].get().isNullish() || root.chnge_arr[1].get().length() == 10) << c.what;
-        EXPECT_TRUE(root.horse_arr[2].get().isNullish()) << c.what << ": a 0 frame is no stored frame";
+            EXPECT_TRUE(root.studio().wpSo.get()->data().get(key).isObject()) << c.what << " " << key;
+        EXPECT_FALSE(root.studio().game1_design[1].get()) << c.what;
+        EXPECT_TRUE(root.dressUp().chnge_arr[1].get().isNullish() ||
+                    root.dressUp().chnge_arr[1].get().length() == 10)
+            << c.what;
+        EXPECT_TRUE(root.dressUp().horse_arr[2].get().isNullish())
+            << c.what << ": a 0 frame is no stored frame";
         // The studio still plays: Show counts and the wallet takes the award.
-        root.showGame();
+        root.studio().showGame();
         g.ticks(20);
         EXPECT_EQ(root.currentFrameLabel(), "show") << c.what;
-        EXPECT_EQ(root.addCoinsFlag.get(), 54) << c.what << ": the read-back princess and the first horse";
+        EXPECT_EQ(root.studio().addCoinsFlag.get(), 54)
+            << c.what << ": the read-back princess and the first horse";
         if (std::string(c.file).find("wallet") != std::string::npos) {
-            EXPECT_EQ(root.walletSo.get()->data().get("coins").toNumber(), 54) << c.what;
+            EXPECT_EQ(root.studio().walletSo.get()->data().get("coins").toNumber(), 54) << c.what;
         }
     }
 }
@@ -139,13 +144,13 @@ TEST(StudioStores, PriceTablesAreSeededOnceAndKept) {
     {
         Game g({}, {}, data.string());
         ASSERT_TRUE(g.until(kTitle));
-        auto tables = g.root->wpSo.get()->data();
+        auto tables = g.root->studio().wpSo.get()->data();
         EXPECT_EQ(tables.get("Glimmerfoal_1").toJson(), R"({"o_1_1":7})") << "a stored table is kept";
         rt::Value horse = tables.get("Glimmerfoal_2");
         EXPECT_EQ(horse.obj().size(), 14u);
         EXPECT_EQ(horse.get("o_3_5").toInt(), 150);
         EXPECT_EQ(horse.get("o_6_4").toInt(), 50);
-        rt::Value seed = g.root->Glimmerfoal_ITEMS_PRICE_1.get();
+        rt::Value seed = g.root->studio().Glimmerfoal_ITEMS_PRICE_1.get();
         EXPECT_EQ(seed.obj().size(), 30u);
         EXPECT_EQ(seed.get("o_3_4").toInt(), 150);
         EXPECT_EQ(seed.get("o_3_10").toInt(), 200);
@@ -173,13 +178,13 @@ TEST(StudioCoins, ShowAwardsSixCoinsForEveryWornPart) {
     auto& root = *g.root;
     int balance = 0;
     for (const auto& c : cases) {
-        root.personArray1 = c.princess;
-        root.personArray2 = c.horse;
-        root.showFlag = 1;
-        root.showResult();
+        root.dressUp().personArray1 = c.princess;
+        root.dressUp().personArray2 = c.horse;
+        root.dressUp().showFlag = 1;
+        root.studio().showResult();
         balance += c.coins;
-        EXPECT_EQ(root.addCoinsFlag.get(), c.coins) << c.what;
-        EXPECT_EQ(root.walletSo.get()->data().get("coins").toInt(), balance) << c.what;
+        EXPECT_EQ(root.studio().addCoinsFlag.get(), c.coins) << c.what;
+        EXPECT_EQ(root.studio().walletSo.get()->data().get("coins").toInt(), balance) << c.what;
     }
     EXPECT_EQ(std::dynamic_pointer_cast<rt::MovieClip>(root.placed("awardZc_mc"))->currentFrame(), 1)
         << "the award made by Show leaves the popup closed";
@@ -189,8 +194,8 @@ TEST(StudioCoins, ThePopupShowsTheAwardAndNextLeadsToTheShowScreen) {
     Game g(shelltest::noAdverts);
     onScreen(g, "horse");
     auto& root = *g.root;
-    root.showFlag = 0;
-    root.showResult();  // the first princess and the read-back horse: 66 coins, with the popup
+    root.dressUp().showFlag = 0;
+    root.studio().showResult();  // the first princess and the read-back horse: 66 coins, with the popup
     auto popup = std::dynamic_pointer_cast<rt::MovieClip>(root.placed("awardZc_mc"));
     g.ticks(3);
     auto pages = rt::child<rt::MovieClip>(popup, "p");
@@ -210,11 +215,11 @@ TEST(StudioShow, ReplayReachesTheLevelPageWithoutAMusicChannel) {
     Game g(shelltest::noAdverts);
     onScreen(g, "person");
     auto& root = *g.root;
-    root.showGame();
+    root.studio().showGame();
     g.ticks(20);
     ASSERT_EQ(root.currentFrameLabel(), "show");
     root.myChannel = nullptr;
-    root.replayGame();
+    root.studio().replayGame();
     EXPECT_TRUE(g.until(kLevelPage, 60));
     EXPECT_FALSE(root.reply_fun_var.get());
 }

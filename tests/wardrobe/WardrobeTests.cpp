@@ -15,6 +15,7 @@
 #include "services/slider/RegisterSlider.h"
 #include "services/store/DataVo.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/LeastSteps.h"
 #include "wardrobe/DesignList.h"
 #include "wardrobe/DressSteps.h"
 #include "wardrobe/OutfitSlots.h"
@@ -34,6 +35,7 @@ struct WardrobeGame : shelltest::Game {
                   registerEngineClasses(runtime->classes());
                   registerWardrobeClasses(runtime->classes());
                   if (before) before();
+                  testsupport::fillLeastSteps();
               },
               dataDir) {
         if (!until(3)) throw std::runtime_error("no title after the start-up");
