@@ -352,6 +352,11 @@ void BootUp::startApp() {
         vars += std::string(" ") + name + "=" + pp.getGlobalValue(name).toString();
     log_trace(" +++[CONSENT_ACQUIRE]:!!!!" + vars);
     logTcfKeys();
+    auto bit = [](bool b) { return std::string(b ? "1" : "0"); };
+    log_trace("rights: storage=" + bit(AdvertConsent::storageSupported()) +
+              " create=" + bit(AdvertConsent::createPersonalisedAdsSupported()) +
+              " select=" + bit(AdvertConsent::selectPersonalisedAdsSupported()) +
+              " measure=" + bit(AdvertConsent::measureAdPerformanceSupported()));
 }
 
 }  // namespace game
