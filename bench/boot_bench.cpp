@@ -5,7 +5,6 @@
 // The counter "ticks" is the tick on which consent is acquired (3: the frame after the
 // description was asked for). A fresh data folder and runtime each time, set up untimed.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

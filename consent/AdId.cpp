@@ -121,7 +121,8 @@ void AdId::actOn(const std::string& status, bool initial) {
     if (status == Tracking::NOT_DETERMINED) {
         if (!initial || !promptAllowed()) return noId();
         log_trace("Ask For Authorization we skip funding choice");
-        rt::platform::advertisingId().addEventListener(AdvertisingId::AUTHORISATION, this, &AdId::onAuthorisation);
+        rt::platform::advertisingId().addEventListener(AdvertisingId::AUTHORISATION, this,
+                                                       &AdId::onAuthorisation);
         rt::platform::advertisingId().requestAuthorisation();
     } else if (status == Tracking::AUTHORISED) {
         if (initial) log_trace("wait for idfa complete");
@@ -145,7 +146,8 @@ void AdId::requestIdentifier() {
 }
 
 void AdId::onAuthorisation(rt::Event& e) {
-    rt::platform::advertisingId().removeEventListener(AdvertisingId::AUTHORISATION, this, &AdId::onAuthorisation);
+    rt::platform::advertisingId().removeEventListener(AdvertisingId::AUTHORISATION, this,
+                                                      &AdId::onAuthorisation);
     if (!waiting_) return;
     std::string status = e.data.get("status").toString();
     log_trace("Authorization received : " + status.substr(0, 32));

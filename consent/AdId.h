@@ -34,7 +34,8 @@ class AdId : public rt::Object {
     static rt::EventDispatcher& events();
     static void addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn,
                                  bool useCapture = false, int priority = 0, bool useWeakReference = false);
-    static void removeEventListener(const std::string& type, const rt::ListenerId& id, bool useCapture = false);
+    static void removeEventListener(const std::string& type, const rt::ListenerId& id,
+                                    bool useCapture = false);
     static bool hasEventListener(const std::string& type);
     static bool dispatchEvent(rt::Event& e);
     static bool willTrigger(const std::string& type);

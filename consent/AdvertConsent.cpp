@@ -171,7 +171,8 @@ void AdvertConsent::loadTFCSettings() {
 // --- the rights
 
 bool AdvertConsent::storage() const {
-    return allEnabled_ || (gdprSupported_ && ageToConsent_ && (publisherConsent_[0] || publisherLegitimateInterest_[0])) ||
+    return allEnabled_ ||
+           (gdprSupported_ && ageToConsent_ && (publisherConsent_[0] || publisherLegitimateInterest_[0])) ||
            (!gdprSupported_ && !ageToConsent_);
 }
 
@@ -194,7 +195,8 @@ bool AdvertConsent::selectPersonalisedAdsSupported() {
 bool AdvertConsent::measureAdPerformanceSupported() {
     if (!created()) return false;
     const AdvertConsent& ac = instance();
-    return ac.personal(7) || (ac.ageToConsent_ && BootUp::created() && BootUp::instance().isUniqueIdAnalyticsAllowed());
+    return ac.personal(7) ||
+           (ac.ageToConsent_ && BootUp::created() && BootUp::instance().isUniqueIdAnalyticsAllowed());
 }
 
 // --- the form

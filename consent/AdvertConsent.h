@@ -40,7 +40,8 @@ class AdvertConsent : public rt::Object {
     static rt::EventDispatcher& events();
     static void addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn,
                                  bool useCapture = false, int priority = 0, bool useWeakReference = false);
-    static void removeEventListener(const std::string& type, const rt::ListenerId& id, bool useCapture = false);
+    static void removeEventListener(const std::string& type, const rt::ListenerId& id,
+                                    bool useCapture = false);
     static bool hasEventListener(const std::string& type);
     static bool dispatchEvent(rt::Event& e);
     static bool willTrigger(const std::string& type);
@@ -89,7 +90,7 @@ class AdvertConsent : public rt::Object {
     const std::optional<std::string>& getTrackingId() const { return trackingId_; }
 
     // --- the rights (false before init(), but basic adverts)
-    static bool storageSupported();                // IAB TCF purpose 1
+    static bool storageSupported();  // IAB TCF purpose 1
     static bool basicAdsSupported() { return true; }
     static bool createPersonalisedAdsSupported();  // purpose 3
     static bool selectPersonalisedAdsSupported();  // purpose 4
@@ -121,7 +122,7 @@ class AdvertConsent : public rt::Object {
     rt::Ref<rt::Timer> timerPreventDeactivate;  // the busy timer of the request on its way
     Purposes publisherConsent_{}, publisherLegitimateInterest_{}, advertSpecialFeatures_{};
     bool running_ = false;
-    std::deque<int> waiting_;  // the statuses of the requests that follow the one on its way
+    std::deque<int> waiting_;             // the statuses of the requests that follow the one on its way
     std::array<std::string, 3> refused_;  // the last refused value of each string, traced once
 };
 

@@ -47,14 +47,10 @@ std::string text(const char* name) {
     return v.isNull() ? std::string() : v.toString();
 }
 
-const char* const kTcfKeys[] = {"IABTCF_gdprApplies",
-                                "IABTCF_TCString",
-                                "IABTCF_VendorConsents",
-                                "IABTCF_VendorLegitimateInterests",
-                                "IABTCF_PurposeConsents",
-                                "IABTCF_PurposeLegitimateInterests",
-                                "IABTCF_PublisherConsent",
-                                "IABTCF_PublisherLegitimateInterests",
+const char* const kTcfKeys[] = {"IABTCF_gdprApplies",          "IABTCF_TCString",
+                                "IABTCF_VendorConsents",       "IABTCF_VendorLegitimateInterests",
+                                "IABTCF_PurposeConsents",      "IABTCF_PurposeLegitimateInterests",
+                                "IABTCF_PublisherConsent",     "IABTCF_PublisherLegitimateInterests",
                                 "IABTCF_SpecialFeaturesOptIns"};
 
 const rt::ListenerId& requestKey() {
@@ -151,22 +147,39 @@ std::string BootUp::os() const {
 }
 
 bool BootUp::getProperty(const std::string& prop, rt::Value& out) const {
-    auto held = [](const std::optional<std::string>& id) { return id ? rt::Value("present") : rt::Value(rt::null); };
-    if (prop == "isInit") out = isInit();
-    else if (prop == "isIBA") out = isIBA();
-    else if (prop == "isCoppa") out = isCoppa();
-    else if (prop == "isCoppaEU") out = isCoppaEU();
-    else if (prop == "isCoppaWR") out = isCoppaWR();
-    else if (prop == "isFundingChoice") out = isFundingChoice();
-    else if (prop == "isSkipFundingChoice") out = isSkipFundingChoice();
-    else if (prop == "isUniqueIdAnalyticsAllowed") out = isUniqueIdAnalyticsAllowed();
-    else if (prop == "isChild") out = isChild();
-    else if (prop == "getContentRating") out = getContentRating();
-    else if (prop == "approximativeRegion") out = approximativeRegion() ? rt::Value(*approximativeRegion()) : rt::Value(rt::null);
-    else if (prop == "os") out = os();
-    else if (prop == "trackingId") out = held(trackingId_);
-    else if (prop == "advertiserId") out = held(advertiserId_);
-    else return rt::Sprite::getProperty(prop, out);
+    auto held = [](const std::optional<std::string>& id) {
+        return id ? rt::Value("present") : rt::Value(rt::null);
+    };
+    if (prop == "isInit")
+        out = isInit();
+    else if (prop == "isIBA")
+        out = isIBA();
+    else if (prop == "isCoppa")
+        out = isCoppa();
+    else if (prop == "isCoppaEU")
+        out = isCoppaEU();
+    else if (prop == "isCoppaWR")
+        out = isCoppaWR();
+    else if (prop == "isFundingChoice")
+        out = isFundingChoice();
+    else if (prop == "isSkipFundingChoice")
+        out = isSkipFundingChoice();
+    else if (prop == "isUniqueIdAnalyticsAllowed")
+        out = isUniqueIdAnalyticsAllowed();
+    else if (prop == "isChild")
+        out = isChild();
+    else if (prop == "getContentRating")
+        out = getContentRating();
+    else if (prop == "approximativeRegion")
+        out = approximativeRegion() ? rt::Value(*approximativeRegion()) : rt::Value(rt::null);
+    else if (prop == "os")
+        out = os();
+    else if (prop == "trackingId")
+        out = held(trackingId_);
+    else if (prop == "advertiserId")
+        out = held(advertiserId_);
+    else
+        return rt::Sprite::getProperty(prop, out);
     return true;
 }
 
@@ -236,7 +249,8 @@ void BootUp::hndSeverStringLoaded() {
 // Each end of the popups, at start-up and after popups opened from the consent button.
 void BootUp::hndFormsClosed() {
     logTcfKeys();
-    AdvertConsent::addEventListener(AdvertConsent::COMPLETED, requestKey(), [this](rt::Event&) { requestIDFA(); });
+    AdvertConsent::addEventListener(AdvertConsent::COMPLETED, requestKey(),
+                                    [this](rt::Event&) { requestIDFA(); });
     bool existed = AdvertConsent::created();
     AdvertConsent::init();
     // A later end of the popups may have changed the age or the zone, or withdrawn consent:
@@ -346,9 +360,9 @@ void BootUp::startApp() {
     isInit_ = true;
 
     std::string vars;
-    for (const char* name : {"int_iba", "str_country", "int_agree", "int_coppa", "int_coppa_eu", "int_coppa_wr",
-                             "int_parental_check", "int_callback", "int_btn_consent", "str_content_rating",
-                             "int_fundingchoice"})
+    for (const char* name :
+         {"int_iba", "str_country", "int_agree", "int_coppa", "int_coppa_eu", "int_coppa_wr",
+          "int_parental_check", "int_callback", "int_btn_consent", "str_content_rating", "int_fundingchoice"})
         vars += std::string(" ") + name + "=" + pp.getGlobalValue(name).toString();
     log_trace(" +++[CONSENT_ACQUIRE]:!!!!" + vars);
     logTcfKeys();

@@ -47,7 +47,7 @@ class BootUp : public rt::Sprite {
     bool isUniqueIdAnalyticsAllowed() const;
     // The child rule: a child unless each coppa flag is set and reads 0.
     bool isChild() const;
-    std::string getContentRating() const;                   // "" when unset
+    std::string getContentRating() const;                    // "" when unset
     std::optional<std::string> approximativeRegion() const;  // str_country; nullopt when unset
     std::string os() const;                                  // str_os, once consent has started
     // The device unique id (nullopt for a child, or without the application extension) and the

@@ -44,45 +44,49 @@ TEST(AdId, EachStatusEndsInOneAnswer) {
         const char* error;
     } rows[] = {
         {"authorised", kSkipping, adId("AND", "authorised"), false, true, true, false, nullptr},
-        {"authorised, tracking limited", kSkipping, adId("AND", "authorised", "authorised",
-                                                         [](auto& d) { d.adId.limited = true; }),
-         false, true, true, true, nullptr},
+        {"authorised, tracking limited", kSkipping,
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.limited = true; }), false, true, true,
+         true, nullptr},
         {"denied", kSkipping, adId("AND", "denied"), false, false, false, true, nullptr},
-        {"restricted: the zero id, limited", kSkipping, adId("AND", "restricted"), false, true, true, true, nullptr},
-        {"not determined off iOS: no prompt", kSkipping, adId("AND", "notDetermined"), false, false, false, true,
+        {"restricted: the zero id, limited", kSkipping, adId("AND", "restricted"), false, true, true, true,
          nullptr},
-        {"not determined on iOS, denied at the prompt", kSkipping, adId("IOS", "notDetermined", "denied"), true,
-         false, false, true, nullptr},
-        {"not determined on iOS, granted at the prompt", kSkipping, adId("IOS", "notDetermined", "authorised"), true,
-         true, true, false, nullptr},
+        {"not determined off iOS: no prompt", kSkipping, adId("AND", "notDetermined"), false, false, false,
+         true, nullptr},
+        {"not determined on iOS, denied at the prompt", kSkipping, adId("IOS", "notDetermined", "denied"),
+         true, false, false, true, nullptr},
+        {"not determined on iOS, granted at the prompt", kSkipping,
+         adId("IOS", "notDetermined", "authorised"), true, true, true, false, nullptr},
         {"not determined on iOS without the skip: no prompt",
-         adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"), adId("IOS", "notDetermined"), false, false, false, true,
+         adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"), adId("IOS", "notDetermined"), false, false,
+         false, true, nullptr},
+        {"a child on iOS: no prompt", kChildSkipping, adId("IOS", "notDetermined"), false, false, false, true,
          nullptr},
-        {"a child on iOS: no prompt", kChildSkipping, adId("IOS", "notDetermined"), false, false, false, true, nullptr},
         {"a child whom the description lets be asked: still no prompt",
          kChildSkipping.substr(0, kChildSkipping.size() - 1) + R"(, "int_ask_idfa": 1})",
          adId("IOS", "notDetermined"), false, false, false, true, nullptr},
-        {"a child, authorised: nothing asked", kChildSkipping, adId("AND", "authorised"), false, false, false, true,
+        {"a child, authorised: nothing asked", kChildSkipping, adId("AND", "authorised"), false, false, false,
+         true, nullptr},
+        {"no extension", kSkipping, [](auto& d) { d.adId.supported = false; }, false, false, false, true,
          nullptr},
-        {"no extension", kSkipping, [](auto& d) { d.adId.supported = false; }, false, false, false, true, nullptr},
         {"an answer without identifier", kSkipping,
-         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.nullId = true; }), false, true, false, true,
-         "[AdId] the identifier answer carries no identifier"},
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.nullId = true; }), false, true, false,
+         true, "[AdId] the identifier answer carries no identifier"},
         {"authorised, no answer: the guard", kSkipping,
-         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.responds = false; }), false, true, false, true,
-         "[AdId] Timer triggered, IDFA is still NULL FORCE DISPATCH event"},
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.responds = false; }), false, true,
+         false, true, "[AdId] Timer triggered, IDFA is still NULL FORCE DISPATCH event"},
         {"restricted, no answer: the guard too", kSkipping,
-         adId("AND", "restricted", "authorised", [](auto& d) { d.adId.responds = false; }), false, true, false, true,
-         "[AdId] Timer triggered"},
+         adId("AND", "restricted", "authorised", [](auto& d) { d.adId.responds = false; }), false, true,
+         false, true, "[AdId] Timer triggered"},
         {"granted at the prompt, no answer: the guard too", kSkipping,
-         adId("IOS", "notDetermined", "authorised", [](auto& d) { d.adId.responds = false; }), true, true, false,
-         true, "[AdId] Timer triggered"},
+         adId("IOS", "notDetermined", "authorised", [](auto& d) { d.adId.responds = false; }), true, true,
+         false, true, "[AdId] Timer triggered"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Boot b(Boot::Stored{row.level}, row.tweak);
         int received = 0;
-        AdId::addEventListener(AdId::IDFA_RECEIVED, rt::ListenerId::keyed("test"), [&](rt::Event&) { ++received; });
+        AdId::addEventListener(AdId::IDFA_RECEIVED, rt::ListenerId::keyed("test"),
+                               [&](rt::Event&) { ++received; });
         ASSERT_TRUE(b.acquired());
         b.waitMs(7000);
         EXPECT_EQ(received, 1);
@@ -114,7 +118,8 @@ TEST(AdId, WithoutTheExtensionTheAnswerComesInsideTheRequest) {
 TEST(AdId, AnUnknownStatusCountsAsDenied) {
     Boot b(Boot::Stored{kSkipping}, adId("IOS", "notDetermined", "authorised"));
     int received = 0;
-    AdId::addEventListener(AdId::IDFA_RECEIVED, rt::ListenerId::keyed("test"), [&](rt::Event&) { ++received; });
+    AdId::addEventListener(AdId::IDFA_RECEIVED, rt::ListenerId::keyed("test"),
+                           [&](rt::Event&) { ++received; });
     b.ticks(1);
     ASSERT_TRUE(b.traced("@adid authorisation request"));
     rt::Event odd(rt::platform::AdvertisingId::AUTHORISATION);

@@ -25,24 +25,27 @@ TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
         bool refused;  // one string is no TCF purpose string: one traced error
     } rows[] = {
         {"outside the EU, of age", "US", "000", "", "", false, true, true, true, true, false},
-        {"outside the EU, a coppa flag", "US", "100", "1111111111", "1111111111", true, true, false, false, false, false},
+        {"outside the EU, a coppa flag", "US", "100", "1111111111", "1111111111", true, true, false, false,
+         false, false},
         {"outside the EU, no flag settled", nullptr, "", "", "", false, true, false, false, false, false},
-        {"EU, a coppa flag", "EU", "001", "1111111111", "1111111111", true, false, false, false, false, false},
+        {"EU, a coppa flag", "EU", "001", "1111111111", "1111111111", true, false, false, false, false,
+         false},
         {"EU, purpose consent 1 only", "EU", "000", "1", "", false, true, false, false, false, false},
         {"EU, seven legitimate interests", "EU", "000", "", "1111111", false, true, true, true, true, false},
         {"EU, purpose 3 without 4", "EU", "000", "1", "0010000", false, true, true, false, false, false},
         {"EU, purpose 4 without 3", "EU", "000", "1", "0001000", false, true, false, true, false, false},
         {"EU, purpose 7 alone", "EU", "000", "1", "0000001", false, true, false, false, true, false},
-        {"EU, purposes 3 4 7 in consent only", "EU", "000", "1011001", "1000000", false, true, false, false, false,
+        {"EU, purposes 3 4 7 in consent only", "EU", "000", "1011001", "1000000", false, true, false, false,
+         false, false},
+        {"EU, interests without storage", "EU", "000", "0", "0011001", false, false, false, false, false,
          false},
-        {"EU, interests without storage", "EU", "000", "0", "0011001", false, false, false, false, false, false},
         {"EU, unique-id analytics", "EU", "000", "", "", true, false, false, false, true, false},
         {"EU, a short string", "EU", "000", "", "111", false, true, true, false, false, false},
-        {"EU, characters after the tenth ignored", "EU", "000", "", "000000000011", false, false, false, false, false,
-         false},
+        {"EU, characters after the tenth ignored", "EU", "000", "", "000000000011", false, false, false,
+         false, false, false},
         {"EU, a damaged consent string", "EU", "000", "1x", "", false, false, false, false, false, true},
-        {"EU, an overlong interest string", "EU", "000", "", "1111111111111111111111111", false, false, false, false,
-         false, true},
+        {"EU, an overlong interest string", "EU", "000", "", "1111111111111111111111111", false, false, false,
+         false, false, true},
     };
     Boot b(Boot::Stored{"{}"});
     ASSERT_TRUE(b.acquired());
@@ -55,8 +58,8 @@ TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
         for (int i = 0; i < 3; ++i)
             pp.setGlobalValue(names[i], *row.coppa ? rt::Value(row.coppa[i] - '0') : rt::Value(rt::null));
         pp.setGlobalValue("int_unique_id_analytics_allowed", row.analytics ? 1 : 0);
-        rt::platform::application().writeShared(
-            {{"IABTCF_PublisherConsent", row.consent}, {"IABTCF_PublisherLegitimateInterests", row.interests}});
+        rt::platform::application().writeShared({{"IABTCF_PublisherConsent", row.consent},
+                                                 {"IABTCF_PublisherLegitimateInterests", row.interests}});
         size_t errorsBefore = b.errors("[AdvertConsent]");
         ac.settleBaseFlags();
         ac.loadTFCSettings();
@@ -76,7 +79,8 @@ TEST(AdvertConsent, APurposeListTakesTheFirstTenCharactersAndOnlyOnesCount) {
     EXPECT_EQ(AdvertConsent::purposes("101"), (P{true, false, true}));
     EXPECT_EQ(AdvertConsent::purposes("11111111110"),
               (P{true, true, true, true, true, true, true, true, true, true}));
-    EXPECT_EQ(AdvertConsent::purposes("0000000001"), (P{false, false, false, false, false, false, false, false, false, true}));
+    EXPECT_EQ(AdvertConsent::purposes("0000000001"),
+              (P{false, false, false, false, false, false, false, false, false, true}));
 }
 
 // Every end of a request dispatches COMPLETED once, clears the busy flag and leaves no timer.
@@ -86,13 +90,15 @@ TEST(AdvertConsent, EveryEndOfAFormRequestCompletesOnce) {
         consenttest::Tweak tweak;
         bool offline;
         bool shown;
-        bool agreed;     // int_agree 1 after it
-        bool reread;     // the strings were read again
+        bool agreed;        // int_agree 1 after it
+        bool reread;        // the strings were read again
         const char* error;  // the traced error, or nullptr
     } rows[] = {
         {"dismissed", {}, false, true, true, true, nullptr},
-        {"status other than asked", [](auto& d) { d.consent.status = 3; }, false, false, false, true, nullptr},
-        {"no form available", [](auto& d) { d.consent.formAvailable = false; }, false, false, false, true, nullptr},
+        {"status other than asked", [](auto& d) { d.consent.status = 3; }, false, false, false, true,
+         nullptr},
+        {"no form available", [](auto& d) { d.consent.formAvailable = false; }, false, false, false, true,
+         nullptr},
         {"update fails",
          [](auto& d) {
              d.consent.updateFails = true;
@@ -111,16 +117,16 @@ TEST(AdvertConsent, EveryEndOfAFormRequestCompletesOnce) {
         // An adult in the EU who has settled consent before without the form; the strings in the
         // preferences grant nothing until the form writes its own.
         Boot b(Boot::Stored{consenttest::adultEU(R"("int_fundingchoice": 2)")}, [&](auto& d) {
-                   d.preferences = {{"IABTCF_PublisherConsent", "0"}};
-                   if (row.tweak) row.tweak(d);
-               });
+            d.preferences = {{"IABTCF_PublisherConsent", "0"}};
+            if (row.tweak) row.tweak(d);
+        });
         ASSERT_TRUE(b.acquired());
         if (row.offline) rt::platform::network().setReachable(false);
         auto& ac = AdvertConsent::instance();
         std::vector<bool> storageAtCompleted;
-        AdvertConsent::addEventListener(AdvertConsent::COMPLETED, rt::ListenerId::keyed("test"), [&](rt::Event&) {
-            storageAtCompleted.push_back(AdvertConsent::storageSupported());
-        });
+        AdvertConsent::addEventListener(
+            AdvertConsent::COMPLETED, rt::ListenerId::keyed("test"),
+            [&](rt::Event&) { storageAtCompleted.push_back(AdvertConsent::storageSupported()); });
         b.front().setGlobalValue("int_agree", rt::null);
         ac.loadConsent();
         EXPECT_TRUE(ac.requestRunning());

@@ -28,7 +28,8 @@ void rights(bool storage, bool create, bool select, bool measure, const std::str
 
 Tweak publisherStrings(const char* consent, const char* interests) {
     return [=](rt::platform::DeviceProfile& d) {
-        d.preferences = {{"IABTCF_PublisherConsent", consent}, {"IABTCF_PublisherLegitimateInterests", interests}};
+        d.preferences = {{"IABTCF_PublisherConsent", consent},
+                         {"IABTCF_PublisherLegitimateInterests", interests}};
     };
 }
 
@@ -51,8 +52,18 @@ TEST(BootStates, EachConsentStateGivesItsFormIdsFlagsAndRights) {
         bool storage, create, select, measure;
     } rows[] = {
         {"adult in the EU, form asked, consent required",
-         adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 0, "int_iba": 1)"), {}, "0", true, true, true,
-         nullptr, true, true, true, true, true},
+         adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 0, "int_iba": 1)"),
+         {},
+         "0",
+         true,
+         true,
+         true,
+         nullptr,
+         true,
+         true,
+         true,
+         true,
+         true},
         {"adult in the EU, form asked, consent obtained before",
          adultEU(R"("int_fundingchoice": 1, "int_iba": 1)"),
          [](auto& d) {
@@ -60,22 +71,68 @@ TEST(BootStates, EachConsentStateGivesItsFormIdsFlagsAndRights) {
              publisherStrings("1", "")(d);
          },
          "0", false, true, true, nullptr, true, true, false, false, false},
-        {"under age in the EU: the form is tagged, no id", childEU, {}, "1", true, false, false, nullptr, false, false,
-         false, false, false},
+        {"under age in the EU: the form is tagged, no id",
+         childEU,
+         {},
+         "1",
+         true,
+         false,
+         false,
+         nullptr,
+         false,
+         false,
+         false,
+         false,
+         false},
         {"adult in the EU, old method, id limited", adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"),
-         [](auto& d) { d.adId.limited = true; }, nullptr, false, true, false, "NPA", true, false, false, false, false},
-        {"adult in the EU, old method", adultEU(R"("int_iba": 1)"), {}, nullptr, false, true, true, "IBA", true, true,
-         true, true, true},
+         [](auto& d) { d.adId.limited = true; }, nullptr, false, true, false, "NPA", true, false, false,
+         false, false},
+        {"adult in the EU, old method",
+         adultEU(R"("int_iba": 1)"),
+         {},
+         nullptr,
+         false,
+         true,
+         true,
+         "IBA",
+         true,
+         true,
+         true,
+         true,
+         true},
         {"adult in the EU, int_fundingchoice 2: no form, nothing forced",
-         adultEU(R"("int_fundingchoice": 2, "int_iba": 1)"), publisherStrings("1", "0010000"), nullptr, false, true,
-         true, nullptr, true, true, true, false, false},
-        {"adult in the EU, form skipped", adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 1, "int_iba": 1)"),
-         publisherStrings("", "0001000"), nullptr, false, true, true, nullptr, true, false, false, false, false},
+         adultEU(R"("int_fundingchoice": 2, "int_iba": 1)"), publisherStrings("1", "0010000"), nullptr, false,
+         true, true, nullptr, true, true, true, false, false},
+        {"adult in the EU, form skipped",
+         adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 1, "int_iba": 1)"),
+         publisherStrings("", "0001000"), nullptr, false, true, true, nullptr, true, false, false, false,
+         false},
         {"adult outside the EU",
-         R"({"str_country": "US", "int_coppa": 0, "int_coppa_eu": 0, "int_coppa_wr": 0, "int_iba": 1})", {}, nullptr,
-         false, true, true, nullptr, true, true, true, true, true},
-        {"no coppa flag settled, outside the EU: a child", R"({"str_country": "US", "int_iba": 1})", {}, nullptr, false,
-         false, false, nullptr, false, true, false, false, false},
+         R"({"str_country": "US", "int_coppa": 0, "int_coppa_eu": 0, "int_coppa_wr": 0, "int_iba": 1})",
+         {},
+         nullptr,
+         false,
+         true,
+         true,
+         nullptr,
+         true,
+         true,
+         true,
+         true,
+         true},
+        {"no coppa flag settled, outside the EU: a child",
+         R"({"str_country": "US", "int_iba": 1})",
+         {},
+         nullptr,
+         false,
+         false,
+         false,
+         nullptr,
+         false,
+         true,
+         false,
+         false,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -229,7 +286,9 @@ TEST(BootStates, WhatThePublisherSdkPlugsInIsCalledOnlyWhereItMay) {
         Boot b(Boot::Stored{row.level}, [&](auto& d) { d.platform = row.platform; });
         std::vector<std::string> calls;
         auto& sdk = BootUp::sdkHooks();
-        sdk.appGroupInit = [&] { calls.push_back(std::string("appGroup started=") + (b.front().started() ? "1" : "0")); };
+        sdk.appGroupInit = [&] {
+            calls.push_back(std::string("appGroup started=") + (b.front().started() ? "1" : "0"));
+        };
         sdk.scanInstalledGames = [&](const std::string& ids, const std::string& keys) {
             calls.push_back("scan " + ids + " " + keys);
         };
