@@ -30,28 +30,6 @@ bool variableSet(const char* name) {
 
 }  // namespace
 
-// --- the class-level event source
-
-rt::EventDispatcher& AdId::events() {
-    return rt::Runtime::current().staticDispatcher("AdId");
-}
-void AdId::addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn, bool useCapture,
-                            int priority, bool useWeakReference) {
-    events().addEventListener(type, std::move(id), std::move(fn), useCapture, priority, useWeakReference);
-}
-void AdId::removeEventListener(const std::string& type, const rt::ListenerId& id, bool useCapture) {
-    events().removeEventListener(type, id, useCapture);
-}
-bool AdId::hasEventListener(const std::string& type) {
-    return events().hasEventListener(type);
-}
-bool AdId::dispatchEvent(rt::Event& e) {
-    return events().dispatchEvent(e);
-}
-bool AdId::willTrigger(const std::string& type) {
-    return events().willTrigger(type);
-}
-
 // --- creation
 
 void AdId::init() {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/events/EventDispatcher.h"
+#include "consent/ClassEvents.h"
 
 namespace rt {
 class Timer;
@@ -19,7 +19,7 @@ class Timer;
 
 namespace game {
 
-class AdId : public rt::Object {
+class AdId : public rt::Object, public ClassEvents<AdId> {
     class Token {
         friend class AdId;
         Token() = default;
@@ -30,15 +30,7 @@ class AdId : public rt::Object {
     static constexpr double GUARD_DELAY_MS = 1000;
     static constexpr int GUARD_REPEATS = 5;
 
-    // --- the class-level event source (IDFA_RECEIVED)
-    static rt::EventDispatcher& events();
-    static void addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn,
-                                 bool useCapture = false, int priority = 0, bool useWeakReference = false);
-    static void removeEventListener(const std::string& type, const rt::ListenerId& id,
-                                    bool useCapture = false);
-    static bool hasEventListener(const std::string& type);
-    static bool dispatchEvent(rt::Event& e);
-    static bool willTrigger(const std::string& type);
+    static constexpr const char* EVENT_SOURCE = "AdId";  // the class-level source of IDFA_RECEIVED
 
     // --- creation
     static void init();  // makes the instance once; later calls do nothing

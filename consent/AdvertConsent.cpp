@@ -42,28 +42,6 @@ std::string errorText(const rt::Event& e) {
 
 }  // namespace
 
-// --- the class-level event source
-
-rt::EventDispatcher& AdvertConsent::events() {
-    return rt::Runtime::current().staticDispatcher("AdvertConsent");
-}
-void AdvertConsent::addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn,
-                                     bool useCapture, int priority, bool useWeakReference) {
-    events().addEventListener(type, std::move(id), std::move(fn), useCapture, priority, useWeakReference);
-}
-void AdvertConsent::removeEventListener(const std::string& type, const rt::ListenerId& id, bool useCapture) {
-    events().removeEventListener(type, id, useCapture);
-}
-bool AdvertConsent::hasEventListener(const std::string& type) {
-    return events().hasEventListener(type);
-}
-bool AdvertConsent::dispatchEvent(rt::Event& e) {
-    return events().dispatchEvent(e);
-}
-bool AdvertConsent::willTrigger(const std::string& type) {
-    return events().willTrigger(type);
-}
-
 // --- creation
 
 void AdvertConsent::init() {

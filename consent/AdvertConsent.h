@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/events/EventDispatcher.h"
+#include "consent/ClassEvents.h"
 
 namespace rt {
 class Timer;
@@ -23,7 +23,7 @@ class Timer;
 
 namespace game {
 
-class AdvertConsent : public rt::Object {
+class AdvertConsent : public rt::Object, public ClassEvents<AdvertConsent> {
     class Token {
         friend class AdvertConsent;
         Token() = default;
@@ -36,15 +36,7 @@ class AdvertConsent : public rt::Object {
     static constexpr size_t MAX_PURPOSE_STRING = 24;
     using Purposes = std::array<bool, NUMBER_PURPOSE>;
 
-    // --- the class-level event source (COMPLETED)
-    static rt::EventDispatcher& events();
-    static void addEventListener(const std::string& type, rt::ListenerId id, rt::Listener fn,
-                                 bool useCapture = false, int priority = 0, bool useWeakReference = false);
-    static void removeEventListener(const std::string& type, const rt::ListenerId& id,
-                                    bool useCapture = false);
-    static bool hasEventListener(const std::string& type);
-    static bool dispatchEvent(rt::Event& e);
-    static bool willTrigger(const std::string& type);
+    static constexpr const char* EVENT_SOURCE = "AdvertConsent";  // the class-level source of COMPLETED
 
     // --- creation
     // Makes the instance on the first call (where the advert extension is unsupported the

@@ -37,49 +37,49 @@ TEST(AdId, EachStatusEndsInOneAnswer) {
         const char* name;
         std::string level;
         Tweak tweak;
-        bool prompt;       // the tracking prompt was shown
-        bool idRequested;  // the identifier was asked for
-        bool id;           // an identifier came
-        bool limited;      // trackingEnabled
+        // prompt: the tracking prompt was shown; asked: the identifier was asked for; id: an
+        // identifier came; limited: trackingEnabled
+        const char* want;
         const char* error;
     } rows[] = {
-        {"authorised", kSkipping, adId("AND", "authorised"), false, true, true, false, nullptr},
+        {"authorised", kSkipping, adId("AND", "authorised"), "prompt=0 asked=1 id=1 limited=0", nullptr},
         {"authorised, tracking limited", kSkipping,
-         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.limited = true; }), false, true, true,
-         true, nullptr},
-        {"denied", kSkipping, adId("AND", "denied"), false, false, false, true, nullptr},
-        {"restricted: the zero id, limited", kSkipping, adId("AND", "restricted"), false, true, true, true,
-         nullptr},
-        {"not determined off iOS: no prompt", kSkipping, adId("AND", "notDetermined"), false, false, false,
-         true, nullptr},
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.limited = true; }),
+         "prompt=0 asked=1 id=1 limited=1", nullptr},
+        {"denied", kSkipping, adId("AND", "denied"), "prompt=0 asked=0 id=0 limited=1", nullptr},
+        {"restricted: the zero id, limited", kSkipping, adId("AND", "restricted"),
+         "prompt=0 asked=1 id=1 limited=1", nullptr},
+        {"not determined off iOS: no prompt", kSkipping, adId("AND", "notDetermined"),
+         "prompt=0 asked=0 id=0 limited=1", nullptr},
         {"not determined on iOS, denied at the prompt", kSkipping, adId("IOS", "notDetermined", "denied"),
-         true, false, false, true, nullptr},
+         "prompt=1 asked=0 id=0 limited=1", nullptr},
         {"not determined on iOS, granted at the prompt", kSkipping,
-         adId("IOS", "notDetermined", "authorised"), true, true, true, false, nullptr},
+         adId("IOS", "notDetermined", "authorised"), "prompt=1 asked=1 id=1 limited=0", nullptr},
         {"not determined on iOS without the skip: no prompt",
-         adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"), adId("IOS", "notDetermined"), false, false,
-         false, true, nullptr},
-        {"a child on iOS: no prompt", kChildSkipping, adId("IOS", "notDetermined"), false, false, false, true,
-         nullptr},
+         adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"), adId("IOS", "notDetermined"),
+         "prompt=0 asked=0 id=0 limited=1", nullptr},
+        {"a child on iOS: no prompt", kChildSkipping, adId("IOS", "notDetermined"),
+         "prompt=0 asked=0 id=0 limited=1", nullptr},
         {"a child whom the description lets be asked: still no prompt",
          kChildSkipping.substr(0, kChildSkipping.size() - 1) + R"(, "int_ask_idfa": 1})",
-         adId("IOS", "notDetermined"), false, false, false, true, nullptr},
-        {"a child, authorised: nothing asked", kChildSkipping, adId("AND", "authorised"), false, false, false,
-         true, nullptr},
-        {"no extension", kSkipping, [](auto& d) { d.adId.supported = false; }, false, false, false, true,
-         nullptr},
+         adId("IOS", "notDetermined"), "prompt=0 asked=0 id=0 limited=1", nullptr},
+        {"a child, authorised: nothing asked", kChildSkipping, adId("AND", "authorised"),
+         "prompt=0 asked=0 id=0 limited=1", nullptr},
+        {"no extension", kSkipping, [](auto& d) { d.adId.supported = false; },
+         "prompt=0 asked=0 id=0 limited=1", nullptr},
         {"an answer without identifier", kSkipping,
-         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.nullId = true; }), false, true, false,
-         true, "[AdId] the identifier answer carries no identifier"},
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.nullId = true; }),
+         "prompt=0 asked=1 id=0 limited=1", "[AdId] the identifier answer carries no identifier"},
         {"authorised, no answer: the guard", kSkipping,
-         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.responds = false; }), false, true,
-         false, true, "[AdId] Timer triggered, IDFA is still NULL FORCE DISPATCH event"},
+         adId("AND", "authorised", "authorised", [](auto& d) { d.adId.responds = false; }),
+         "prompt=0 asked=1 id=0 limited=1",
+         "[AdId] Timer triggered, IDFA is still NULL FORCE DISPATCH event"},
         {"restricted, no answer: the guard too", kSkipping,
-         adId("AND", "restricted", "authorised", [](auto& d) { d.adId.responds = false; }), false, true,
-         false, true, "[AdId] Timer triggered"},
+         adId("AND", "restricted", "authorised", [](auto& d) { d.adId.responds = false; }),
+         "prompt=0 asked=1 id=0 limited=1", "[AdId] Timer triggered"},
         {"granted at the prompt, no answer: the guard too", kSkipping,
-         adId("IOS", "notDetermined", "authorised", [](auto& d) { d.adId.responds = false; }), true, true,
-         false, true, "[AdId] Timer triggered"},
+         adId("IOS", "notDetermined", "authorised", [](auto& d) { d.adId.responds = false; }),
+         "prompt=1 asked=1 id=0 limited=1", "[AdId] Timer triggered"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -91,13 +91,14 @@ TEST(AdId, EachStatusEndsInOneAnswer) {
         b.waitMs(7000);
         EXPECT_EQ(received, 1);
         EXPECT_EQ(b.heard, 1);
-        EXPECT_EQ(b.traced("@adid authorisation request"), row.prompt);
-        EXPECT_EQ(b.traced("@adid identifier request"), row.idRequested);
         auto& id = AdId::instance();
-        EXPECT_EQ(id.id().has_value(), row.id);
-        EXPECT_EQ(id.trackingEnabled(), row.limited);
-        EXPECT_EQ(b.boot->advertiserId().has_value(), row.id);
-        EXPECT_EQ(b.var("int_iba").toInt(), row.limited ? 0 : 1);
+        auto bit = [](bool v) { return std::string(v ? "1" : "0"); };
+        EXPECT_EQ("prompt=" + bit(b.traced("@adid authorisation request")) +
+                      " asked=" + bit(b.traced("@adid identifier request")) +
+                      " id=" + bit(id.id().has_value()) + " limited=" + bit(id.trackingEnabled()),
+                  row.want);
+        EXPECT_EQ(b.boot->advertiserId().has_value(), id.id().has_value());
+        EXPECT_EQ(b.var("int_iba").toInt(), id.trackingEnabled() ? 0 : 1);
         EXPECT_EQ(b.errors("[AdId]"), row.error ? 1u : 0u);
         if (row.error) {
             EXPECT_TRUE(b.traced(std::string("@error ") + row.error));

@@ -14,6 +14,8 @@ using consenttest::Boot;
 using game::AdvertConsent;
 
 TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
+    // want: storage, create, select, measure; " refused" when a string is no TCF purpose string
+    // (one traced error).
     struct Row {
         const char* name;
         const char* country;  // nullptr: unset
@@ -21,31 +23,25 @@ TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
         const char* consent;  // IABTCF_PublisherConsent
         const char* interests;
         bool analytics;  // int_unique_id_analytics_allowed
-        bool storage, create, select, measure;
-        bool refused;  // one string is no TCF purpose string: one traced error
+        const char* want;
     } rows[] = {
-        {"outside the EU, of age", "US", "000", "", "", false, true, true, true, true, false},
-        {"outside the EU, a coppa flag", "US", "100", "1111111111", "1111111111", true, true, false, false,
-         false, false},
-        {"outside the EU, no flag settled", nullptr, "", "", "", false, true, false, false, false, false},
-        {"EU, a coppa flag", "EU", "001", "1111111111", "1111111111", true, false, false, false, false,
-         false},
-        {"EU, purpose consent 1 only", "EU", "000", "1", "", false, true, false, false, false, false},
-        {"EU, seven legitimate interests", "EU", "000", "", "1111111", false, true, true, true, true, false},
-        {"EU, purpose 3 without 4", "EU", "000", "1", "0010000", false, true, true, false, false, false},
-        {"EU, purpose 4 without 3", "EU", "000", "1", "0001000", false, true, false, true, false, false},
-        {"EU, purpose 7 alone", "EU", "000", "1", "0000001", false, true, false, false, true, false},
-        {"EU, purposes 3 4 7 in consent only", "EU", "000", "1011001", "1000000", false, true, false, false,
-         false, false},
-        {"EU, interests without storage", "EU", "000", "0", "0011001", false, false, false, false, false,
-         false},
-        {"EU, unique-id analytics", "EU", "000", "", "", true, false, false, false, true, false},
-        {"EU, a short string", "EU", "000", "", "111", false, true, true, false, false, false},
-        {"EU, characters after the tenth ignored", "EU", "000", "", "000000000011", false, false, false,
-         false, false, false},
-        {"EU, a damaged consent string", "EU", "000", "1x", "", false, false, false, false, false, true},
-        {"EU, an overlong interest string", "EU", "000", "", "1111111111111111111111111", false, false, false,
-         false, false, true},
+        {"outside the EU, of age", "US", "000", "", "", false, "1111"},
+        {"outside the EU, a coppa flag", "US", "100", "1111111111", "1111111111", true, "1000"},
+        {"outside the EU, no flag settled", nullptr, "", "", "", false, "1000"},
+        {"EU, a coppa flag", "EU", "001", "1111111111", "1111111111", true, "0000"},
+        {"EU, purpose consent 1 only", "EU", "000", "1", "", false, "1000"},
+        {"EU, seven legitimate interests", "EU", "000", "", "1111111", false, "1111"},
+        {"EU, purpose 3 without 4", "EU", "000", "1", "0010000", false, "1100"},
+        {"EU, purpose 4 without 3", "EU", "000", "1", "0001000", false, "1010"},
+        {"EU, purpose 7 alone", "EU", "000", "1", "0000001", false, "1001"},
+        {"EU, purposes 3 4 7 in consent only", "EU", "000", "1011001", "1000000", false, "1000"},
+        {"EU, interests without storage", "EU", "000", "0", "0011001", false, "0000"},
+        {"EU, unique-id analytics", "EU", "000", "", "", true, "0001"},
+        {"EU, a short string", "EU", "000", "", "111", false, "1100"},
+        {"EU, characters after the tenth ignored", "EU", "000", "", "000000000011", false, "0000"},
+        {"EU, a damaged consent string", "EU", "000", "1x", "", false, "0000 refused"},
+        {"EU, an overlong interest string", "EU", "000", "", "1111111111111111111111111", false,
+         "0000 refused"},
     };
     Boot b(Boot::Stored{"{}"});
     ASSERT_TRUE(b.acquired());
@@ -64,12 +60,12 @@ TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
         ac.settleBaseFlags();
         ac.loadTFCSettings();
         ac.loadTFCSettings();  // read again: a damaged value is traced once
-        EXPECT_EQ(AdvertConsent::storageSupported(), row.storage);
-        EXPECT_EQ(AdvertConsent::createPersonalisedAdsSupported(), row.create);
-        EXPECT_EQ(AdvertConsent::selectPersonalisedAdsSupported(), row.select);
-        EXPECT_EQ(AdvertConsent::measureAdPerformanceSupported(), row.measure);
+        size_t refused = b.errors("[AdvertConsent]") - errorsBefore;
+        EXPECT_EQ(consenttest::rightsBits() + (refused == 1 ? " refused"
+                                               : refused    ? " refused more"
+                                                            : ""),
+                  row.want);
         EXPECT_TRUE(AdvertConsent::basicAdsSupported());
-        EXPECT_EQ(b.errors("[AdvertConsent]") - errorsBefore, row.refused ? 1u : 0u);
     }
 }
 
@@ -115,7 +111,7 @@ TEST(AdvertConsent, EveryEndOfAFormRequestCompletesOnce) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // An adult in the EU who has settled consent before without the form; the strings in the
-        // preferences grant nothing until the form writes its own.
+        // preferences grant nothing at the start.
         Boot b(Boot::Stored{consenttest::adultEU(R"("int_fundingchoice": 2)")}, [&](auto& d) {
             d.preferences = {{"IABTCF_PublisherConsent", "0"}};
             if (row.tweak) row.tweak(d);
@@ -128,15 +124,15 @@ TEST(AdvertConsent, EveryEndOfAFormRequestCompletesOnce) {
             AdvertConsent::COMPLETED, rt::ListenerId::keyed("test"),
             [&](rt::Event&) { storageAtCompleted.push_back(AdvertConsent::storageSupported()); });
         b.front().setGlobalValue("int_agree", rt::null);
+        // Written behind the lists' back: only a re-read at the end of the request sees it.
+        rt::platform::application().writeShared("IABTCF_PublisherConsent", "1");
         ac.loadConsent();
         EXPECT_TRUE(ac.requestRunning());
         b.waitMs(1500);
         ASSERT_EQ(storageAtCompleted.size(), 1u);
         EXPECT_EQ(b.traced("@consent dismissed"), row.shown);
         EXPECT_EQ(b.var("int_agree").toInt() == 1, row.agreed);
-        // Only the form writes "1" strings; a re-read after a failure that wrote nothing grants
-        // nothing either, so storage tells a re-read after a dismissal alone.
-        EXPECT_EQ(storageAtCompleted[0], row.shown && row.reread);
+        EXPECT_EQ(storageAtCompleted[0], row.reread);
         EXPECT_FALSE(ac.requestRunning());
         EXPECT_FALSE(b.busy());
         EXPECT_EQ(b.errors("[AdvertConsent]"), row.error ? 1u : 0u);

@@ -19,13 +19,6 @@ using game::BootUp;
 
 namespace {
 
-void rights(bool storage, bool create, bool select, bool measure, const std::string& name) {
-    EXPECT_EQ(AdvertConsent::storageSupported(), storage) << name;
-    EXPECT_EQ(AdvertConsent::createPersonalisedAdsSupported(), create) << name;
-    EXPECT_EQ(AdvertConsent::selectPersonalisedAdsSupported(), select) << name;
-    EXPECT_EQ(AdvertConsent::measureAdPerformanceSupported(), measure) << name;
-}
-
 Tweak publisherStrings(const char* consent, const char* interests) {
     return [=](rt::platform::DeviceProfile& d) {
         d.preferences = {{"IABTCF_PublisherConsent", consent},
@@ -39,121 +32,70 @@ TEST(BootStates, EachConsentStateGivesItsFormIdsFlagsAndRights) {
     const std::string childEU =
         R"({"str_country": "EU", "int_coppa": 0, "int_coppa_eu": 1, "int_coppa_wr": 0, "int_fundingchoice": 1,
             "int_skip_fundingchoice": 0, "int_iba": 1})";
+    // update: the form's under-age tag ("-": no form request); shown: the form showed; adid: the
+    // identifier requests; forced: the old method's publisher strings; id: a device id is held;
+    // rights: storage, create, select, measure.
     struct Row {
         const char* name;
         std::string level;
         Tweak tweak;
-        const char* underAge;  // the form's update tag; nullptr: no form request
-        bool shown;            // the form showed
-        bool adId;             // the advertising id was asked for
-        bool iba;
-        const char* forced;  // "IBA", "NPA" or nullptr
-        bool deviceId;
-        bool storage, create, select, measure;
+        const char* want;
     } rows[] = {
         {"adult in the EU, form asked, consent required",
          adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 0, "int_iba": 1)"),
          {},
-         "0",
-         true,
-         true,
-         true,
-         nullptr,
-         true,
-         true,
-         true,
-         true,
-         true},
+         "update=0 shown=1 adid=1 iba=1 forced=- id=1 rights=1111"},
         {"adult in the EU, form asked, consent obtained before",
          adultEU(R"("int_fundingchoice": 1, "int_iba": 1)"),
          [](auto& d) {
              d.consent.status = 3;
              publisherStrings("1", "")(d);
          },
-         "0", false, true, true, nullptr, true, true, false, false, false},
+         "update=0 shown=0 adid=1 iba=1 forced=- id=1 rights=1000"},
         {"under age in the EU: the form is tagged, no id",
          childEU,
          {},
-         "1",
-         true,
-         false,
-         false,
-         nullptr,
-         false,
-         false,
-         false,
-         false,
-         false},
+         "update=1 shown=1 adid=0 iba=0 forced=- id=0 rights=0000"},
         {"adult in the EU, old method, id limited", adultEU(R"("int_fundingchoice": 0, "int_iba": 1)"),
-         [](auto& d) { d.adId.limited = true; }, nullptr, false, true, false, "NPA", true, false, false,
-         false, false},
+         [](auto& d) { d.adId.limited = true; }, "update=- shown=0 adid=1 iba=0 forced=NPA id=1 rights=0000"},
         {"adult in the EU, old method",
          adultEU(R"("int_iba": 1)"),
          {},
-         nullptr,
-         false,
-         true,
-         true,
-         "IBA",
-         true,
-         true,
-         true,
-         true,
-         true},
+         "update=- shown=0 adid=1 iba=1 forced=IBA id=1 rights=1111"},
         {"adult in the EU, int_fundingchoice 2: no form, nothing forced",
-         adultEU(R"("int_fundingchoice": 2, "int_iba": 1)"), publisherStrings("1", "0010000"), nullptr, false,
-         true, true, nullptr, true, true, true, false, false},
+         adultEU(R"("int_fundingchoice": 2, "int_iba": 1)"), publisherStrings("1", "0010000"),
+         "update=- shown=0 adid=1 iba=1 forced=- id=1 rights=1100"},
         {"adult in the EU, form skipped",
          adultEU(R"("int_fundingchoice": 1, "int_skip_fundingchoice": 1, "int_iba": 1)"),
-         publisherStrings("", "0001000"), nullptr, false, true, true, nullptr, true, false, false, false,
-         false},
+         publisherStrings("", "0001000"), "update=- shown=0 adid=1 iba=1 forced=- id=1 rights=0000"},
         {"adult outside the EU",
          R"({"str_country": "US", "int_coppa": 0, "int_coppa_eu": 0, "int_coppa_wr": 0, "int_iba": 1})",
          {},
-         nullptr,
-         false,
-         true,
-         true,
-         nullptr,
-         true,
-         true,
-         true,
-         true,
-         true},
+         "update=- shown=0 adid=1 iba=1 forced=- id=1 rights=1111"},
         {"no coppa flag settled, outside the EU: a child",
          R"({"str_country": "US", "int_iba": 1})",
          {},
-         nullptr,
-         false,
-         false,
-         false,
-         nullptr,
-         false,
-         true,
-         false,
-         false,
-         false},
+         "update=- shown=0 adid=0 iba=0 forced=- id=0 rights=1000"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Boot b(Boot::Stored{row.level}, row.tweak);
         ASSERT_TRUE(b.acquired());
-        EXPECT_EQ(b.traced("@consent update"), row.underAge != nullptr);
-        if (row.underAge) {
-            EXPECT_TRUE(b.traced(std::string("@consent update underAge=") + row.underAge));
-        }
-        EXPECT_EQ(b.traced("@consent show-form"), row.shown);
-        EXPECT_EQ(b.count("@adid identifier request"), row.adId ? 1u : 0u);
-        EXPECT_EQ(b.traced("@adid authorisation request"), false);  // no prompt off iOS
-        EXPECT_EQ(b.boot->isIBA(), row.iba);
-        EXPECT_EQ(b.var("int_iba").toInt(), row.iba ? 1 : 0);
-        EXPECT_EQ(b.traced("WE FORCE OLD CONFIG"), row.forced != nullptr);
-        if (row.forced) {
-            EXPECT_TRUE(b.traced(std::string("[BootUp] WE FORCE OLD CONFIG ") + row.forced));
-        }
-        EXPECT_EQ(b.boot->trackingId().has_value(), row.deviceId);
-        EXPECT_EQ(b.boot->advertiserId().has_value(), row.adId);
-        rights(row.storage, row.create, row.select, row.measure, row.name);
+        std::string update = "-";
+        for (const char* tag : {"0", "1"})
+            if (b.traced(std::string("@consent update underAge=") + tag)) update = tag;
+        std::string forced = "-";
+        for (const char* kind : {"IBA", "NPA"})
+            if (b.traced(std::string("[BootUp] WE FORCE OLD CONFIG ") + kind)) forced = kind;
+        auto bit = [](bool v) { return v ? "1" : "0"; };
+        EXPECT_EQ("update=" + update + " shown=" + bit(b.traced("@consent show-form")) +
+                      " adid=" + std::to_string(b.count("@adid identifier request")) +
+                      " iba=" + bit(b.boot->isIBA()) + " forced=" + forced +
+                      " id=" + bit(b.boot->trackingId().has_value()) + " rights=" + consenttest::rightsBits(),
+                  row.want);
+        EXPECT_FALSE(b.traced("@adid authorisation request"));  // no prompt off iOS
+        EXPECT_EQ(b.var("int_iba").toInt(), b.boot->isIBA() ? 1 : 0);
+        EXPECT_EQ(b.boot->advertiserId().has_value(), b.traced("@adid identifier present"));
         b.waitMs(6000);  // nothing more comes: no second start, no stray guard
         EXPECT_EQ(b.heard, 1);
         EXPECT_EQ(b.count("+++[CONSENT_ACQUIRE]"), 1u);
@@ -187,7 +129,7 @@ TEST(BootStates, TheFormsDismissalSetsTheAnswerAndReadsTheStringsBeforeCompleted
     EXPECT_FALSE(b.busy());
     EXPECT_EQ(b.count("@adid identifier request"), 1u);
     EXPECT_TRUE(b.boot->isIBA());
-    rights(true, false, false, false, "after the form");
+    EXPECT_EQ(consenttest::rightsBits(), "1000") << "after the form";
     EXPECT_TRUE(b.noIdentifierTraced());
 }
 
@@ -252,20 +194,20 @@ TEST(BootStates, ConsentChangedLaterTakesEffectWithoutARestart) {
     Boot b(Boot::Stored{adultEU(R"("int_iba": 1)")});
     ASSERT_TRUE(b.acquired());
     EXPECT_TRUE(b.boot->isIBA());
-    rights(true, true, true, true, "at start");
+    EXPECT_EQ(consenttest::rightsBits(), "1111") << "at start";
     auto* engine = game::PrivacyPolicy::INS().engine();
 
     b.front().setGlobalValue("int_iba", 0);
     engine->toGame();
     EXPECT_FALSE(b.boot->isIBA());
     EXPECT_EQ(b.count("[BootUp] WE FORCE OLD CONFIG NPA"), 1u);
-    rights(false, false, false, false, "personalised adverts withdrawn");
+    EXPECT_EQ(consenttest::rightsBits(), "0000") << "personalised adverts withdrawn";
 
     b.front().setGlobalValue("int_iba", 1);
     b.front().setGlobalValue("int_coppa", 1);
     engine->toGame();
     EXPECT_FALSE(AdvertConsent::instance().ageToConsent());
-    rights(false, false, false, false, "a child now");
+    EXPECT_EQ(consenttest::rightsBits(), "0000") << "a child now";
     EXPECT_EQ(b.heard, 1);
     EXPECT_EQ(b.count("requestIDFA from BootUp"), 1u);
 }
@@ -315,6 +257,6 @@ TEST(BootStates, WithoutTheApplicationExtensionThereIsNoDeviceIdAndNoStringIsRea
     EXPECT_EQ(b.errors("[BootUp] the application extension is not supported"), 1u);
     EXPECT_FALSE(b.boot->trackingId().has_value());
     EXPECT_FALSE(b.traced("IAB TCF:"));
-    rights(false, false, false, false, "no strings read in the EU");
+    EXPECT_EQ(consenttest::rightsBits(), "0000") << "no strings read in the EU";
     EXPECT_TRUE(b.noIdentifierTraced());
 }

@@ -36,6 +36,17 @@ inline std::string adultEU(const std::string& more = "") {
            (more.empty() ? "" : ", " + more) + "}";
 }
 
+// The four rights as "1"/"0": storage, create, select, measure.
+inline std::string rightsBits() {
+    using game::AdvertConsent;
+    std::string bits;
+    for (bool r :
+         {AdvertConsent::storageSupported(), AdvertConsent::createPersonalisedAdsSupported(),
+          AdvertConsent::selectPersonalisedAdsSupported(), AdvertConsent::measureAdPerformanceSupported()})
+        bits += r ? '1' : '0';
+    return bits;
+}
+
 struct Boot : Consent {
     rt::Ref<game::BootUp> boot;
     rt::Ref<rt::MovieClip> bar = rt::make<rt::MovieClip>();
