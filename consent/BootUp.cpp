@@ -291,11 +291,19 @@ void BootUp::requestIDFA() {
 // of age without the advert network's form the publisher strings the rights read.
 void BootUp::settleAdvertising() {
     auto& pp = PrivacyPolicy::INS();
+    auto& ac = AdvertConsent::instance();
+    if (isChild() && (trackingId_ || advertiserId_ || !trackingLimited_)) {
+        // Popups that end later may show that the player is a child: nothing of the ids stays.
+        trackingId_.reset();
+        advertiserId_.reset();
+        trackingLimited_ = true;
+        ac.setTrackingId(std::nullopt);
+        log_trace("a child's device: the ids are dropped");
+    }
     if (trackingLimited_) pp.setGlobalValue("int_iba", 0);
     rt::Value iba = pp.getGlobalValue("int_iba");
     IBA_ = !iba.isNull() && iba.toInt() == 1;
     rt::Value choice = variable("int_fundingchoice");
-    auto& ac = AdvertConsent::instance();
     if ((choice.isNull() || choice.toInt() == 0) && ac.gdprSupported() && ac.ageToConsent()) {
         if (!iba.isNull() && iba.toInt() != 0) {
             ac.setPublisherConsent("1");

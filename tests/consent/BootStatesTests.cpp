@@ -204,9 +204,19 @@ TEST(BootStates, ConsentChangedLaterTakesEffectWithoutARestart) {
     EXPECT_EQ(consenttest::rightsBits(), "0000") << "personalised adverts withdrawn";
 
     b.front().setGlobalValue("int_iba", 1);
+    engine->toGame();
+    EXPECT_TRUE(b.boot->isIBA());
+    EXPECT_EQ(consenttest::rightsBits(), "1111") << "given again";
+
     b.front().setGlobalValue("int_coppa", 1);
     engine->toGame();
     EXPECT_FALSE(AdvertConsent::instance().ageToConsent());
+    // Nothing of the ids stays with a child, and int_iba 1 no longer personalises adverts.
+    EXPECT_FALSE(b.boot->trackingId().has_value());
+    EXPECT_FALSE(b.boot->advertiserId().has_value());
+    EXPECT_FALSE(AdvertConsent::instance().getTrackingId().has_value());
+    EXPECT_FALSE(b.boot->isIBA());
+    EXPECT_EQ(b.var("int_iba").toInt(), 0);
     EXPECT_EQ(consenttest::rightsBits(), "0000") << "a child now";
     EXPECT_EQ(b.heard, 1);
     EXPECT_EQ(b.count("requestIDFA from BootUp"), 1u);
