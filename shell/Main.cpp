@@ -294,7 +294,8 @@ void Main::firebaseTimerComplete() {
 
 void Main::startFirebase() {
     rt::platform::Firebase::initialise();
-    rt::platform::Firebase::setCrashCollection(true);
+    // A crash report carries the device's identity: never collected from a child's device.
+    rt::platform::Firebase::setCrashCollection(!BootUp::instance().isChild());
     BootUp::instance().off(BootUp::CONSENT_ACQUIRE, this, &Main::startFirebase);
     auto push = rt::make<NPushNotification>(this);
     push_ = push;

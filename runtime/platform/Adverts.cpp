@@ -353,6 +353,17 @@ void ConsentInformation::showForm() {
         return;
     }
     formLoaded_ = false;  // a form shows once
+    if (device().consent.showFails) {
+        // The platform reports a form that cannot show through its dismissal, with an error.
+        rt::trace("@consent show-form-failure");
+        deliver(
+            0,
+            [this] {
+                dispatchEvent(eventWith(FORM_DISMISSED, errorData(3, "consent form could not be shown")));
+            },
+            this);
+        return;
+    }
     showing_ = true;
     uint64_t shownGen = ++shows_;
     if (!Runtime::current().headless()) {

@@ -299,7 +299,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     const std::string c = "consent.";
     r.only(con, c,
            {"supported", "updateFails", "errorCode", "errorMessage", "formAvailable", "status", "loadFails",
-            "delayMs", "dismissAfterMs", "statusAfter", "consents", "tcf"});
+            "showFails", "delayMs", "dismissAfterMs", "statusAfter", "consents", "tcf"});
     r.b(con, c, "supported", d.consent.supported);
     r.b(con, c, "updateFails", d.consent.updateFails);
     r.i(con, c, "errorCode", d.consent.errorCode, -1000000, 1000000);
@@ -307,6 +307,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.b(con, c, "formAvailable", d.consent.formAvailable);
     r.i(con, c, "status", d.consent.status, 0, 3);
     r.b(con, c, "loadFails", d.consent.loadFails);
+    r.b(con, c, "showFails", d.consent.showFails);
     r.num(con, c, "delayMs", d.consent.delayMs, 0, 600000);
     r.num(con, c, "dismissAfterMs", d.consent.dismissAfterMs, 0, 600000);
     r.i(con, c, "statusAfter", d.consent.statusAfter, 0, 3);

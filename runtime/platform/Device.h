@@ -53,6 +53,7 @@ struct DeviceProfile {
         bool formAvailable = true;
         int status = 2;  // 0 unknown, 1 not required, 2 required, 3 obtained
         bool loadFails = false;
+        bool showFails = false;  // a loaded form fails to show: dismissed with an error, nothing written
         double delayMs = 200;
         double dismissAfterMs = 500;  // headless: the shown form closes after this long
         int statusAfter = 3;          // status once the form was dismissed

@@ -145,7 +145,8 @@ void AdvertisingId::requestIdentifier() {
             bool limited = dd.limited || refused;
             Value id = nullptr;  // null: the answer carries no identifier
             if (!dd.nullId) id = refused ? std::string("00000000-0000-0000-0000-000000000000") : identifier();
-            rt::trace("@adid identifier " + (id.isNull() ? std::string("null") : id.toString()) +
+            // The trace says that an identifier came, never which.
+            rt::trace(std::string("@adid identifier ") + (id.isNull() ? "null" : "present") +
                       (limited ? " limited" : ""));
             dispatchEvent(eventWith(IDENTIFIER, Value::object({{"id", id}, {"limited", limited}})));
         },

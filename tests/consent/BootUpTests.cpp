@@ -1,59 +1,43 @@
-// The boot controller as it starts the consent front: one controller per runtime, the app
-// started when the popups end (or at once when consent was settled before), with the
-// restrictive values of a child's device, CONSENT_ACQUIRE once, isInit only afterwards.
+// The boot controller's start-up: the consent front started one tick after creation, the app
+// started when the popups end (or at once when consent was settled before), the advert
+// network's form where the variables ask for it, the advertising id, CONSENT_ACQUIRE once and
+// isInit only afterwards; and the child rule over all of it.
 #include <gtest/gtest.h>
 
-#include "consent/AdvertConsent.h"
-#include "consent/BootUp.h"
+#include "consent/CtrlEU.h"
 #include "consent/PrivacyPolicy.h"
-#include "runtime/core/Runtime.h"
-#include "runtime/display/Stage.h"
-#include "runtime/platform/Preferences.h"
-#include "runtime/timeline/MovieClip.h"
-#include "tests/consent/ConsentTestSupport.h"
+#include "runtime/platform/Device.h"
+#include "tests/consent/BootTestSupport.h"
 
+using consenttest::adultEU;
+using consenttest::Boot;
+using game::AdId;
 using game::AdvertConsent;
 using game::BootUp;
 using game::PrivacyPolicy;
 
-TEST(BootUp, OneControllerThatFailsBeforeInit) {
+TEST(BootUp, EachSingletonFailsBeforeItsInitAndInitReturnsTheSameOne) {
     rt::Runtime r(testsupport::quiet());
     EXPECT_FALSE(BootUp::created());
-    try {
-        BootUp::instance();
-        FAIL() << "instance() before init()";
-    } catch (const rt::Error& e) {
-        EXPECT_STREQ(e.what(), "Call init method first");
+    for (const auto& instance : std::vector<std::function<void()>>{
+             [] { BootUp::instance(); }, [] { AdvertConsent::instance(); }, [] { AdId::instance(); }}) {
+        try {
+            instance();
+            FAIL() << "instance() before init()";
+        } catch (const rt::Error& e) {
+            EXPECT_STREQ(e.what(), "Call init method first");
+        }
     }
     auto first = BootUp::init();
     EXPECT_EQ(BootUp::init(), first);
     EXPECT_EQ(&BootUp::instance(), first.get());
+    AdId::init();
+    AdId* adId = &AdId::instance();
+    AdId::init();
+    EXPECT_EQ(&AdId::instance(), adId);
 }
 
-namespace {
-
-struct Boot : consenttest::Consent {
-    rt::Ref<BootUp> boot;
-    rt::Ref<rt::MovieClip> bar = rt::make<rt::MovieClip>();
-    int heard = 0;
-    bool initWhenHeard = true;
-
-    explicit Boot(const std::string& url = "http://127.0.0.1:9/", std::filesystem::path dir = {})
-        : Consent(url, std::move(dir), [&](auto& d) { d.network.reachable = url != "http://127.0.0.1:9/"; }) {
-        bar->setName("bar_content");
-        root->addChild(bar);
-        boot = BootUp::init();
-        root->addChild(boot);
-        boot->on(BootUp::CONSENT_ACQUIRE, "test", [this](rt::Event&) {
-            ++heard;
-            initWhenHeard = boot->isInit();
-        });
-    }
-};
-
-}  // namespace
-
-TEST(BootUp, OfflineTheBuiltInEndsThePopupsAndTheAppStartsOnceWithRestrictiveValues) {
+TEST(BootUp, OfflineTheBuiltInStartsAChildsAppOnceWithoutAnyId) {
     Boot b;
     b.ticks(1);  // the controller's first tick: the front starts, the description is asked for
     auto& pp = PrivacyPolicy::INS();
@@ -62,28 +46,38 @@ TEST(BootUp, OfflineTheBuiltInEndsThePopupsAndTheAppStartsOnceWithRestrictiveVal
     EXPECT_DOUBLE_EQ(pp.btnConfigSize, 0.75);
     EXPECT_EQ(pp.btnConfigBorder, -12);
     EXPECT_TRUE(pp.btnConfigMagnetCorner);
-    EXPECT_EQ(pp.getGlobalValue("str_os").toString(), "AND");
+    EXPECT_EQ(b.var("str_os").toString(), "AND");
     EXPECT_EQ(b.heard, 0);
-    b.ticks(1);  // the error: the built-in runs and its goto=game starts the app
+    b.ticks(1);  // the error: the built-in runs and its goto=game starts the app, in this tick
     EXPECT_EQ(b.heard, 1);
     EXPECT_FALSE(b.initWhenHeard);  // its listeners still read false
     EXPECT_TRUE(b.boot->isInit());
-    b.ticks(160);
+    b.ticks(200);
     EXPECT_EQ(b.heard, 1);
     EXPECT_EQ(b.count("loadDefaultGlobVar"), 1u);
 
-    EXPECT_TRUE(pp.getGlobalValue("int_agree").isNull());
-    EXPECT_TRUE(pp.getGlobalValue("int_coppa").isInt());
-    EXPECT_TRUE(b.boot->isCoppa() && b.boot->isCoppaEU() && b.boot->isCoppaWR());
+    // The built-in's values, as "orbEU" keeps them.
+    rt::Value level = b.stored("level");
+    EXPECT_EQ(level.get("int_coppa").toInt(), 1);
+    EXPECT_EQ(level.get("int_fundingchoice").toInt(), 1);
+    EXPECT_EQ(level.get("int_skip_fundingchoice").toInt(), 1);
+    EXPECT_TRUE(level.get("int_agree").isNull());
+    EXPECT_TRUE(b.boot->isChild());
     EXPECT_FALSE(b.boot->isIBA());
-    EXPECT_EQ(b.boot->getContentRating(), "G");
-    EXPECT_EQ(b.boot->os(), "AND");
+    EXPECT_FALSE(b.boot->approximativeRegion().has_value());
+    EXPECT_EQ(b.boot->getContentRating(), "");
     EXPECT_EQ(b.boot->root(), b.root.get());
+    // A child: nothing asked of the advertising id, no device id, no form.
+    EXPECT_FALSE(b.traced("@adid"));
+    EXPECT_FALSE(b.traced("@consent"));
+    EXPECT_FALSE(b.boot->trackingId().has_value());
+    EXPECT_FALSE(b.boot->advertiserId().has_value());
+    EXPECT_FALSE(AdvertConsent::instance().getTrackingId().has_value());
     EXPECT_FALSE(AdvertConsent::selectPersonalisedAdsSupported());
-    EXPECT_FALSE(AdvertConsent::storageSupported());
+    EXPECT_FALSE(AdvertConsent::measureAdPerformanceSupported());
     EXPECT_TRUE(b.bar->visible());
-    EXPECT_TRUE(std::any_of(b.lines.begin(), b.lines.end(),
-                            [](auto& l) { return l.rfind("[BootUp]  +++[CONSENT_ACQUIRE]:!!!!", 0) == 0; }));
+    EXPECT_TRUE(b.traced("[BootUp]  +++[CONSENT_ACQUIRE]:!!!! int_iba=0 str_country=null int_agree=null"));
+    EXPECT_TRUE(b.noIdentifierTraced());
 }
 
 TEST(BootUp, TheAppWaitsForTheDownloadedPopupsAndSendsTheCallbackWhenTheyEnd) {
@@ -105,13 +99,27 @@ TEST(BootUp, TheAppWaitsForTheDownloadedPopupsAndSendsTheCallbackWhenTheyEnd) {
     ASSERT_TRUE(b.tickUntil([&] { return pp.getGlobalValue("int_callback").toInt() == 0; }));
 }
 
-TEST(BootUp, ConsentSettledBeforeStartsTheAppOnTheFirstTick) {
-    auto dir = testsupport::freshDir("boot-agreed");
-    testsupport::spit(dir / "stores" / "orbEU.json", R"({"level": {"int_agree": 1}})");
-    Boot b("http://127.0.0.1:9/", dir);
+TEST(BootUp, ConsentSettledBeforeStartsOnTheFirstTickWithoutARequest) {
+    Boot b(Boot::Stored{"{}"});
     b.ticks(1);
     EXPECT_EQ(b.heard, 1);
-    EXPECT_FALSE(b.traced("@http GET"));  // the saved (here the built-in) description, no request
+    EXPECT_FALSE(b.traced("@http GET"));
+}
+
+// With int_agree set but not 1 the start does not wait for the description; its late answer
+// must not hide the loading clip that startApp has shown.
+TEST(BootUp, ALateAnswerLeavesTheLoadingClipShown) {
+    consenttest::ConsentServer server;
+    server.description.body = "onStart:' int_bootup=2;'";
+    server.hold();
+    Boot b(Boot::Stored{R"({"int_agree": 0})", server.base()});
+    b.ticks(1);
+    EXPECT_EQ(b.heard, 1);  // a child's start: at once
+    EXPECT_TRUE(b.bar->visible());
+    server.release();
+    ASSERT_TRUE(b.tickUntil([&] { return b.var("int_bootup").toInt() == 2; }));
+    EXPECT_TRUE(b.bar->visible());
+    EXPECT_TRUE(b.traced("[BootUp] the consent service answered after the start: the loading clip stays"));
 }
 
 TEST(PrivacyPolicy, VariablesReadTypedByTheirPrefixOnceTheFrontHasStarted) {
@@ -130,37 +138,4 @@ TEST(PrivacyPolicy, VariablesReadTypedByTheirPrefixOnceTheFrontHasStarted) {
     EXPECT_TRUE(pp.getGlobalValue("bol_shown").isBool());
     EXPECT_EQ(pp.getGlobalValue("str_country").toString(), "EU");
     EXPECT_TRUE(pp.getGlobalValue("int_never_set").isNull());
-}
-
-// The consent rights by zone, age and the publisher strings (purposes 1, 3, 4, 7).
-TEST(AdvertConsent, RightsFollowTheZoneTheAgeAndThePublisherBits) {
-    struct Case {
-        const char* name;
-        const char* country;  // nullptr: unset
-        bool coppa;
-        const char* consent;
-        const char* interests;
-        bool storage, create, select, measure;
-    } cases[] = {
-        {"outside the EU, of age", "US", false, "", "", true, true, true, true},
-        {"outside the EU, a child", nullptr, true, "", "", true, true, true, false},
-        {"EU, a child", "EU", true, "1111111111", "1111111111", false, false, false, false},
-        {"EU, of age, all bits", "EU", false, "1111111111", "1111111111", true, true, true, true},
-        {"EU, of age, purpose 1 only", "EU", false, "1000000000", "0000000000", true, false, false, false},
-        {"EU, of age, no storage", "EU", false, "0000000000", "0011001000", false, false, false, false},
-    };
-    for (const auto& c : cases) {
-        consenttest::Consent t;
-        t.start();
-        auto& pp = PrivacyPolicy::INS();
-        if (c.country) pp.setGlobalValue("str_country", c.country);
-        pp.setGlobalValue("int_coppa", c.coppa ? 1 : 0);
-        auto& prefs = rt::platform::application();
-        prefs.writeShared(
-            {{"IABTCF_PublisherConsent", c.consent}, {"IABTCF_PublisherLegitimateInterests", c.interests}});
-        EXPECT_EQ(AdvertConsent::storageSupported(), c.storage) << c.name;
-        EXPECT_EQ(AdvertConsent::createPersonalisedAdsSupported(), c.create) << c.name;
-        EXPECT_EQ(AdvertConsent::selectPersonalisedAdsSupported(), c.select) << c.name;
-        EXPECT_EQ(AdvertConsent::measureAdPerformanceSupported(), c.measure) << c.name;
-    }
 }

@@ -93,7 +93,7 @@ TEST(MainStartUp, ConsentReachesTheAdvertWrapperBeforeFirebaseAndTheBarWaitsForI
     ASSERT_NE(at("[AdMob] consent acquired"), g.lines.end());
     ASSERT_NE(at("@firebase init"), g.lines.end());
     EXPECT_LT(at("[AdMob] consent acquired"), at("@firebase init"));
-    EXPECT_TRUE(g.traced("@crashlytics collection on"));
+    EXPECT_TRUE(g.traced("@crashlytics collection off"));  // the built-in start is a child's
 }
 
 TEST(MainStartUp, APausedAppOrAnOpenResumePopupHoldsTheTitleBack) {

@@ -147,6 +147,19 @@ TEST_F(ConsentTest, AFormShowsOnceAndItsTimerNeverClosesALaterShowing) {
     EXPECT_EQ(rec.seen, (Seen{ConsentInformation::FORM_DISMISSED}));
 }
 
+TEST_F(ConsentTest, AFormThatCannotShowIsDismissedWithAnErrorAndWritesNothing) {
+    start(R"({"consent": {"showFails": true, "tcf": {"IABTCF_PublisherConsent": "1111"}}})");
+    listen();
+    runForm();
+    EXPECT_EQ(rec.seen, (Seen{ConsentInformation::UPDATE_SUCCESS, ConsentInformation::FORM_LOADED,
+                              ConsentInformation::FORM_DISMISSED}));
+    EXPECT_EQ(rec.data.back().get("errorCode").toInt(), 3);
+    EXPECT_FALSE(consent().formShowing());
+    EXPECT_TRUE(traced("@consent show-form-failure"));
+    EXPECT_EQ(shared("IABTCF_PublisherConsent"), "");
+    EXPECT_EQ(consent().status(), ConsentInformation::STATUS_REQUIRED);
+}
+
 TEST_F(ConsentTest, UnsupportedWithoutAdverts) {
     start(R"({"ads": {"supported": false}})");
     listen();

@@ -98,6 +98,11 @@ TEST_F(ServicesTest, AdvertisingIdAnswers) {
             EXPECT_EQ(id.toString(), want);
         }
         EXPECT_EQ(r.data.back().get("limited").toBool(), c.limited);
+        // The trace says whether an identifier came, never which.
+        EXPECT_TRUE(traced(std::string("@adid identifier ") + (want == "null" ? "null" : "present")));
+        if (!id.isNull()) {
+            EXPECT_FALSE(traced(id.toString()));
+        }
     }
 }
 
