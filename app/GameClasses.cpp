@@ -6,6 +6,7 @@
 #include "engine/Register.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/timeline/ClassRegistry.h"
+#include "sdk/Register.h"
 #include "services/localization/Register.h"
 #include "services/slider/RegisterSlider.h"
 #include "shell/Register.h"
@@ -17,6 +18,7 @@ void registerGameClasses(rt::Runtime& runtime) {
     registerLocalizationClasses(runtime.classes());
     registerSliderClasses(runtime.classes());
     registerDeviceClasses(runtime.classes());
+    registerSdkClasses(runtime.classes());
     registerShellClasses(runtime.classes());
     registerEngineClasses(runtime.classes());
     registerActivitiesClasses(runtime.classes());

@@ -82,14 +82,20 @@ AdvertConsent::~AdvertConsent() = default;
 
 // --- the base flags
 
+// Read from the consent variables themselves, as the boot controller's getters read them, so
+// the rights hold for whoever asks (the SDK starts on its own event) and not only after boot.
 bool AdvertConsent::inEuZone() {
-    if (!BootUp::created()) return false;
-    auto region = BootUp::instance().approximativeRegion();
-    return region && *region == "EU";
+    rt::Value region = PrivacyPolicy::INS().getGlobalValue("str_country");
+    return !region.isNull() && region.toString() == "EU";
 }
 
 bool AdvertConsent::userOfAge() {
-    return BootUp::created() && !BootUp::instance().isChild();
+    auto& pp = PrivacyPolicy::INS();
+    for (const char* name : {"int_coppa", "int_coppa_eu", "int_coppa_wr"}) {
+        rt::Value v = pp.getGlobalValue(name);
+        if (v.isNull() || v.toInt() != 0) return false;
+    }
+    return true;
 }
 
 void AdvertConsent::settleBaseFlags() {

@@ -170,6 +170,13 @@ bool OrbTally::inited() {
     return orbState().inited;
 }
 
+bool OrbTally::reloadStorageRights() {
+    auto& s = orbState();
+    if (!s.storageInstalledGames) return false;
+    s.storageInstalledGames->loadStorageRights();
+    return true;
+}
+
 // --- operations
 
 void OrbTally::show(const std::string& type, double x, double y, double width, double height,

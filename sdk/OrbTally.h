@@ -36,6 +36,8 @@ struct OrbTally {
     static void initByEvent();
     static void initWithData(const std::string& key, int bannerVersionA = 2, int bannerAlignA = 0);
     static bool inited();
+    // The installed-games registry reads its rights again (false: no registry made yet).
+    static bool reloadStorageRights();
 
     // --- operations
     // The banner's box inside _this; 100 ms later the prepared banner list becomes the shown

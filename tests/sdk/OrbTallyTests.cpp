@@ -145,6 +145,7 @@ TEST_F(OrbTallyTest, WithoutTheMeasureRightNoDeviceIdGoesOut) {
         {{"IABTCF_PublisherConsent", "1"}, {"IABTCF_PublisherLegitimateInterests", "1111110111"}});
     sdktest::setPlayer(Player::AdultOutsideEu);
     game::PrivacyPolicy::INS().setGlobalValue("str_country", "EU");
+    sdktest::settleConsent();
     OrbTally::init(root.get(), sdktest::kKey);
     OrbTally::initByEvent();
     settle();

@@ -129,6 +129,7 @@ TEST_F(RegistryTest, WithoutTheRightsOrForAChildNothingIsReadOrWritten) {
     }
     auto& pp = game::PrivacyPolicy::INS();
     pp.setGlobalValue("str_country", "US");  // create and select hold outside the EU, but not for a child
+    sdktest::settleConsent();
     StorageInstalledGames reg(kOwn);
     EXPECT_FALSE(reg.enabledWrite() || reg.enabledRead());
     reg.retrieveInstalledGamesFromExternalFilesDir(kOwn, "air.com.glimmerfoal.game", kOwn);
@@ -146,6 +147,7 @@ TEST_F(RegistryTest, WritingWithoutReadingNeverReplacesTheStoredCopies) {
         {{"IABTCF_PublisherConsent", "1"}, {"IABTCF_PublisherLegitimateInterests", "1111111111"}});
     // EU adult with the create right (purpose 3) but not the select right (purpose 4).
     rt::platform::application().writeShared({{"IABTCF_PublisherLegitimateInterests", "1110111111"}});
+    sdktest::settleConsent();
     StorageInstalledGames reg(kOwn);
     ASSERT_TRUE(reg.enabledWrite());
     ASSERT_FALSE(reg.enabledRead());

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "consent/AdvertConsent.h"
 #include "consent/PrivacyPolicy.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
@@ -130,6 +131,15 @@ inline void startConsentFront(rt::Runtime& r, rt::DisplayObjectContainer* root) 
     for (int i = 0; i < 20 && (i < 3 || pp.getGlobalValue("int_coppa").isNull()); ++i) r.tick();
 }
 
+// The rights come from the advert consent's base flags and publisher strings, settled as the
+// boot controller settles them at the end of the popups: again after a test changes either.
+inline void settleConsent() {
+    game::AdvertConsent::init();
+    auto& ac = game::AdvertConsent::instance();
+    ac.settleBaseFlags();
+    ac.loadTFCSettings();
+}
+
 inline void setPlayer(Player p) {
     auto& pp = game::PrivacyPolicy::INS();
     int coppa = p == Player::AdultOutsideEu ? 0 : 1;
@@ -138,6 +148,7 @@ inline void setPlayer(Player p) {
     pp.setGlobalValue("int_coppa_wr", coppa);
     pp.setGlobalValue("str_country", p == Player::Child ? "EU" : "US");
     pp.setGlobalValue("str_content_rating", "PG");
+    settleConsent();
 }
 
 class SdkTest : public ::testing::Test {
