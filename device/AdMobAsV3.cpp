@@ -208,7 +208,8 @@ void AdMobAsV3::hookRewarded() {
 // --- loads
 
 void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int maxDelaySecond, bool) {
-    if (!supported_ || !ads().isKindSupported(AdKind::Interstitial)) {
+    if (!supported_) return;  // inert for the run
+    if (!ads().isKindSupported(AdKind::Interstitial)) {
         log("Interstitials Ad not supported");
         send(FAILED_LOAD, KIND_INTERSTITIAL, 0, "interstitials are not supported");
         return;
@@ -303,6 +304,7 @@ void AdMobAsV3::destroyAd() {
 }
 
 void AdMobAsV3::setVisibility(bool visibility) {
+    bannerVisible_ = visibility;
     log(std::string("banner ") + (visibility ? "shown" : "hidden") + ": no banner loaded");
 }
 

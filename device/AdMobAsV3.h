@@ -119,6 +119,14 @@ class AdMobAsV3 : public rt::EventDispatcher {
     // --- banner (no banner is made: both change nothing on screen)
     void destroyAd();
     void setVisibility(bool visibility);
+    bool bannerVisible() const { return bannerVisible_; }
+
+    // --- the units chosen at construction ("" where none, or malformed)
+    const std::string& interstitialUnit() const { return interstitialId_; }
+    const std::string& bannerUnit() const { return bannerId_; }
+    const std::string& rewardUnit() const { return rewardId_; }
+    const std::string& rewardInterstitialUnit() const { return rewardIntId_; }  // kept; nothing uses it
+    const std::string& iosAppId() const { return iosAppId_; }                   // kept; nothing reads it
 
     // --- state
     bool showAds = true;  // false while paused: from a deactivation or exit notice to the next activation
@@ -168,7 +176,8 @@ class AdMobAsV3 : public rt::EventDispatcher {
     bool supported_ = false, initialising_ = false, ready_ = false;
     std::string contentRating_ = "T";
     rt::Ref<rt::platform::AdObject> interstitial_, reward_;
-    double autoDisplayUntil_ = -1;  // loadInterstitialAd(true, ...): show on load until then
+    double autoDisplayUntil_ = -1;
+    bool bannerVisible_ = true;  // the visibility asked for, for a banner to come  // loadInterstitialAd(true, ...): show on load until then
 
     // The interstitial request: its loading wait, the cover behind the advert, the busy flag
     // held while it shows.
