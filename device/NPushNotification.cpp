@@ -36,7 +36,10 @@ void NPushNotification::log(const std::string& m) const {
 }
 
 void NPushNotification::setBusy(bool busy) {
-    if (auto root = root_.lock()) root->set("preloaderActive", busy ? 1 : 0);
+    if (!busy)
+        busy_.release();
+    else if (auto root = root_.lock())
+        busy_.hold(root.get());
 }
 
 void NPushNotification::askAuthorisation() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/display/DisplayObject.h"
+#include "services/utils/BusyHold.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ class NPushNotification : public rt::Object {
     rt::WeakRef<rt::DisplayObject> root_;  // weak: the root outlives every notice
     bool supported_ = false;
     bool explained_ = false;
+    BusyHold busy_;
 };
 
 }  // namespace game

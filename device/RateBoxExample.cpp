@@ -88,16 +88,12 @@ void RateBoxExample::showRatingDialog() {
         return;
     }
     // The review sheet sends the app to the background: the busy flag keeps the resume popup away.
-    if (BootUp::created())
-        if (auto* root = BootUp::instance().root()) {
-            root->set("preloaderActive", 1);
-            rt::WeakRef<rt::DisplayObject> weak = root->self<rt::DisplayObject>();
-            rt::Runtime::current().clock().setTimeout(
-                [weak] {
-                    if (auto r = weak.lock()) r->set("preloaderActive", 0);
-                },
-                10000, this);
-        }
+    if (BootUp::created() && BootUp::instance().root()) {
+        reviewBusy_.hold(BootUp::instance().root());
+        auto& clock = rt::Runtime::current().clock();
+        clock.clear(reviewTimer_);  // a second review within the 10 s holds on from now
+        reviewTimer_ = clock.setTimeout([this] { reviewBusy_.release(); }, 10000, this);
+    }
     log("in-app review requested");
     rating().requestInAppReview();
     store_->data().set("reviewControllerCounter", counter + 1);

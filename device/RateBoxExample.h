@@ -10,6 +10,7 @@
 
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/platform/Rating.h"
+#include "services/utils/BusyHold.h"
 
 namespace rt {
 class SharedObject;
@@ -47,6 +48,8 @@ class RateBoxExample : public rt::EventDispatcher {
     std::string installer_;
     rt::Ref<rt::SharedObject> store_;
     rt::platform::RateDialogTexts texts_;
+    BusyHold reviewBusy_;  // the review sheet's 10 s
+    unsigned reviewTimer_ = 0;
 };
 
 }  // namespace game

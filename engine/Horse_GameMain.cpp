@@ -183,16 +183,12 @@ void Horse_GameMain::showInterstitial() {
     auto ads = r->adMob.get();
     ads->destroyAd();
     r->activateSound(false);
-    r->preloaderActive = 1;
     m_advert.interstitial(ads, [this](const AdvertOutcome&) { adMobclosedFnLoading(); });
 }
 
 void Horse_GameMain::adMobclosedFnLoading() {
     m_adWaiting = false;
-    if (Main* r = mainRoot()) {
-        r->preloaderActive = 0;
-        r->activateSound(true);
-    }
+    if (Main* r = mainRoot()) r->activateSound(true);
 }
 
 void Horse_GameMain::__showMid(BusEvent& event) {

@@ -184,7 +184,7 @@ void Main::frame1() {
         adMob->destroyAd();
     }
 
-    preloaderActive = true;
+    startupGuard_.hold(this);
     timerPreloaderFirebase = rt::make<rt::Timer>(100, 100);
     timerPreloaderFirebase->on(rt::TimerEvent::TIMER, this, &Main::firebaseTimer);
     timerPreloaderFirebase->on(rt::TimerEvent::TIMER_COMPLETE, this, &Main::firebaseTimerComplete);
@@ -233,7 +233,7 @@ void Main::frame1() {
     });
 
     interstitialSkip = 0;
-    preloaderActive = true;
+    startupBusy_.hold(this);
     timerPreloader = rt::make<rt::Timer>(delaycount * 1000.0, 1);
     timerPreloader->on(rt::TimerEvent::TIMER, this, &Main::startGamePreloader);
     timerPreloader->start();
@@ -274,7 +274,7 @@ void Main::progressing() {
 void Main::doLoadGame() {
     auto dialog = leaveui.get();
     if (interstitialSkip != 1 || (dialog && (dialog->resumeOn || dialog->backgroundMode))) return;
-    preloaderActive = false;
+    startupBusy_.release();
     rt::Runtime::current().clock().clear(unsigned(intervalWaitLoadGame.get()));
     play();
 }
@@ -285,11 +285,11 @@ void Main::startGamePreloader() {
 }
 
 void Main::firebaseTimer() {
-    preloaderActive = true;
+    startupGuard_.hold(this);
 }
 
 void Main::firebaseTimerComplete() {
-    preloaderActive = false;
+    startupGuard_.release();
 }
 
 void Main::startFirebase() {

@@ -25,6 +25,7 @@
 #include "runtime/time/Timer.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/localization/LocalizationGAMETITLE.h"
+#include "services/utils/BusyHold.h"
 #include "services/utils/Member.h"
 
 namespace game {
@@ -53,7 +54,7 @@ class Main : public rt::MovieClip {
                const std::string& toCase = "caseNo", bool toCenter = true);
 
     // --- busy flag, sound suspension, play counter
-    // Written as true/false by some and 1/0 by others: only its truth counts.
+    // Only its truth counts. Its holders share it through BusyHold (services/utils/BusyHold.h).
     Member<rt::Value> preloaderActive{this, "preloaderActive", false};
     Member<bool> orbtallyInterstitial{this, "orbtallyInterstitial", false};
     Member<bool> muteActive{this, "muteActive", false};
@@ -195,6 +196,8 @@ class Main : public rt::MovieClip {
     uint64_t screenVisit_ = 0;  // raised on every frame entry
     bool titleWait_ = false;    // the title's Play waits for its interstitial
     AdvertRequest titleAdvert_;
+    BusyHold startupGuard_;  // frame 1's guard timer, ten seconds
+    BusyHold startupBusy_;   // from frame 1 until the loading bar leaves for frame 2
     std::unique_ptr<DressUp> dressUp_;
     std::unique_ptr<Studio> studio_;
 };

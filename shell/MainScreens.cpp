@@ -75,7 +75,6 @@ void Main::playGame() {
         return;
     }
     activateSound(false);
-    preloaderActive = 1;
     titleWait_ = true;
     titleAdvert_.interstitial(ads, [this](const AdvertOutcome&) { playHd(); });
 }
@@ -83,7 +82,6 @@ void Main::playGame() {
 void Main::playHd() {
     if (adMob.get() && adMob->isSupported() && titleWait_) {
         titleWait_ = false;
-        preloaderActive = 0;
         titleAdvert_.cancel();
         activateSound(true);
     }

@@ -273,10 +273,7 @@ void DesignList::rewardCheck3() {
     bool locked = k >= 1 && k <= CATEGORIES && !game3_design[k].get();
     if (advertsSupported() && locked) {
         Main* r = rootOf(*this);
-        if (r) {
-            r->activateSound(false);
-            r->preloaderActive = 1;
-        }
+        if (r) r->activateSound(false);
         rewardAd_.rewarded(adverts(), [this](const AdvertOutcome& outcome) { rewardCall2(outcome); });
         return;
     }
@@ -286,10 +283,7 @@ void DesignList::rewardCheck3() {
 void DesignList::rewardCall2(const AdvertOutcome& outcome) {
     auto keep = self();
     Main* r = rootOf(*this);
-    if (r) {
-        r->preloaderActive = 0;
-        r->activateSound(true);
-    }
+    if (r) r->activateSound(true);
     if (!outcome.rewarded()) return;
     int k = frame_var.get();
     if (k < 1 || k > CATEGORIES) return;

@@ -97,10 +97,6 @@ void HorsePicker::rootCall(const std::string& member, const rt::Value& arg) {
     if (root && root->hasCallable(member)) root->call(member, {arg});
 }
 
-void HorsePicker::setBusy(int v) {
-    if (rt::DisplayObject* root = stage_->root()) root->set("preloaderActive", v);
-}
-
 bool HorsePicker::sameVisit(uint64_t visit) const {
     return visit == visit_ && stage_->currentFrame() == 2;
 }
@@ -293,7 +289,6 @@ void HorsePicker::rewardCheck1() {
     if (pending_) return;
     pending_ = std::max(1, str4.get());
     rootCall("activateSound", false);
-    setBusy(1);
     // While adverts are paused the request is answered (failed) at the next activation.
     rewardAd_.rewarded(ads, [this](const AdvertOutcome& outcome) { rewardCall2(outcome); });
 }
@@ -302,7 +297,6 @@ void HorsePicker::rewardCall2(const AdvertOutcome& outcome) {
     if (!pending_) return;
     int asked = pending_;
     pending_ = 0;
-    setBusy(0);
     rootCall("activateSound", true);
     if (!outcome.rewarded()) return;
     game4_design1 = true;

@@ -71,7 +71,6 @@ class HorsePicker : public rt::Object {
     rt::Ref<AdMobAsV3> adverts() const;
     bool advertsSupported() const;
     void rootCall(const std::string& member, const rt::Value& arg);
-    void setBusy(int v);
     void showBadges();
     void panelButtons(bool on);
     void press(rt::Event& e);

@@ -204,7 +204,13 @@ void AdObject::show() {
     net.showing_ = std::static_pointer_cast<AdObject>(shared_from_this());
     rt::trace("@ad shown " + describe());
     deliver(
-        0, [this] { dispatchEvent(Event(SHOWN)); }, this);
+        0,
+        [this] {
+            dispatchEvent(Event(SHOWN));
+            // The advert is the system's screen, above whatever the game's handlers just put up.
+            if (overlay_ && overlay_->parent()) overlay_->parent()->addChild(overlay_);
+        },
+        this);
     if (device().ads.deactivateWhileShown) deliver(0, [] { app().deactivate(); });
 
     if (!Runtime::current().headless()) {

@@ -580,7 +580,6 @@ void DressUp::ctrlHandler(int button) {
     auto ads = root_.adMob.get();
     if (ads && ads->isSupported() && root_.countPlay % 3 == 0) {
         root_.activateSound(false);
-        root_.preloaderActive = 1;
         toggleWait_ = (onHorse ? 10 : 0) + button;
         toggleAdvert_.interstitial(ads, [this](const AdvertOutcome&) { answerToggleAdvert(); });
         return;
@@ -613,7 +612,6 @@ void DressUp::answerToggleAdvert() {
 void DressUp::finishToggle(const std::string& label) {
     auto ads = root_.adMob.get();
     if (ads && ads->isSupported() && toggleWait_ != 0) {
-        root_.preloaderActive = 0;
         toggleAdvert_.cancel();
         root_.activateSound(true);
     }

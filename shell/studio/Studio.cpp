@@ -207,7 +207,6 @@ void Studio::rewardCheck(int which) {
     auto wardrobe = root_.placed("wp_mc");
     rewardItem_ = wardrobe ? wardrobe->get("str").toString() : std::string();
     root_.activateSound(false);
-    root_.preloaderActive = 1;
     if (auto blocker = root_.placed("hide_mc")) blocker->setVisible(true);
     // While adverts are paused the request is answered (failed) at the next activation.
     rewardAd_.rewarded(root_.adMob.get(), [this, which](const AdvertOutcome& outcome) {
@@ -227,7 +226,6 @@ void Studio::rewardCall(int which, const AdvertOutcome& outcome) {
     int category = rewardWait_;
     rewardWait_ = 0;
     rewardFigure_ = 0;
-    root_.preloaderActive = 0;
     root_.hideIfPlaced("hide_mc");
     root_.activateSound(true);
     if (!outcome.rewarded()) return;

@@ -134,3 +134,83 @@ TEST(AdvertRequest, ACancelledRequestOrOneAskedAgainAnswersNothingMoreThanOnce) 
     a.close(true);
     EXPECT_EQ(a.answers.size(), 1u);
 }
+
+// Answers in every order the simulated network can give: each request is answered exactly
+// once, the busy flag it held is let go, and the wrapper answers the next request once too.
+TEST(AdvertRequest, EveryOrderOfTheNetworksAnswersEndsTheWaitOnceAndFreesTheBusyFlag) {
+    using Drive = std::function<void(Adverts&)>;
+    struct Case {
+        const char* name;
+        std::function<void(rt::platform::DeviceProfile&)> device;
+        bool interstitial;
+        Drive drive;
+        AdvertOutcome::Kind kind;
+    } cases[] = {
+        {"interstitial shown and closed",
+         {},
+         true,
+         [](Adverts& a) { a.waitMs(3050), a.close(false); },
+         AdvertOutcome::Dismissed},
+        {"interstitial fails to show", [](auto& d) { d.ads.showFails = true; }, true,
+         [](Adverts& a) { a.waitMs(3100); }, AdvertOutcome::Failed},
+        {"interstitial destroyed while it shows, then loads refused",
+         {},
+         true,
+         [](Adverts& a) {
+             a.waitMs(3050);
+             rt::platform::ads().showing()->destroy();
+             a.waitMs(100);
+         },
+         AdvertOutcome::Dismissed},
+        {"deactivated while the interstitial shows", [](auto& d) { d.ads.deactivateWhileShown = true; }, true,
+         [](Adverts& a) { a.waitMs(3050), a.close(false); }, AdvertOutcome::Dismissed},
+        {"deactivated while the rewarded advert shows", [](auto& d) { d.ads.deactivateWhileShown = true; },
+         false, [](Adverts& a) { a.close(true); }, AdvertOutcome::Rewarded},
+        {"rewarded fails to show", [](auto& d) { d.ads.showFails = true; }, false,
+         [](Adverts& a) { a.ticks(2); }, AdvertOutcome::Failed},
+        {"reward granted after the dismissal",
+         {},
+         false,
+         [](Adverts& a) {
+             a.ticks(1);
+             auto shown = rt::platform::ads().showing();
+             shown->close(false);
+             a.ticks(1);
+             rt::Event late(rt::platform::AdObject::REWARD);
+             late.data = rt::Value::object({{"amount", 1}, {"type", "reward"}});
+             shown->dispatchEvent(late);
+             a.waitMs(500);
+         },
+         AdvertOutcome::Dismissed},
+        {"nothing loaded, offline",
+         [](auto& d) {
+             d.ads.fill = false;
+             d.network.reachable = false;
+         },
+         false, [](Adverts& a) { a.ticks(2); }, AdvertOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        Adverts a(c.device);
+        AdvertRequest request;
+        c.interstitial ? request.interstitial(a.ads, a.recorder()) : request.rewarded(a.ads, a.recorder());
+        EXPECT_EQ(a.busy(), a.answers.empty()) << c.name << ": busy until the answer";
+        c.drive(a);
+        a.waitMs(3500);  // anything late
+        ASSERT_EQ(a.answers.size(), 1u) << c.name;
+        EXPECT_EQ(a.answers[0].kind, c.kind) << c.name;
+        EXPECT_FALSE(a.busy()) << c.name;
+        EXPECT_EQ(a.holders(), 0) << c.name;
+        // The next request of the kind is answered once too.
+        a.waitMs(2100);
+        AdvertRequest next;
+        c.interstitial ? next.interstitial(a.ads, a.recorder()) : next.rewarded(a.ads, a.recorder());
+        a.waitMs(3100);
+        if (rt::platform::ads().showing()) a.close(false);
+        a.waitMs(2100);
+        EXPECT_EQ(a.answers.size(), 2u) << c.name;
+        if (std::string(c.name) == "reward granted after the dismissal") {
+            EXPECT_EQ(a.answers[1].kind, AdvertOutcome::Dismissed) << "a late reward is nobody's";
+        }
+        EXPECT_FALSE(a.busy()) << c.name;
+    }
+}

@@ -4,6 +4,7 @@
 // controller on it, and an advert wrapper whose events are recorded.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "consent/BootUp.h"
@@ -50,17 +51,34 @@ struct Device {
         root->set("preloaderActive", false);
         root->addChild(game::BootUp::init());
     }
-    rt::Ref<game::AdMobAsV3> adverts() {
+    // The wrapper as the root makes it, every event it sends recorded as "TYPE KIND REQUEST"
+    // ("FAILED_LOAD rewarded 0": a load in the background).
+    rt::Ref<game::AdMobAsV3> adverts(bool testMode = false) {
         auto ads = rt::make<game::AdMobAsV3>(
             &r.stage(), "ca-app-pub-0000000000000000/0000000001", "ca-app-pub-0000000000000000/0000000002",
-            "", "", 1280, 768, false, false, true, "", "ca-app-pub-0000000000000000/0000000003", "");
-        for (const auto* type : {&game::AdMobAsV3::SCREEN_DISMISSED, &game::AdMobAsV3::FAILED_LOAD,
-                                 &game::AdMobAsV3::REWARDED_CLOSED})
+            "", "", 1280, 768, false, testMode, true, "", "ca-app-pub-0000000000000000/0000000003", "");
+        using A = game::AdMobAsV3;
+        for (const auto* type : {&A::FAILED_LOAD, &A::TIMER_ENDED, &A::SCREEN_PRESENTED, &A::SCREEN_DISMISSED,
+                                 &A::REWARDED_RECEIVED, &A::REWARDED_OPENED, &A::REWARDED_REWARDED,
+                                 &A::REWARDED_CLOSED, &A::ACTIVATE_ON})
             ads->on(*type, "record:" + *type, [this, type](rt::Event& e) {
-                events.push_back(*type + (e.data.isString() ? " " + e.data.str() : ""));
+                std::string line = *type;
+                if (e.data.isObject())
+                    line += " " + e.data.get("kind").toString() + " " + e.data.get("request").toString();
+                events.push_back(line);
             });
         return ads;
     }
+    // The events recorded since the last call.
+    std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
+    bool busy() const { return root->get("preloaderActive").toBool(); }
+    int holders() const { return root->get("preloaderHolders").toInt(); }
+    size_t count(const std::string& part) const {
+        size_t n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    bool traced(const std::string& part) const { return count(part) > 0; }
     void ticks(int n) { testsupport::ticks(r, n); }
     void waitMs(double ms) { ticks(int(ms * 30 / 1000) + 1); }
 };

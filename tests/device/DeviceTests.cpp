@@ -1,9 +1,10 @@
-// The advert wrapper, the leave dialog and the rate box on the simulated device services, with
+// The leave dialog, the rate box and the busy flag they share on the simulated device services, with
 // a stand-in root that records what they ask of it.
 #include <gtest/gtest.h>
 
 #include "consent/BootUp.h"
 #include "device/AdMobAsV3.h"
+#include "device/AdvertRequest.h"
 #include "device/LeaveUi.h"
 #include "device/NNetwork.h"
 #include "device/RateBoxExample.h"
@@ -22,125 +23,6 @@
 using game::AdMobAsV3;
 
 using devicetest::Device;
-
-TEST(AdMobAsV3, InterstitialsAfterTheCoverUpToEightARun) {
-    Device dev;
-    auto ads = dev.adverts();
-    dev.waitMs(2500);  // consent, initialisation, preloading
-    for (int shown = 1; shown <= AdMobAsV3::MAX_INTERSTITIALS; ++shown) {
-        ads->showInterstitialAd(true);
-        ASSERT_TRUE(dev.r.stage().getChildByName("adLoadingMc")) << shown;
-        dev.waitMs(3050);
-        EXPECT_EQ(ads->interstitialsShown(), shown);
-        EXPECT_TRUE(dev.root->get("preloaderActive").toBool());
-        rt::platform::ads().showing()->close(true);
-        dev.waitMs(800);  // dismissed, the next one loaded, the cover gone
-        EXPECT_EQ(dev.events.back(), AdMobAsV3::SCREEN_DISMISSED);
-        EXPECT_FALSE(dev.r.stage().getChildByName("adLoadingMc"));
-    }
-    ads->showInterstitialAd(false);
-    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
-}
-
-// A second request while one waits under its cover or shows joins it: one answer ends both
-// waits, and no early FAILED_LOAD ends the first caller's wait before its advert comes.
-TEST(AdMobAsV3, ARequestMadeWhileAnotherRunsJoinsIt) {
-    Device dev;
-    auto ads = dev.adverts();
-    dev.waitMs(2500);
-    ads->showInterstitialAd(true);
-    dev.ticks(10);
-    ads->showInterstitialAd(true);
-    EXPECT_TRUE(dev.events.empty());
-    dev.waitMs(3050);
-    EXPECT_EQ(ads->interstitialsShown(), 1);
-    ads->showInterstitialAd(true);  // while it shows
-    dev.ticks(5);
-    EXPECT_TRUE(dev.events.empty());
-    rt::platform::ads().showing()->close(true);
-    dev.waitMs(800);
-    EXPECT_EQ(dev.events, std::vector<std::string>{AdMobAsV3::SCREEN_DISMISSED});
-    EXPECT_EQ(ads->interstitialsShown(), 1);
-    // Once it is over, the next request is a new one.
-    ads->showInterstitialAd(true);
-    dev.waitMs(3050);
-    EXPECT_EQ(ads->interstitialsShown(), 2);
-}
-
-TEST(AdMobAsV3, PausedInTheBackgroundAndRefusedJustAfterActivation) {
-    Device dev;
-    auto ads = dev.adverts();
-    dev.waitMs(2500);
-    rt::platform::app().deactivate();
-    dev.ticks(1);
-    ads->showInterstitialAd(true);
-    ads->showRewardAd();
-    dev.ticks(5);
-    EXPECT_TRUE(dev.events.empty());  // paused: no event then
-    rt::platform::app().activate();   // each request ends on the return: no caller waits for good
-    dev.ticks(1);
-    EXPECT_EQ(dev.events, (std::vector<std::string>{"FAILED_LOAD interstitial", "FAILED_LOAD rewarded"}));
-    ads->showRewardAd();
-    EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
-    // The cover does not count frames in the background, and an activation ends its wait.
-    dev.waitMs(2100);
-    ads->showInterstitialAd(true);
-    dev.ticks(10);
-    rt::platform::app().deactivate();
-    dev.ticks(200);
-    EXPECT_TRUE(ads->interstitialPending());
-    rt::platform::app().activate();
-    dev.ticks(1);
-    EXPECT_FALSE(ads->interstitialPending());
-    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
-}
-
-TEST(AdMobAsV3, ARewardCountsOnlyForTheAdvertOfTheRequest) {
-    Device dev;
-    auto ads = dev.adverts();
-    dev.waitMs(2500);
-    ads->showRewardAd();
-    dev.ticks(1);
-    EXPECT_FALSE(ads->didReceiveReward());
-    rt::platform::ads().showing()->close(true);  // played to its end: the reward first
-    dev.ticks(2);
-    EXPECT_TRUE(ads->didReceiveReward());
-    EXPECT_EQ(dev.events.back(), AdMobAsV3::REWARDED_CLOSED);
-    dev.waitMs(500);
-    ads->showRewardAd();
-    EXPECT_FALSE(ads->didReceiveReward());
-    dev.ticks(1);
-    rt::platform::ads().showing()->close(false);  // closed early: no reward
-    dev.ticks(2);
-    EXPECT_FALSE(ads->didReceiveReward());
-}
-
-TEST(AdMobAsV3, UnsupportedKindsAnswerAtOnceAndOfflineRewardsShowTheNoNetworkDialog) {
-    Device dev([](rt::platform::DeviceProfile& d) { d.ads.interstitial = false; });
-    auto ads = dev.adverts();
-    dev.waitMs(2500);
-    ads->showInterstitialAd(true);
-    EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
-    EXPECT_FALSE(dev.r.stage().getChildByName("adLoadingMc"));
-    rt::platform::network().setReachable(false);
-    ads->showRewardAd();  // the preloaded one still shows offline
-    dev.ticks(1);
-    rt::platform::ads().showing()->close(false);
-    dev.waitMs(500);  // the reload fails offline
-    ads->showRewardAd();
-    EXPECT_EQ(dev.events.back(), "FAILED_LOAD rewarded");
-    ASSERT_TRUE(game::NNetwork::INS());
-    EXPECT_EQ(game::NNetwork::INS()->dialog()->parent(), &dev.r.stage());
-    // Asked again while it shows: one dialog, and its OK closes it.
-    auto first = game::NNetwork::INS()->dialog();
-    ads->showRewardAd();
-    EXPECT_EQ(first->parent(), nullptr);
-    auto second = game::NNetwork::INS()->dialog();
-    ASSERT_EQ(second->parent(), &dev.r.stage());
-    rt::Event click(rt::MouseEvent::CLICK);
-    rt::child(second.get(), "ok_btn")->dispatchEvent(click);
-    EXPECT_EQ(second->parent(), nullptr);
-}
 
 TEST(LeaveUi, DeactivationOpensTheResumePopupUnlessSomethingIsExpected) {
     struct Case {
@@ -209,4 +91,27 @@ TEST(RateBoxExample, TheReviewLimitFollowsTheInstallerStore) {
         EXPECT_FALSE(dev.root->get("preloaderActive").toBool()) << c.store;
         EXPECT_FALSE(box->didRateCurrentVersion());
     }
+}
+
+// The busy flag is shared: an advert answered while the rate box's review still holds the flag
+// leaves it set, and it clears when the last holder lets go.
+TEST(RateBoxExample, AnAdvertEndingWithinTheReviewsTenSecondsLeavesTheFlagSet) {
+    Device dev;
+    auto ads = dev.adverts();
+    dev.waitMs(2500);
+    auto box = rt::make<game::RateBoxExample>();
+    box->showRatingDialog();  // in-app review: ten seconds
+    game::AdvertRequest request;
+    int answers = 0;
+    request.rewarded(ads, [&](const game::AdvertOutcome&) { ++answers; });
+    EXPECT_EQ(dev.holders(), 2);
+    dev.ticks(1);
+    rt::platform::ads().showing()->close(true);
+    dev.ticks(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(dev.busy());  // the review's hold
+    EXPECT_EQ(dev.holders(), 1);
+    dev.waitMs(10000);
+    EXPECT_FALSE(dev.busy());
+    EXPECT_EQ(dev.holders(), 0);
 }

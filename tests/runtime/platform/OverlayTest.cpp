@@ -68,6 +68,22 @@ TEST_F(OverlayTest, AdvertOverlayButtons) {
     EXPECT_FALSE(overlay());
 }
 
+// What the game puts on the stage when the advert shows (a cover behind it) stays under it.
+TEST_F(OverlayTest, TheAdvertStaysAboveWhatItsShownListenersAdd) {
+    auto ad = ads().createAd(AdKind::Interstitial, "ca-app-pub-0000000000000000/0000000002");
+    auto cover = std::make_shared<rt::Sprite>();
+    ad->on(AdObject::SHOWN, "cover", [&](rt::Event&) { rt->stage().addChild(cover); });
+    ad->load();
+    ticks(1);
+    ad->show();
+    ticks(1);
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(rt->stage().getChildIndex(overlay().get()), rt->stage().numChildren() - 1);
+    EXPECT_EQ(rt->stage().getChildIndex(cover.get()), rt->stage().numChildren() - 2);
+    tap(0);
+    EXPECT_FALSE(overlay());
+}
+
 TEST_F(OverlayTest, ConsentFormOverlayAnswersConsentOrRefusal) {
     Recorder r;
     r.listen(consent(), {ConsentInformation::FORM_DISMISSED});
