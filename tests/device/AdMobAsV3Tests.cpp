@@ -142,7 +142,8 @@ TEST(AdMobAsV3, EveryLoadOfAChildIsChildDirectedUnderAgeNonPersonalisedAndRatedG
     EXPECT_EQ(a.count("@ad load interstitial ca-app-pub-0000000000000000/0000000002 npa=1 rating=G"), 1u);
     EXPECT_EQ(a.count("@ad load rewarded ca-app-pub-0000000000000000/0000000003 npa=1 rating=G"), 1u);
     EXPECT_EQ(a.count("npa=0"), 0u);
-    EXPECT_EQ(a.ads->contentRating(), "G");
+    // The kept rating is the description's (none here, so T); a child's loads say G all the same.
+    EXPECT_EQ(a.ads->contentRating(), "T");
 }
 
 // The loading clip fills its bar over 90 frames, the interstitial shows on the 90th, the black
