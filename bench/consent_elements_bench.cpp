@@ -3,48 +3,27 @@
 // one tick of a popup whose birth-year scroller is moving under a held arrow.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
+#include "bench/ConsentBenchEngine.h"
 #include "consent/CtrlEU.h"
 #include "consent/elements/OrbPopup.h"
 #include "consent/elements/OrbScroll.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/Device.h"
-#include "runtime/timeline/Library.h"
-#include "runtime/timeline/MovieClip.h"
 
 namespace {
 
-struct Engine {
-    std::unique_ptr<rt::Runtime> runtime;
-    rt::Ref<rt::MovieClip> root;
-    rt::Ref<game::CtrlEU> engine;
-
-    Engine() {
-        rt::RuntimeOptions o;
-        o.traceSink = [](std::string_view) {};
-        runtime = std::make_unique<rt::Runtime>(o);
-        runtime->library().loadFile(runtime->assetPath("library/consent.json"));
-        root = rt::make<rt::MovieClip>();
-        runtime->stage().addChild(root);
-        engine = rt::make<game::CtrlEU>();
-        root->addChild(engine);
-    }
-    ~Engine() {
-        engine.reset();
-        root.reset();
-        runtime->shutdown();
-    }
-};
+using consentbench::Engine;
 
 // Twenty elements as the consent service's descriptions hold them.
 std::string popup(const std::string& name) {
-    std::string s = name + ":{ vec_bg:{ defPic:'VecBgHoney', width:'920', height:'600', x:'-460', y:'-300' } ";
+    std::string s =
+        name + ":{ vec_bg:{ defPic:'VecBgHoney', width:'920', height:'600', x:'-460', y:'-300' } ";
     s += "pic_flag:{ defPic:'BmpFlagUp', scale:'0.8', x:'-430', y:'-280' } ";
     s += "ctrl_watch:{ onEf:'if (prtask_gate.state == 1) [goto=p2;];' } ";
-    s += "txt_title:{ textSize:'40', align:'center', width:'740', height:'60', text:'We care about your privacy' } ";
+    s += "txt_title:{ textSize:'40', align:'center', width:'740', height:'60', text:'We care about your "
+         "privacy' } ";
     for (int i = 0; i < 5; ++i) {
         std::string n = std::to_string(i);
         s += "txt_" + n + ":{ textSize:'28', color:'0x1F3A5A', width:'820', height:'120', y:'" + n +
@@ -78,7 +57,8 @@ BENCHMARK(BM_BuildPopupOf20Elements)->Unit(benchmark::kMicrosecond);
 void BM_TickWithTheScrollerMoving(benchmark::State& state) {
     Engine e;
     e.engine->parse("popup_group:{ " + popup("p1") + "}");
-    auto scroll = std::dynamic_pointer_cast<game::OrbScroll>(e.engine->curPopUp->getChildByName("scroll_year"));
+    auto scroll =
+        std::dynamic_pointer_cast<game::OrbScroll>(e.engine->curPopUp->getChildByName("scroll_year"));
     auto& stage = e.runtime->stage();
     auto hold = [&](const char* arrow) {
         stage.pointerUp(0, 0);

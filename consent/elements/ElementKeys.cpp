@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "consent/PopupKeys.h"
+#include "consent/elements/GM.h"
 #include "runtime//core/Error.h"
 #include "runtime/core/Make.h"
 #include "runtime/core/Runtime.h"
@@ -28,6 +29,19 @@ void writeOnlyKey(std::string_view key) {
 
 void readOnlyKey(std::string_view key) {
     throw rt::TypeError(std::string(key) + " can only be read");
+}
+
+bool setLookKey(rt::DisplayObject& element, const std::string& key, const rt::Value& value) {
+    if (key == "color") {
+        GM::setColorHex(element, GM::colourOf(value));
+    } else if (key == "scale") {
+        double s = boundScale(numberKey(value, key));
+        element.setScaleX(s);
+        element.setScaleY(s);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 rt::Ref<rt::MovieClip> elementClip(const std::string& symbol, const std::string& name) {

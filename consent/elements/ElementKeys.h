@@ -9,8 +9,9 @@
 #include "runtime/core/Value.h"
 
 namespace rt {
+class DisplayObject;
 class MovieClip;
-}
+}  // namespace rt
 
 namespace game {
 
@@ -22,6 +23,10 @@ int intKey(const rt::Value& v, std::string_view key);
 // rt::TypeError for a key that can only be written, or only be read.
 [[noreturn]] void writeOnlyKey(std::string_view key);
 [[noreturn]] void readOnlyKey(std::string_view key);
+
+// The keys that pictures and vector backgrounds share: color, the element's tint, and scale,
+// both its scales (0..4). False for any other key.
+bool setLookKey(rt::DisplayObject& element, const std::string& key, const rt::Value& value);
 
 // A clip of the consent library by symbol, named name; an empty clip (traced) when the library
 // lacks the symbol, so that an element still shows what it can.

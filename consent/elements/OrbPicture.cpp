@@ -2,7 +2,6 @@
 
 #include "consent/PopupKeys.h"
 #include "consent/elements/ElementKeys.h"
-#include "consent/elements/GM.h"
 #include "consent/elements/OrbPicBase.h"
 #include "runtime//core/Trace.h"
 #include "runtime/core/Make.h"
@@ -18,17 +17,11 @@ OrbPicture::OrbPicture() {
 bool OrbPicture::setKey(const std::string& key, const rt::Value& value) {
     if (key == "defPic") {
         setDefPic(keyText(value));
-    } else if (key == "color") {
-        GM::setColorHex(*this, GM::colourOf(value));
     } else if (key == "width") {
         setPictureWidth(numberKey(value, key));
     } else if (key == "height") {
         setPictureHeight(numberKey(value, key));
-    } else if (key == "scale") {
-        double s = boundScale(numberKey(value, key));
-        setScaleX(s);
-        setScaleY(s);
-    } else {
+    } else if (!setLookKey(*this, key, value)) {
         return OrbEf::setKey(key, value);
     }
     return true;

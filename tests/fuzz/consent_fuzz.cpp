@@ -3,6 +3,8 @@
 // the keypads, the gate's answers, the scroller's arrows) is pressed, and a drag runs over the
 // popup. Nothing may throw out of the engine, and the store "orbEU" must stay within its size
 // and read back.
+#include <vector>
+
 #include "consent/CtrlEU.h"
 #include "consent/elements/OrbEf.h"
 #include "consent/elements/OrbPopup.h"
@@ -13,8 +15,6 @@
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietRuntime quiet;
