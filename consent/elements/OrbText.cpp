@@ -89,7 +89,7 @@ void OrbText::setText(const std::string& text) {
     link_ = parseInlineLink(text);
     if (!link_.problem.empty()) rt::trace("[CtrlEU] text '" + name() + "': " + link_.problem);
     tf_->setText(link_.shown);
-    applyBaseFormat();
+    applyBaseFormat(false);
     if (link_.linked) {
         rt::TextFormat f;
         f.size = link_.size.value_or(textSize());
@@ -124,8 +124,9 @@ void OrbText::setFieldSize(double w, double h) {
 }
 
 // The element's format over the whole text, the link included; the link keeps its underline,
-// and its colour while the element has none of its own.
-void OrbText::applyBaseFormat() {
+// and its colour while the element has none of its own. Then the link's button follows its
+// characters, unless the caller places it itself.
+void OrbText::applyBaseFormat(bool placeButton) {
     rt::TextFormat f;
     f.font = font_;
     f.size = textSize();
@@ -138,7 +139,7 @@ void OrbText::applyBaseFormat() {
         if (colour_) f.color = *colour_;
         tf_->setTextFormat(f);
     }
-    placeLinkButton();
+    if (placeButton) placeLinkButton();
 }
 
 // The invisible button over the link: from the top left corner of its first character to the

@@ -49,7 +49,7 @@ class OrbText : public OrbEf {
     void dispose() override;
 
   private:
-    void applyBaseFormat();
+    void applyBaseFormat(bool placeButton = true);
     void placeLinkButton();
 
     rt::Ref<rt::TextField> tf_;
