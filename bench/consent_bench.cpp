@@ -3,39 +3,16 @@
 // list of 200 statements (variables, conditions with blocks, element properties).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
+#include "bench/ConsentBenchEngine.h"
 #include "consent/CtrlEU.h"
 #include "consent/elements/OrbPopup.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/timeline/Library.h"
-#include "runtime/timeline/MovieClip.h"
 
 namespace {
 
-struct Engine {
-    std::unique_ptr<rt::Runtime> runtime;
-    rt::Ref<rt::MovieClip> root;
-    rt::Ref<game::CtrlEU> engine;
-
-    Engine() {
-        rt::RuntimeOptions o;
-        o.traceSink = [](std::string_view) {};
-        runtime = std::make_unique<rt::Runtime>(o);
-        runtime->library().loadFile(runtime->assetPath("library/consent.json"));
-        root = rt::make<rt::MovieClip>();
-        runtime->stage().addChild(root);
-        engine = rt::make<game::CtrlEU>();
-        root->addChild(engine);
-    }
-    ~Engine() {
-        engine.reset();
-        root.reset();
-        runtime->shutdown();
-    }
-};
+using consentbench::Engine;
 
 std::string popup(int p) {
     std::string s = "p" + std::to_string(p) + ":{ ";

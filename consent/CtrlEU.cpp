@@ -12,6 +12,7 @@
 #include "consent/PrivacyPolicy.h"
 #include "consent/elements/OrbEf.h"
 #include "consent/elements/OrbPopup.h"
+#include "consent/elements/PopupElements.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/events/Event.h"
@@ -28,8 +29,7 @@ namespace {
 struct CtrlEUState {
     CtrlEU* engine = nullptr;
     std::weak_ptr<const void> life;
-    std::map<std::string, CtrlEU::ElementFactory, std::less<>> factories{
-        {"ctrl", [] { return rt::make<OrbEf>(); }}};
+    std::map<std::string, CtrlEU::ElementFactory, std::less<>> factories = popupElementKinds();
     CtrlEU::Hooks hooks;
 };
 CtrlEUState& state() {

@@ -111,7 +111,7 @@ void CtrlEU::doResult(std::string_view statement) {
     if (left == "goto") return gotoPopup(right);
     if (left == "tr") return BootUp::log_trace("\t" + right + " = " + valueText(toValue(w.right)));
     if (left == "btnMainConsent") {
-        btnMainConsent->setScaleX(keyNumber(toValue(w.right)));
+        btnMainConsent->setScaleX(boundScale(keyNumber(toValue(w.right))));
         return setRaw("int_btn_consent", btnMainConsent->scaleX());
     }
     size_t dot = left.find('.');

@@ -1,5 +1,6 @@
 #include "consent/PopupKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,18 @@ bool keyFlag(const rt::Value& v) {
 
 std::string keyText(const rt::Value& v) {
     return v.isNullish() ? std::string() : v.toString();
+}
+
+double boundScale(double v) {
+    return std::isnan(v) ? v : std::clamp(v, 0.0, MAX_SCALE);
+}
+
+double boundSize(double v) {
+    return std::isnan(v) ? v : std::clamp(v, 0.0, MAX_SIZE);
+}
+
+double boundTextSize(double v) {
+    return std::isnan(v) ? v : std::clamp(v, MIN_TEXT_SIZE, MAX_TEXT_SIZE);
 }
 
 KeyTarget KeyTarget::element(OrbEf* e) {
@@ -107,13 +120,13 @@ bool setDisplayProperty(rt::DisplayObject& o, const std::string& key, const rt::
     else if (key == "y")
         o.setY(keyNumber(v));
     else if (key == "scaleX")
-        o.setScaleX(keyNumber(v));
+        o.setScaleX(boundScale(keyNumber(v)));
     else if (key == "scaleY")
-        o.setScaleY(keyNumber(v));
+        o.setScaleY(boundScale(keyNumber(v)));
     else if (key == "width")
-        o.setWidth(keyNumber(v));
+        o.setWidth(boundSize(keyNumber(v)));
     else if (key == "height")
-        o.setHeight(keyNumber(v));
+        o.setHeight(boundSize(keyNumber(v)));
     else if (key == "alpha")
         o.setAlpha(keyNumber(v));
     else if (key == "visible")

@@ -41,4 +41,12 @@ int keyInt(const rt::Value& v);        // the number's whole part; NaN gives 0
 bool keyFlag(const rt::Value& v);      // a text is true unless empty, so "false" and "0" are true
 std::string keyText(const rt::Value& v);
 
+// Bounds of what a description may set, so that no popup grows past any screen: a scale 0..4
+// (the main buttons' too), a size 0..4096 design pixels, a text size 6..120. Not-a-number stays
+// so (the setters ignore it).
+constexpr double MAX_SCALE = 4, MAX_SIZE = 4096, MIN_TEXT_SIZE = 6, MAX_TEXT_SIZE = 120;
+double boundScale(double v);
+double boundSize(double v);
+double boundTextSize(double v);
+
 }  // namespace game

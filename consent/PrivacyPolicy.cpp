@@ -100,7 +100,7 @@ rt::MovieClip* PrivacyPolicy::btnMainConsent() const {
 }
 
 void PrivacyPolicy::setConsentButtonScale(const rt::Value& v) {
-    engine_->btnMainConsent->setScaleX(v.isNull() ? 0 : v.toInt());
+    engine_->btnMainConsent->setScaleX(v.isNull() ? 0 : boundScale(v.toInt()));
 }
 
 // --- the choice of description

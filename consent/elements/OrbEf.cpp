@@ -2,6 +2,7 @@
 
 #include "consent/CtrlEU.h"
 #include "consent/PopupKeys.h"
+#include "runtime/core/Error.h"
 #include "runtime/events/Event.h"
 
 namespace game {
@@ -40,6 +41,15 @@ bool OrbEf::getKey(const std::string& key, rt::Value& out) const {
 
 rt::Ref<rt::DisplayObject> OrbEf::part(const std::string&) const {
     return nullptr;
+}
+
+bool OrbEf::getProperty(const std::string& prop, rt::Value& out) const {
+    try {
+        if (getKey(prop, out)) return true;
+    } catch (const rt::Error&) {
+        return false;  // a key that can only be written
+    }
+    return rt::Sprite::getProperty(prop, out);
 }
 
 void OrbEf::dispose() {

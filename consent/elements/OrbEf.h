@@ -28,6 +28,8 @@ class OrbEf : public rt::Sprite, public IPopupEnterFramable {
     virtual bool getKey(const std::string& key, rt::Value& out) const;
     // A clip part that key paths may pass through (an element or a clip); null when none.
     virtual rt::Ref<rt::DisplayObject> part(const std::string& name) const;
+    // Scripts read the element's own keys by name too (expect ... yearUser 2008).
+    bool getProperty(const std::string& prop, rt::Value& out) const override;
 
     // --- hooks
     const std::string& onPress() const { return onPress_; }

@@ -1,6 +1,7 @@
 #include "runtime/platform/Device.h"
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,13 @@
 namespace rt::platform {
 
 using nlohmann::json;
+
+int hostYear() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 1970;
+    return local.tm_year + 1900;
+}
 
 namespace {
 
@@ -237,7 +245,7 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.only(root, "",
            {"platform", "manufacturer", "language", "applicationId", "versionNumber", "screen", "network",
             "ads", "consent", "preferences", "application", "adId", "push", "analytics", "rating", "appGroup",
-            "orbtally", "print", "album"});
+            "orbtally", "print", "album", "clock"});
 
     r.oneOf(root, "", "platform", d.platform, {"AND", "IOS", "WIN", "MAC", "LNX"});
     // Defaults that follow the platform.
@@ -411,6 +419,10 @@ DeviceProfile parseDevice(std::string_view text, const std::string& source) {
     r.b(album, "album.", "fails", d.album.fails);
     r.b(album, "album.", "responds", d.album.responds);
     r.num(album, "album.", "delayMs", d.album.delayMs, 0, 600000);
+
+    const json& clock = r.obj(root, "", "clock");
+    r.only(clock, "clock.", {"year"});
+    r.i(clock, "clock.", "year", d.clock.year, 1970, 9999);
     return d;
 }
 
@@ -533,6 +545,9 @@ bool Capabilities::isTablet() {
 }
 bool Capabilities::isMobile() {
     return device().mobile();
+}
+int Capabilities::year() {
+    return device().clock.year;
 }
 
 }  // namespace rt

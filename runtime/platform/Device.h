@@ -21,6 +21,9 @@ inline const std::string AUTHORISED = "authorised", SHOULD_EXPLAIN = "shouldExpl
                          NOT_DETERMINED = "notDetermined", DENIED = "denied";
 }
 
+// The year of the host's clock (local time), the default of the device clock.
+int hostYear();
+
 struct DeviceProfile {
     std::string platform = "AND";  // AND, IOS, WIN, MAC, LNX
     std::string manufacturer;      // default from the platform ("Android Linux", "Adobe iOS", ...)
@@ -114,6 +117,11 @@ struct DeviceProfile {
         bool responds = true;  // false: neither completion nor error ever comes
         double delayMs = 200;
     } album;
+    // The device clock's calendar: a profile that names the year keeps traces of what depends on
+    // it (a birth-year question) the same in every year.
+    struct Clock {
+        int year = hostYear();
+    } clock;
 
     bool mobile() const { return platform == "AND" || platform == "IOS"; }
 };
@@ -166,6 +174,7 @@ struct Capabilities {
     static double screenInches();  // the screen's diagonal
     static bool isTablet();        // a diagonal of 7 inches or more
     static bool isMobile();
+    static int year();  // the device clock's year (clock.year; default the host's)
 };
 
 }  // namespace rt

@@ -49,6 +49,7 @@ const std::vector<std::string>& LocalizationGAMETITLE::usedKeys() {
         IDS_TR_START,
         IDS_TR_GAME_OVER,
         IDS_TR_PLAY_AGAIN,
+        IDS_TR_TRY_AGAIN,  // the parental task's wrong-answer notice
         IDS_TR_WELL_DONE,
         IDS_TR_RATE_US,
         IDS_TR_RATE_AND_COMMENT,

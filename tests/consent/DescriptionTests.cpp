@@ -55,15 +55,15 @@ TEST(Description, PopupsShowOnTheCoverAboveTheGameWithTheirElements) {
     t.root->addChild(game);  // something the root shows above the engine
     CtrlEU::registerElement("clip", [] { return rt::make<ClipElement>(); });
     e->parse(
-        "int_ignored:'1' popup_group:{ p1:{ ctrl_a:{x:'10', visible:'false'}, btn_ok:{text:'OK'}, "
+        "int_ignored:'1' popup_group:{ p1:{ ctrl_a:{x:'10', visible:'false'}, img_ok:{text:'OK'}, "
         "clip_c:{mc.frameS:'2', frameS:'3'}, ctrl_a:{y:'4', visible:''} }, p2:{} }");
     EXPECT_EQ(t.root->getChildAt(t.root->numChildren() - 1).get(), e.get());  // moved above the game
     ASSERT_EQ(e->numChildren(), 2);
     EXPECT_EQ(e->getChildAt(0)->name(), "mcBgCover");
     EXPECT_EQ(e->getChildAt(1).get(), e->curPopUp.get());
     EXPECT_EQ(e->popupOnShow(), "p1");
-    // btn is not built here: skipped with a line; the second ctrl_a takes the name, both show.
-    EXPECT_TRUE(t.traced("[CtrlEU] element 'btn_ok' skipped: no element of kind 'btn'"));
+    // img is no element kind: skipped with a line; the second ctrl_a takes the name, both show.
+    EXPECT_TRUE(t.traced("[CtrlEU] element 'img_ok' skipped: no element of kind 'img'"));
     ASSERT_EQ(e->curPopUp->numChildren(), 3);
     auto first = e->curPopUp->getChildAt(0), second = e->curPopUp->getChildAt(2);
     EXPECT_DOUBLE_EQ(first->x(), 10);

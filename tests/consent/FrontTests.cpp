@@ -122,7 +122,7 @@ TEST(ConsentFront, AnAnswerThatShowsNoPopupFallsBackOnTheBuiltIn) {
         {"<html><body>Sign in to the hotel's network</body></html>", true},
         {tooLarge.c_str(), true},  // refused whole
         {"", true},
-        {"popup_group:{p1:{btn_ok:{onPress:'goto=game;'}}}", true},  // no element could be made
+        {"popup_group:{p1:{img_ok:{onPress:'goto=game;'}}}", true},  // no element could be made
         {"popup_group:{p1:{ctrl_a:{onStart:'goto=missing;'}}}", false},
         {"onStart:'goto=game;'", false},        // it ends the popups itself
         {"popup_group:{p1:{ctrl_a:{}}", true},  // unclosed: no popup list

@@ -1,6 +1,10 @@
 // Consent descriptions and command lists: the input is parsed as a description and run as a
-// command list, the popup it shows ticks and every element is pressed. Nothing may throw out
-// of the engine, and the store "orbEU" must stay within its size and read back.
+// command list, the popup it shows ticks, every element and every clip inside it (the keys of
+// the keypads, the gate's answers, the scroller's arrows) is pressed, and a drag runs over the
+// popup. Nothing may throw out of the engine, and the store "orbEU" must stay within its size
+// and read back.
+#include <vector>
+
 #include "consent/CtrlEU.h"
 #include "consent/elements/OrbEf.h"
 #include "consent/elements/OrbPopup.h"
@@ -29,6 +33,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN, true);
         engine->curPopUp->getChildAt(i)->dispatchEvent(down);
     }
+    runtime.tick();
+    // Everything inside the popup on show, taken before the presses (a press may change it).
+    std::vector<rt::Ref<rt::DisplayObject>> inside;
+    std::vector<rt::DisplayObjectContainer*> open{engine->curPopUp.get()};
+    while (!open.empty() && inside.size() < 400) {
+        auto* c = open.back();
+        open.pop_back();
+        for (int i = 0; i < c->numChildren(); ++i) {
+            inside.push_back(c->getChildAt(i));
+            if (inside.back()->isContainer())
+                open.push_back(static_cast<rt::DisplayObjectContainer*>(inside.back().get()));
+        }
+    }
+    for (auto& o : inside) {
+        rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN, true);
+        o->dispatchEvent(down);
+    }
+    auto& stage = runtime.stage();
+    stage.pointerDown(640, 384);
+    for (int i = 0; i < 4; ++i) {
+        stage.pointerMove(640, 384 - 30 * (i % 2 ? 1 : -1));
+        runtime.tick();
+    }
+    stage.pointerUp(640, 384);
     runtime.tick();
 
     auto store = rt::SharedObject::getLocal("orbEU");
