@@ -160,6 +160,8 @@ void InterstitialAds::applyTemplate() {
     if (!layout_.ok) return;
     const auto& l = layout_;
     auto& pics = *pics_;
+    log("layout for ratio " + std::to_string(screenRatio_) + ": creative " + l.creative.name.substr(0, 160) +
+        ", frame " + l.frame.name.substr(0, 160) + ", close " + l.close.substr(0, 160));
 
     creativeHolder_->setX(l.creative.x);
     creativeHolder_->setY(l.creative.y);

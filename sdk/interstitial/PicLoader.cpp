@@ -75,8 +75,16 @@ std::string PicLoader::addressOf(const std::string& name) {
     return plainName(name) ? Path::icon(name) : std::string();
 }
 
+std::string PicLoader::cacheKey(const std::string& name) {
+    // Every picture comes from the publisher's origin: its file follows the path under it, so the
+    // cache holds when the service moves (the tests' fake service has a new port each run).
+    std::string address = addressOf(name);
+    std::string origin = originOf(address);
+    return address.substr(origin.size());
+}
+
 rt::Ref<rt::File> PicLoader::fileOf(const std::string& name) const {
-    return rt::File::applicationStorageDirectory()->resolvePath(IMAGES + "/" + fileName(addressOf(name)));
+    return rt::File::applicationStorageDirectory()->resolvePath(IMAGES + "/" + fileName(cacheKey(name)));
 }
 
 void PicLoader::replaceBmd(const rt::Ref<rt::Bitmap>& picture, double width, double height, const std::string& name,

@@ -2,7 +2,7 @@
 // The house interstitial's pictures by name: the five built-in ones (drawn from the library's
 // DsIntrs* symbols), every picture fetched or read in this run (kept in memory), and a copy on disk
 // of each downloaded picture, its bytes stored as they came (PNG keeps its transparency), named by
-// a hash of its address under the application storage and pruned to a bounded size. A picture
+// a hash of its address (after the publisher's origin) under the application storage and pruned to a bounded size. A picture
 // missing everywhere is fetched from the publisher's own origin only, tried 1, 61, 181, 361 and 601
 // frames after it was asked for; pictures over 2048 pixels a side are refused.
 // Make it with std::make_shared; its tick runs while it lives.
@@ -44,8 +44,10 @@ class PicLoader : public rt::Object {
 
     bool inMemory(const std::string& name) const { return pictures_.count(name) > 0; }
     size_t queued() const { return queue_.size(); }
-    // The file a downloaded address is kept in: 32 hexadecimal digits of its hash.
-    static std::string fileName(const std::string& address);
+    // The file a downloaded picture is kept in: 32 hexadecimal digits of the hash of its key,
+    // the part of its address after the publisher's origin.
+    static std::string fileName(const std::string& key);
+    static std::string cacheKey(const std::string& name);
     // The address a name is fetched from: the name when it is an address of the publisher's
     // origin, a plain picture name under the service's images, else none.
     static std::string addressOf(const std::string& name);

@@ -256,10 +256,12 @@ TEST_F(InterstitialTest, DownloadedPicturesAreKeptAsTheyCameAndReadBackAfterARes
     startWith(inter);
     settle([&] { return ads().PIC().inMemory(frameUrl) && ads().PIC().inMemory("creative.png"); });
     EXPECT_EQ(hits("/images/uploads/frame_177.png"), 1u);
-    fs::path file = data / "app-storage" / PicLoader::IMAGES / PicLoader::fileName(frameUrl);
+    fs::path file = data / "app-storage" / PicLoader::IMAGES / PicLoader::fileName(PicLoader::cacheKey(frameUrl));
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(testsupport::slurp(file), png);
-    EXPECT_EQ(PicLoader::fileName(frameUrl).size(), 32u);
+    EXPECT_EQ(PicLoader::cacheKey(frameUrl), "/images/uploads/frame_177.png");
+    EXPECT_EQ(PicLoader::fileName("/a").size(), 32u);
+    EXPECT_NE(PicLoader::fileName("/a:b"), PicLoader::fileName("/a@b"));  // one-to-one, unlike ":" -> "@"
 
     rerun();
     startWith(inter);
