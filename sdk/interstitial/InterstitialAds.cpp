@@ -102,6 +102,13 @@ void InterstitialAds::readCache() {
         std::string text = fs.readUTF();
         fs.close();
         if (text.empty()) return;
+        // One JSON object on its own, so that nothing in the file can reach past the wrapping.
+        bool object = false;
+        rt::absorb([&] { object = rt::Value::fromJson(text).isObject(); });
+        if (!object) {
+            log("the cached data are no JSON object: ignored");
+            return;
+        }
         auto answer = parseImpressionAnswer(R"({"result": "ok", "interstitials": )" + text + "}");
         if (!answer.parsed || !answer.value->interstitials) {
             log("the cached data are no JSON object: ignored");
