@@ -362,4 +362,17 @@ TEST_F(InterstitialTest, TheLastAcceptedDataShowAfterARestartWithTheStorageRight
     OrbTally::showInterstitialAds(root.get(), 0);
     frames(3);
     EXPECT_TRUE(ads().onStage());
+
+    // A damaged cache is ignored, and so are data it holds that cannot be shown.
+    fs::path cached = data / "documents" / InterstitialAds::DATA_FILE;
+    ASSERT_TRUE(fs::exists(cached));
+    for (std::string text : {std::string("{\"games\": [1]}, \"result\": \"no\""), std::string("[1, 2]"),
+                             std::string(R"({"games": [{"creative_set": []}]})")}) {
+        std::string utf = std::string(1, char(text.size() >> 8)) + char(text.size() & 0xFF) + text;
+        testsupport::spit(cached, utf);
+        rerun();
+        startSdk(Player::ChildOutsideEu);
+        settle();
+        EXPECT_FALSE(ads().DATA()) << text;
+    }
 }
