@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/Navigate.h"
 #include "runtime/platform/Device.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
@@ -17,7 +18,6 @@
 #include "sdk/extension/Orbtally.h"
 #include "sdk/interstitial/InterstitialAds.h"
 #include "sdk/interstitial/Links.h"
-#include "runtime/net/Navigate.h"
 
 namespace game {
 
@@ -138,7 +138,8 @@ void OrbTally::initWithData(const std::string& key, int bannerVersionA, int bann
     }
     orbLog("\t\t+++INIT [v3.7]");
     s.inited = true;
-    rt::absorb([&] { s.interstitial = std::make_shared<InterstitialAds>(key, &OrbTally::interstitialSendClick); });
+    rt::absorb(
+        [&] { s.interstitial = std::make_shared<InterstitialAds>(key, &OrbTally::interstitialSendClick); });
 
     s.moreGameListloadTimer = std::make_shared<rt::Timer>(LIST_REOPEN_MS);
     s.moreGameListloadTimer->on(rt::TimerEvent::TIMER, &s, &OrbTallyState::listTick);

@@ -81,9 +81,9 @@ struct OrbTally {
     static const std::string& gameKey();  // the key kept by init()
 
     // --- what the panels show
-    static const std::optional<MoreGamesList>& moreGamesList();  // the last list handed to the panel
+    static const std::optional<MoreGamesList>& moreGamesList();        // the last list handed to the panel
     static const std::optional<InterstitialData>& interstitialData();  // the data the interstitial holds
-    static const std::optional<BannerList>& preparedBanners();  // the next banner showing's list
+    static const std::optional<BannerList>& preparedBanners();         // the next banner showing's list
     static const std::optional<BannerList>& shownBanners();
     static const std::string& bannerBackground(bool horizontal);  // image_h or image_v
 

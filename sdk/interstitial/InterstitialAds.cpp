@@ -53,7 +53,8 @@ InterstitialAds::InterstitialAds(std::string key, SendClick sendClick)
     }
     pics_ = std::make_shared<PicLoader>();
     // 2.
-    screenRatio_ = game::screenRatio(rt::Capabilities::screenResolutionX(), rt::Capabilities::screenResolutionY());
+    screenRatio_ =
+        game::screenRatio(rt::Capabilities::screenResolutionX(), rt::Capabilities::screenResolutionY());
     // 3. The clip: the creative's holder, the frame, the close button's holder, then the extras.
     mc_ = holder("interstitialAds", true);
     creativeHolder_ = holder("creative", true);
@@ -263,7 +264,8 @@ void InterstitialAds::enterStep() {
     if (!stage) return;
     // 2. The stage as it is, drawn once into the one snapshot picture.
     if (!snapshot_) {
-        snapshot_ = rt::make<rt::Bitmap>(std::make_shared<rt::BitmapData>(SNAPSHOT_WIDTH, SNAPSHOT_HEIGHT, false));
+        snapshot_ =
+            rt::make<rt::Bitmap>(std::make_shared<rt::BitmapData>(SNAPSHOT_WIDTH, SNAPSHOT_HEIGHT, false));
         snapshot_->setName("intrsSnapshot");
     }
     snapshot_->bitmapData()->fillRect({0, 0, double(SNAPSHOT_WIDTH), double(SNAPSHOT_HEIGHT)}, 0xFFFFFFFF);
@@ -273,8 +275,10 @@ void InterstitialAds::enterStep() {
     hiddenBefore_.clear();
     for (int i = stage->numChildren(); i-- > 0;) {
         auto c = stage->getChildAt(i);
-        if (!c->visible()) hiddenBefore_.push_back(c);
-        else c->setVisible(false);
+        if (!c->visible())
+            hiddenBefore_.push_back(c);
+        else
+            c->setVisible(false);
     }
     // 4, 5.
     stage->addChild(snapshot_);
@@ -395,7 +399,8 @@ void InterstitialAds::hide() {
     }
     hiddenBefore_.clear();
     for (const rt::Ref<rt::DisplayObject>& o :
-         {rt::Ref<rt::DisplayObject>(snapshot_), rt::Ref<rt::DisplayObject>(bg_), rt::Ref<rt::DisplayObject>(mc_)})
+         {rt::Ref<rt::DisplayObject>(snapshot_), rt::Ref<rt::DisplayObject>(bg_),
+          rt::Ref<rt::DisplayObject>(mc_)})
         if (o && o->parent()) o->parent()->removeChild(o.get());
     if (animating_) {
         animating_ = false;

@@ -10,9 +10,9 @@ namespace game {
 
 namespace {
 
-constexpr int kInset = 2;          // the creative lies this far inside the frame
+constexpr int kInset = 2;  // the creative lies this far inside the frame
 constexpr int kRatioThreshold = 123;
-constexpr size_t kMaxText = 200;   // characters of an extra text
+constexpr size_t kMaxText = 200;  // characters of an extra text
 constexpr size_t kMaxFilters = 4;
 
 // A number of the data, or the fallback when it is absent or no finite number.
@@ -219,10 +219,14 @@ InterstitialLayout layoutInterstitial(const rt::Value& data, int screen) {
     std::string xa = text(t.get("x_align")), ya = text(t.get("y_align"));
     double x = clamped(t.get("x_offset"), 0, -DEFAULT_MC_WIDTH, DEFAULT_MC_WIDTH) + kInset;
     double y = clamped(t.get("y_offset"), 0, -DEFAULT_MC_HEIGHT, DEFAULT_MC_HEIGHT) + kInset;
-    if (xa == "center") x += DEFAULT_MC_WIDTH * (1 - fw / 100) / 2;
-    else if (xa == "right") x += DEFAULT_MC_WIDTH * (1 - fw / 100);
-    if (ya == "center") y += DEFAULT_MC_HEIGHT * (1 - fh / 100) / 2;
-    else if (ya == "bottom") y += DEFAULT_MC_HEIGHT * (1 - fh / 100);
+    if (xa == "center")
+        x += DEFAULT_MC_WIDTH * (1 - fw / 100) / 2;
+    else if (xa == "right")
+        x += DEFAULT_MC_WIDTH * (1 - fw / 100);
+    if (ya == "center")
+        y += DEFAULT_MC_HEIGHT * (1 - fh / 100) / 2;
+    else if (ya == "bottom")
+        y += DEFAULT_MC_HEIGHT * (1 - fh / 100);
     l.creative.x = x;
     l.creative.y = y;
 

@@ -24,8 +24,8 @@ struct IntrsPlace {
 };
 
 struct IntrsElement {
-    bool picture = true;  // "bmp"; otherwise "txt"
-    std::string bmd;      // the picture's name or address
+    bool picture = true;           // "bmp"; otherwise "txt"
+    std::string bmd;               // the picture's name or address
     double width = 0, height = 0;  // -1 keeps the picture's own dimension
     double x = 0, y = 0;           // in the interstitial's space, the frame's corner and xi/yi added
     double alpha = 1, scaleX = 1, scaleY = 1;
@@ -39,14 +39,14 @@ struct InterstitialLayout {
     bool ok = false;
     std::string why;  // when not ok
     int defaultRatio = 150;
-    int W = 0, H = 0;           // the frame's size
-    IntrsPlace creative;        // drawn at (W - 4) x (H - 4)
-    IntrsPlace frame;           // drawn at W x H
-    std::string close;          // the close picture, centred on closeX, closeY
+    int W = 0, H = 0;     // the frame's size
+    IntrsPlace creative;  // drawn at (W - 4) x (H - 4)
+    IntrsPlace frame;     // drawn at W x H
+    std::string close;    // the close picture, centred on closeX, closeY
     double closeX = 0, closeY = 0;
-    double closeScale = 0;      // 0 keeps the picture's scale
+    double closeScale = 0;  // 0 keeps the picture's scale
     uint32_t bgColor = 0;
-    double bgAlpha = 0;         // the backdrop's target opacity, 0..1
+    double bgAlpha = 0;  // the backdrop's target opacity, 0..1
     std::vector<IntrsElement> elements;
 };
 

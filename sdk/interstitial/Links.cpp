@@ -37,7 +37,8 @@ std::string originOf(const std::string& url) {
     if (scheme != "http" && scheme != "https") return {};
     size_t end = url.find_first_of("/?#", sep + 3);
     std::string authority = url.substr(sep + 3, end == std::string::npos ? std::string::npos : end - sep - 3);
-    if (authority.empty() || authority.find('@') != std::string::npos || authority.find('\\') != std::string::npos)
+    if (authority.empty() || authority.find('@') != std::string::npos ||
+        authority.find('\\') != std::string::npos)
         return {};
     return scheme + "://" + lower(authority);
 }

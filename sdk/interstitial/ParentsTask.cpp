@@ -35,7 +35,8 @@ ParentsTask::ParentsTask(std::function<void(bool solved)> done) : done_(std::mov
 void ParentsTask::newTask() {
     int l = 1 + randomBelow(9), r = 1 + randomBelow(9);
     result_ = l * r;
-    rt::need<rt::TextField>(panel_, "txt_task")->setText(std::to_string(l) + " x " + std::to_string(r) + " = ?");
+    rt::need<rt::TextField>(panel_, "txt_task")
+        ->setText(std::to_string(l) + " x " + std::to_string(r) + " = ?");
     int numbers[kButtons];
     for (int& n : numbers) n = randomBelow(100);
     numbers[randomBelow(kButtons)] = result_;
@@ -81,9 +82,12 @@ void ParentsTask::finish(bool solved) {
 }
 
 bool ParentsTask::getProperty(const std::string& prop, rt::Value& out) const {
-    if (prop == "state") out = state_;
-    else if (prop == "result") out = result_;
-    else return Sprite::getProperty(prop, out);
+    if (prop == "state")
+        out = state_;
+    else if (prop == "result")
+        out = result_;
+    else
+        return Sprite::getProperty(prop, out);
     return true;
 }
 

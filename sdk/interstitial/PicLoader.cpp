@@ -31,7 +31,8 @@ uint64_t fnv(const std::string& s, uint64_t h) {
 }
 
 bool plainName(const std::string& name) {
-    if (name.empty() || name.size() > 200 || name.find("..") != std::string::npos || name[0] == '/') return false;
+    if (name.empty() || name.size() > 200 || name.find("..") != std::string::npos || name[0] == '/')
+        return false;
     return std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == '/';
     });
@@ -65,7 +66,8 @@ void PicLoader::addBuiltIn(const std::string& name, const std::string& symbol) {
 
 std::string PicLoader::fileName(const std::string& address) {
     char out[33];
-    std::snprintf(out, sizeof out, "%016llx%016llx", (unsigned long long)fnv(address, 14695981039346656037ull),
+    std::snprintf(out, sizeof out, "%016llx%016llx",
+                  (unsigned long long)fnv(address, 14695981039346656037ull),
                   (unsigned long long)fnv(address, 0x84222325cbf29ce4ull));
     return out;
 }
@@ -87,8 +89,8 @@ rt::Ref<rt::File> PicLoader::fileOf(const std::string& name) const {
     return rt::File::applicationStorageDirectory()->resolvePath(IMAGES + "/" + fileName(cacheKey(name)));
 }
 
-void PicLoader::replaceBmd(const rt::Ref<rt::Bitmap>& picture, double width, double height, const std::string& name,
-                           Placed placed) {
+void PicLoader::replaceBmd(const rt::Ref<rt::Bitmap>& picture, double width, double height,
+                           const std::string& name, Placed placed) {
     if (!picture || name.empty()) return;
     cancel(picture.get());
     auto& list = waiting_[name];
@@ -159,7 +161,8 @@ void PicLoader::tick() {
         }
         if (--e.wait > 0) continue;
         if (++e.tries > LOADER_MAX_TRY) {
-            log("picture not loaded after " + std::to_string(LOADER_MAX_TRY) + " tries: " + e.name.substr(0, 120));
+            log("picture not loaded after " + std::to_string(LOADER_MAX_TRY) +
+                " tries: " + e.name.substr(0, 120));
             downloads_.erase(e.name);
             queue_.erase(queue_.begin() + std::ptrdiff_t(i));
             continue;
@@ -185,8 +188,8 @@ void PicLoader::download(const std::string& name) {
                 if (e.name == name) e.loaded = true;
             if (!pic) return;
             if (pic->width() > MAX_SIDE || pic->height() > MAX_SIDE) {
-                log("picture refused: " + std::to_string(pic->width()) + " x " + std::to_string(pic->height()) +
-                    " is over " + std::to_string(MAX_SIDE) + " a side");
+                log("picture refused: " + std::to_string(pic->width()) + " x " +
+                    std::to_string(pic->height()) + " is over " + std::to_string(MAX_SIDE) + " a side");
                 return;
             }
             store(name, raw->contentLoaderInfo()->bytes());

@@ -2,10 +2,10 @@
 // The house interstitial's pictures by name: the five built-in ones (drawn from the library's
 // DsIntrs* symbols), every picture fetched or read in this run (kept in memory), and a copy on disk
 // of each downloaded picture, its bytes stored as they came (PNG keeps its transparency), named by
-// a hash of its address (after the publisher's origin) under the application storage and pruned to a bounded size. A picture
-// missing everywhere is fetched from the publisher's own origin only, tried 1, 61, 181, 361 and 601
-// frames after it was asked for; pictures over 2048 pixels a side are refused.
-// Make it with std::make_shared; its tick runs while it lives.
+// a hash of its address (after the publisher's origin) under the application storage and pruned to a bounded
+// size. A picture missing everywhere is fetched from the publisher's own origin only, tried 1, 61, 181, 361
+// and 601 frames after it was asked for; pictures over 2048 pixels a side are refused. Make it with
+// std::make_shared; its tick runs while it lives.
 //   pics->replaceBmd(bitmap, 300, -1, "frame_default_177");
 #include <functional>
 #include <map>

@@ -123,9 +123,11 @@ TEST_F(InterstitialTest, ItFadesInSlidesUpAndGivesTheStageBackAsItWas) {
     auto hiddenBefore = rt::make<rt::Sprite>();
     hiddenBefore->setVisible(false);
     runtime->stage().addChild(hiddenBefore);
-    startWith(interstitials(R"("bg_alpha": 100, "pic_frame": "default", "pic_btn_close": "default")", "ads_default"));
+    startWith(interstitials(R"("bg_alpha": 100, "pic_frame": "default", "pic_btn_close": "default")",
+                            "ads_default"));
     OrbTally::showInterstitialAds(root.get());
-    OrbTally::showInterstitialAds(root.get());  // a second request while one is pending starts no second delay
+    OrbTally::showInterstitialAds(
+        root.get());  // a second request while one is pending starts no second delay
     EXPECT_EQ(events, (std::vector<std::string>{"interstitialDisplayed", "interstitialDisplayed"}));
     frames(2);
     EXPECT_FALSE(ads().onStage());  // the 100 ms delay
@@ -160,7 +162,8 @@ TEST_F(InterstitialTest, ItFadesInSlidesUpAndGivesTheStageBackAsItWas) {
 }
 
 TEST_F(InterstitialTest, AFaintBackdropIsNeverFadedIn) {
-    startWith(interstitials(R"("bg_alpha": 10, "pic_frame": "default", "pic_btn_close": "default")", "ads_default"));
+    startWith(interstitials(R"("bg_alpha": 10, "pic_frame": "default", "pic_btn_close": "default")",
+                            "ads_default"));
     OrbTally::showInterstitialAds(root.get(), 0);
     frames(1);
     EXPECT_NEAR(ads().clip()->y(), 1666.7, 0.1);  // the slide starts on the first frame
@@ -168,7 +171,8 @@ TEST_F(InterstitialTest, AFaintBackdropIsNeverFadedIn) {
 }
 
 TEST_F(InterstitialTest, AStorePageOpensOnlyAfterTheGrownUpsTaskIsSolved) {
-    startWith(interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default"));
+    startWith(interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")",
+                            "ads_default"));
     OrbTally::showInterstitialAds(root.get(), 0);
     frames(20);
     auto creative = rt::need(ads().clip(), "creative");
@@ -200,11 +204,15 @@ TEST_F(InterstitialTest, AStorePageOpensOnlyAfterTheGrownUpsTaskIsSolved) {
 }
 
 TEST_F(InterstitialTest, AStoreLinkOfAnotherKindIsNeverOffered) {
-    std::string inter = interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default");
-    for (const char* bad : {"http://play.google.com/x", "https://evil.example/x", "https://play.google.com@evil.example/",
-                            "javascript:alert(1)"}) {
+    std::string inter =
+        interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default");
+    for (const char* bad : {"http://play.google.com/x", "https://evil.example/x",
+                            "https://play.google.com@evil.example/", "javascript:alert(1)"}) {
         std::string d = inter;
-        d.replace(d.find("https://play.google.com/store"), std::string("https://play.google.com/store/apps/details?id=air.com.vorelune.mermaidlagoon").size(), bad);
+        d.replace(d.find("https://play.google.com/store"),
+                  std::string("https://play.google.com/store/apps/details?id=air.com.vorelune.mermaidlagoon")
+                      .size(),
+                  bad);
         rerun();
         startWith(d);
         OrbTally::showInterstitialAds(root.get(), 0);
@@ -216,7 +224,8 @@ TEST_F(InterstitialTest, AStoreLinkOfAnotherKindIsNeverOffered) {
 }
 
 TEST_F(InterstitialTest, BackClosesTheTaskThenTheInterstitialAndTheGameNeverSeesIt) {
-    startWith(interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default"));
+    startWith(interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")",
+                            "ads_default"));
     int gameSaw = 0;
     runtime->stage().on(rt::KeyboardEvent::KEY_DOWN, "game", [&](rt::Event&) { ++gameSaw; });
     OrbTally::showInterstitialAds(root.get(), 0);
@@ -234,7 +243,8 @@ TEST_F(InterstitialTest, BackClosesTheTaskThenTheInterstitialAndTheGameNeverSees
 }
 
 TEST_F(InterstitialTest, DataThatCannotBeShownAreRefusedAndNothingComesUp) {
-    startWith(R"({"games": [{"campaign_id": 1, "game_id": 2, "creative_set": []}], "frame_template": {"fill_width": 80}})");
+    startWith(
+        R"({"games": [{"campaign_id": 1, "game_id": 2, "creative_set": []}], "frame_template": {"fill_width": 80}})");
     OrbTally::showInterstitialAds(root.get(), 0);
     frames(5);
     EXPECT_FALSE(ads().onStage());
@@ -250,13 +260,14 @@ TEST_F(InterstitialTest, DownloadedPicturesAreKeptAsTheyCameAndReadBackAfterARes
     serve("/images/uploads/frame_177.png", png);
     serve("/images/uploads/creative.png", framePng(60, 45));
     std::string frameUrl = server.base() + "images/uploads/frame_177.png";
-    std::string inter = interstitials(R"("bg_alpha": 50, "pic_frame": [")" + frameUrl +
-                                          R"("], "pic_btn_close": "default")",
-                                      "creative.png");
+    std::string inter =
+        interstitials(R"("bg_alpha": 50, "pic_frame": [")" + frameUrl + R"("], "pic_btn_close": "default")",
+                      "creative.png");
     startWith(inter);
     settle([&] { return ads().PIC().inMemory(frameUrl) && ads().PIC().inMemory("creative.png"); });
     EXPECT_EQ(hits("/images/uploads/frame_177.png"), 1u);
-    fs::path file = data / "app-storage" / PicLoader::IMAGES / PicLoader::fileName(PicLoader::cacheKey(frameUrl));
+    fs::path file =
+        data / "app-storage" / PicLoader::IMAGES / PicLoader::fileName(PicLoader::cacheKey(frameUrl));
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(testsupport::slurp(file), png);
     EXPECT_EQ(PicLoader::cacheKey(frameUrl), "/images/uploads/frame_177.png");
@@ -271,11 +282,12 @@ TEST_F(InterstitialTest, DownloadedPicturesAreKeptAsTheyCameAndReadBackAfterARes
     auto frame = rt::need<rt::Bitmap>(rt::need(ads().clip(), "frame"), "picture");
     ASSERT_TRUE(frame->bitmapData());
     EXPECT_EQ(frame->bitmapData()->getPixel32(20, 20) >> 24, 0u);  // still see-through
-    EXPECT_EQ(frame->width(), 1024);  // drawn at the frame's size
+    EXPECT_EQ(frame->width(), 1024);                               // drawn at the frame's size
 }
 
 TEST_F(InterstitialTest, AMissingPictureIsTriedFiveTimesWithGrowingWaits) {
-    std::string inter = interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "gone.png");
+    std::string inter =
+        interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "gone.png");
     startWith(inter);
     std::vector<int> tries;
     std::string get = "@http GET " + server.base() + "images/uploads/gone.png";
@@ -315,7 +327,8 @@ TEST_F(InterstitialTest, HugeNonPicturesAndForeignPicturesAreRefused) {
     // Nothing but hashed names in the cache's folder, all inside it.
     fs::path folder = data / "app-storage" / PicLoader::IMAGES;
     if (fs::exists(folder)) {
-        for (const auto& f : fs::directory_iterator(folder)) EXPECT_EQ(f.path().filename().string().size(), 32u);
+        for (const auto& f : fs::directory_iterator(folder))
+            EXPECT_EQ(f.path().filename().string().size(), 32u);
     }
     // The interstitial still shows and closes.
     OrbTally::showInterstitialAds(root.get(), 0);
@@ -328,16 +341,20 @@ TEST_F(InterstitialTest, TheCacheFolderIsPrunedToItsBound) {
     for (int i = 0; i < 60; ++i) {
         std::string path = "/images/uploads/p" + std::to_string(i) + ".png";
         serve(path, framePng(8, 8));
-        extras += std::string(i ? "," : "") + R"({"type": "bmp", "bmd": "p)" + std::to_string(i) + R"(.png"})";
+        extras +=
+            std::string(i ? "," : "") + R"({"type": "bmp", "bmd": "p)" + std::to_string(i) + R"(.png"})";
     }
     // Three answers of 20 pictures each, one after another.
     for (int round = 0; round < 3; ++round) {
         std::string part;
         for (int i = round * 20; i < round * 20 + 20; ++i)
-            part += std::string(i % 20 ? "," : "") + R"({"type": "bmp", "bmd": "p)" + std::to_string(i) + R"(.png"})";
-        std::string inter = interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default",
-            "additional_elements": [)" + part + "]",
-                                          "ads_default");
+            part += std::string(i % 20 ? "," : "") + R"({"type": "bmp", "bmd": "p)" + std::to_string(i) +
+                    R"(.png"})";
+        std::string inter =
+            interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default",
+            "additional_elements": [)" +
+                              part + "]",
+                          "ads_default");
         if (round == 0) {
             startWith(inter);
         } else {
@@ -352,7 +369,8 @@ TEST_F(InterstitialTest, TheCacheFolderIsPrunedToItsBound) {
 }
 
 TEST_F(InterstitialTest, TheLastAcceptedDataShowAfterARestartWithTheStorageRight) {
-    std::string inter = interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default");
+    std::string inter =
+        interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default");
     startWith(inter, Player::ChildOutsideEu);  // outside the EU the storage right holds
     rerun();
     server.answer("getAuth/index", Reply{503, "busy"});

@@ -9,7 +9,8 @@ using game::layoutInterstitial;
 
 namespace {
 
-rt::Value data(const std::string& templateJson, const std::string& creatives = R"([{"ratio": 133, "creative_url": "c133.png"}])") {
+rt::Value data(const std::string& templateJson,
+               const std::string& creatives = R"([{"ratio": 133, "creative_url": "c133.png"}])") {
     return rt::Value::fromJson(R"({"games": [{"campaign_id": 1, "game_id": 2, "interstitial_creative_id": 3,
         "market_url": "https://play.google.com/x", "creative_set": )" +
                                creatives + R"(}], "frame_template": )" + templateJson + "}");
@@ -34,8 +35,8 @@ TEST(InterstitialLayout, TheNearestRatioWinsAndATieTakesTheLaterEntry) {
         int screen, index;
     } rows[] = {
         {{100, 133, 166}, 133, 1},
-        {{120, 146}, 133, 1},   // 13 away each
-        {{2000, 3000}, 133, 0}, // all 1000 or more away: the first
+        {{120, 146}, 133, 1},    // 13 away each
+        {{2000, 3000}, 133, 0},  // all 1000 or more away: the first
         {{}, 133, -1},
     };
     for (const auto& r : rows) EXPECT_EQ(game::nearestRatio(r.ratios, r.screen), r.index);
@@ -49,12 +50,15 @@ TEST(InterstitialLayout, PicturesFollowTheScreenRatio) {
         int screen;
         std::string frameList, creatives, frame, close, creative;
     } rows[] = {
-        {133, R"("default")", R"([{"ratio": 133, "creative_url": "a"}])", "frame_default_177", "close_default_177", "a"},
-        {120, R"("default")", R"([{"ratio": 133, "creative_url": "a"}])", "frame_default_150", "close_default_150", "a"},
+        {133, R"("default")", R"([{"ratio": 133, "creative_url": "a"}])", "frame_default_177",
+         "close_default_177", "a"},
+        {120, R"("default")", R"([{"ratio": 133, "creative_url": "a"}])", "frame_default_150",
+         "close_default_150", "a"},
         {133, R"(["f_150.png", "f_177.png"])",
          R"([{"ratio": 100, "creative_url": "c100"}, {"ratio": 133, "creative_url": "c133"}, {"ratio": 166, "creative_url": "c166"}])",
          "f_150.png", "close_default_177", "c133"},
-        {133, R"("default")", R"([{"ratio": 120, "creative_url": "c120"}, {"ratio": 146, "creative_url": "c146"}])",
+        {133, R"("default")",
+         R"([{"ratio": 120, "creative_url": "c120"}, {"ratio": 146, "creative_url": "c146"}])",
          "frame_default_177", "close_default_177", "c146"},
     };
     for (const auto& r : rows) {
@@ -74,12 +78,16 @@ TEST(InterstitialLayout, TheFrameIsPlacedByFillAlignmentAndOffset) {
         int W, H;
         double creativeX, creativeY;
     } rows[] = {
-        {R"("fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center")", 1024, 864, 130, 50},
-        {R"("fill_width": 50, "fill_height": 50, "x_align": "right", "y_align": "bottom")", 640, 480, 642, 482},
-        {R"("fill_width": 50, "fill_height": 50, "x_align": "middle", "x_offset": 10, "y_offset": -5)", 640, 480, 12, -3},
+        {R"("fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center")", 1024, 864, 130,
+         50},
+        {R"("fill_width": 50, "fill_height": 50, "x_align": "right", "y_align": "bottom")", 640, 480, 642,
+         482},
+        {R"("fill_width": 50, "fill_height": 50, "x_align": "middle", "x_offset": 10, "y_offset": -5)", 640,
+         480, 12, -3},
     };
     for (const auto& r : rows) {
-        auto l = layoutInterstitial(data("{" + r.members + R"(, "pic_frame": "default", "pic_btn_close": "default"})"), 133);
+        auto l = layoutInterstitial(
+            data("{" + r.members + R"(, "pic_frame": "default", "pic_btn_close": "default"})"), 133);
         ASSERT_TRUE(l.ok) << l.why;
         EXPECT_EQ(l.W, r.W) << r.members;
         EXPECT_EQ(l.H, r.H) << r.members;
@@ -107,12 +115,14 @@ TEST(InterstitialLayout, IncompleteDataAreRefused) {
         R"({"games": [{"creative_set": [{"ratio": 133, "creative_url": "a"}]}], "frame_template": {"pic_frame": 7, "pic_btn_close": "default"}})",
         R"([1, 2])",
     };
-    for (const char* json : refused) EXPECT_FALSE(layoutInterstitial(rt::Value::fromJson(json), 133).ok) << json;
+    for (const char* json : refused)
+        EXPECT_FALSE(layoutInterstitial(rt::Value::fromJson(json), 133).ok) << json;
 }
 
 TEST(InterstitialLayout, HostileNumbersAreHeldToTheScreen) {
     auto l = layoutInterstitial(
-        data(R"({"fill_width": 5000, "fill_height": -3, "x_offset": 1e9, "pic_frame": "default", "pic_btn_close": "default",
+        data(
+            R"({"fill_width": 5000, "fill_height": -3, "x_offset": 1e9, "pic_frame": "default", "pic_btn_close": "default",
                  "btn_close_x": 500, "btn_close_y": -200, "btn_close_scale": 100000, "bg_alpha": 900})"),
         133);
     ASSERT_TRUE(l.ok);
@@ -126,20 +136,24 @@ TEST(InterstitialLayout, HostileNumbersAreHeldToTheScreen) {
 
 TEST(InterstitialLayout, ExtraElementsTakeOnlyTheirPlaceSizeLookAndPlainText) {
     std::string many;
-    for (int i = 0; i < 25; ++i) many += std::string(i ? "," : "") + R"({"type": "bmp", "bmd": "ads_default", "width": -1})";
-    auto l = layoutInterstitial(data(R"({"fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center",
-        "pic_frame": "default", "pic_btn_close": "default", "additional_elements": [)" + many + "]}"),
-                                133);
+    for (int i = 0; i < 25; ++i)
+        many += std::string(i ? "," : "") + R"({"type": "bmp", "bmd": "ads_default", "width": -1})";
+    auto l = layoutInterstitial(
+        data(R"({"fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center",
+        "pic_frame": "default", "pic_btn_close": "default", "additional_elements": [)" +
+             many + "]}"),
+        133);
     EXPECT_EQ(l.elements.size(), game::MAX_ELEMENTS);
 
-    l = layoutInterstitial(data(R"({"fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center",
+    l = layoutInterstitial(
+        data(R"({"fill_width": 80, "fill_height": 90, "x_align": "center", "y_align": "center",
         "pic_frame": "default", "pic_btn_close": "default", "additional_elements": [
           {"type": "txt", "text": "Hi", "htmlText": "<a href='event:x'>tap</a>", "mask": "frame", "size": 5000,
            "xi": 50, "yi": 10, "x": 4, "alpha": 3,
            "filtersArr": [{"type": "glow", "blurX": 1000, "strength": 99, "quality": 50}, {"type": "bevel"}, {"type": "shadow"}]},
           {"type": "swf", "bmd": "x"},
           {"type": "bmp", "bmd": "ads_default", "width": 99999, "height": -1}]})"),
-                              133);
+        133);
     ASSERT_EQ(l.elements.size(), 2u);
     const auto& t = l.elements[0];
     EXPECT_FALSE(t.picture);
