@@ -68,6 +68,21 @@ uint32_t colour(const rt::Value& v, uint32_t fallback) {
     return uint32_t(int64_t(d) & 0xFFFFFF);
 }
 
+// The members a glow and a shadow share, from the filter's entry or its defaults; blurs up to
+// 32, strength up to 8, quality up to 3, so no entry can make a filter that costs a frame.
+template <class F>
+std::shared_ptr<F> bounded(const rt::Value& f, uint32_t color, double blur, double strength) {
+    auto out = std::make_shared<F>();
+    out->color = colour(f.get("color"), color);
+    out->alpha = clamped(f.get("alpha"), 1, 0, 1);
+    out->blurX = clamped(f.get("blurX"), blur, 0, 32);
+    out->blurY = clamped(f.get("blurY"), blur, 0, 32);
+    out->strength = clamped(f.get("strength"), strength, 0, 8);
+    out->quality = int(clamped(f.get("quality"), 1, 1, 3));
+    out->inner = flag(f.get("inner"));
+    return out;
+}
+
 rt::FilterList filtersOf(const rt::Value& list) {
     rt::FilterList out;
     if (!list.isArray()) return out;
@@ -76,27 +91,13 @@ rt::FilterList filtersOf(const rt::Value& list) {
         if (!f.isObject()) continue;
         std::string type = text(f.get("type"));
         if (type == "glow") {
-            auto g = std::make_shared<rt::GlowFilter>();
-            g->color = colour(f.get("color"), 0xFF0000);
-            g->alpha = clamped(f.get("alpha"), 1, 0, 1);
-            g->blurX = clamped(f.get("blurX"), 6, 0, 32);
-            g->blurY = clamped(f.get("blurY"), 6, 0, 32);
-            g->strength = clamped(f.get("strength"), 2, 0, 8);
-            g->quality = int(clamped(f.get("quality"), 1, 1, 3));
-            g->inner = flag(f.get("inner"));
+            auto g = bounded<rt::GlowFilter>(f, 0xFF0000, 6, 2);
             g->knockout = flag(f.get("knockout"));
             out.push_back(g);
         } else if (type == "shadow") {
-            auto s = std::make_shared<rt::DropShadowFilter>();
+            auto s = bounded<rt::DropShadowFilter>(f, 0, 4, 1);
             s->distance = clamped(f.get("distance"), 4, -64, 64);
             s->angle = clamped(f.get("angle"), 45, -360, 360);
-            s->color = colour(f.get("color"), 0);
-            s->alpha = clamped(f.get("alpha"), 1, 0, 1);
-            s->blurX = clamped(f.get("blurX"), 4, 0, 32);
-            s->blurY = clamped(f.get("blurY"), 4, 0, 32);
-            s->strength = clamped(f.get("strength"), 1, 0, 8);
-            s->quality = int(clamped(f.get("quality"), 1, 1, 3));
-            s->inner = flag(f.get("inner"));
             out.push_back(s);
         }
     }
