@@ -171,12 +171,15 @@ void InterstitialAds::applyTemplate() {
     log("layout for ratio " + std::to_string(screenRatio_) + ": creative " + l.creative.name.substr(0, 160) +
         ", frame " + l.frame.name.substr(0, 160) + ", close " + l.close.substr(0, 160));
 
+    // Pictures of earlier data go: the new creative's store link must not sit under the old one.
     creativeHolder_->setX(l.creative.x);
     creativeHolder_->setY(l.creative.y);
+    creative_->setBitmapData(nullptr);
     pics.replaceBmd(creative_, l.W - 4, l.H - 4, l.creative.name);
 
     frameHolder_->setX(l.frame.x);
     frameHolder_->setY(l.frame.y);
+    frame_->setBitmapData(nullptr);
     pics.replaceBmd(frame_, l.W, l.H, l.frame.name);
 
     // The built-in close button stands in until the named one arrives, so there is always one.
@@ -240,8 +243,11 @@ void InterstitialAds::show(rt::DisplayObject* clip, int delayMs) {
     rt::Stage* stage = clip ? clip->stage() : nullptr;
     if (!stage && OrbTally::STAGE()) stage = OrbTally::STAGE()->stage();
     stage_ = stage ? stage->self<rt::Stage>() : nullptr;
-    if (!data_ || !layout_.ok) return;
+    if (!data_) return;
     if (onStage()) return;  // already up: the caller's screen lies under it
+    // Data kept from an impression answer while it was not up show from this showing on.
+    if (!templateApplied_ && !pending_) applyTemplate();
+    if (!layout_.ok) return;
     if (!pending_) {
         pending_ = true;
         delayId_ = rt::Runtime::current().clock().setTimeout(

@@ -394,3 +394,17 @@ TEST_F(InterstitialTest, TheLastAcceptedDataShowAfterARestartWithTheStorageRight
         EXPECT_FALSE(ads().DATA()) << text;
     }
 }
+
+TEST_F(InterstitialTest, AnImpressionAnswersDataWaitForTheNextShowing) {
+    startWith(interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "ads_default"));
+    OrbTally::showInterstitialAds(root.get(), 0);
+    frames(3);
+    auto next = game::parseImpressionAnswer(
+        R"({"result": "ok", "interstitials": )" +
+        interstitials(R"("bg_alpha": 50, "pic_frame": "default", "pic_btn_close": "default")", "frame_default_150") +
+        "}");
+    ads().newGamesListFromServer(next.value->interstitials, false);
+    EXPECT_EQ(ads().layout().creative.name, "ads_default");  // the one up stays as it is
+    ads().hide();
+    EXPECT_EQ(ads().layout().creative.name, "frame_default_150");
+}
