@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/Navigate.h"
 #include "runtime/platform/Device.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
@@ -15,6 +16,8 @@
 #include "sdk/OrbTallyState.h"
 #include "sdk/Privacy.h"
 #include "sdk/extension/Orbtally.h"
+#include "sdk/interstitial/InterstitialAds.h"
+#include "sdk/interstitial/Links.h"
 
 namespace game {
 
@@ -69,7 +72,7 @@ void OrbTallyState::onKey(rt::KeyboardEvent& e) {
     if (e.keyCode == rt::Keyboard::BACK) {
         // The system's Back would quit the game: the SDK always holds it off.
         e.preventDefault();
-        if (orbHideMoreGames()) e.stopImmediatePropagation();
+        if (orbHideMoreGames() || (interstitial && interstitial->back())) e.stopImmediatePropagation();
     } else if (e.keyCode == rt::Keyboard::MENU) {
         if (orbHideMoreGames()) e.stopImmediatePropagation();
     }
@@ -135,6 +138,8 @@ void OrbTally::initWithData(const std::string& key, int bannerVersionA, int bann
     }
     orbLog("\t\t+++INIT [v3.7]");
     s.inited = true;
+    rt::absorb(
+        [&] { s.interstitial = std::make_shared<InterstitialAds>(key, &OrbTally::interstitialSendClick); });
 
     s.moreGameListloadTimer = std::make_shared<rt::Timer>(LIST_REOPEN_MS);
     s.moreGameListloadTimer->on(rt::TimerEvent::TIMER, &s, &OrbTallyState::listTick);
@@ -218,17 +223,34 @@ void OrbTally::showMoreGamesApp(rt::DisplayObject*) {
     moreAppSendImpressions();
 }
 
-void OrbTally::showInterstitialAds(rt::DisplayObject*, int) {
+void OrbTally::showInterstitialAds(rt::DisplayObject* dsp, int delayMilSec) {
     auto& s = orbState();
-    if (!s.inited) return;
-    if (!s.interstitials) {
+    if (!s.inited || !s.interstitial) return;
+    auto ads = s.interstitial;
+    ads->show(dsp, delayMilSec);
+    if (!ads->DATA()) {
         orbLog("house interstitial: no data, nothing to show");
         return;
     }
     rt::Event displayed(INTERSTITIAL_DISPLAYED);
     DISPACHER().dispatchEvent(displayed);
-    if (s.interstitials->games.empty()) return;
-    interstitialSendImpressions(s.interstitials->games.front());
+    if (const InterstitialGame* game = ads->shownGame()) interstitialSendImpressions(*game);
+}
+
+void OrbTally::interstitialSendClick(const InterstitialGame& game) {
+    rt::Event clicked(INTERSTITIAL_CLICKED);
+    DISPACHER().dispatchEvent(clicked);
+    if (game.market_url.empty()) return;
+    // The interstitial asked the grown-up's task before; the address is checked again here.
+    if (isStoreLink(game.market_url))
+        rt::navigateToURL(rt::URLRequest(game.market_url), "_blank");
+    else
+        orbLog("interstitial click: the store link is refused");
+    interstitialClick(game);
+}
+
+InterstitialAds* OrbTally::interstitialAds() {
+    return orbState().interstitial.get();
 }
 
 void OrbTally::scanInstalledGames(const std::string& appIds, const std::string& appKeys) {
@@ -312,7 +334,8 @@ const std::optional<MoreGamesList>& OrbTally::moreGamesList() {
     return orbState().moreGames;
 }
 const std::optional<InterstitialData>& OrbTally::interstitialData() {
-    return orbState().interstitials;
+    auto& s = orbState();
+    return s.interstitial ? s.interstitial->DATA() : s.interstitials;
 }
 const std::optional<BannerList>& OrbTally::preparedBanners() {
     return orbState().bannerNext;

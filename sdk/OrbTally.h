@@ -16,6 +16,7 @@
 namespace game {
 
 class StorageInstalledGames;
+class InterstitialAds;
 
 struct OrbTally {
     static inline const std::string STORAGE_DIRECTORY = "vorelune";
@@ -49,7 +50,8 @@ struct OrbTally {
     static bool hide();
     // May ask for the more-games list; with entries to show, opens the panel and reports it.
     static void showMoreGamesApp(rt::DisplayObject* dsp);
-    // After the start, with house-interstitial data: "interstitialDisplayed" and its report.
+    // After the start: the house interstitial comes up after the delay; with its data,
+    // "interstitialDisplayed" at once and the impression report.
     static void showInterstitialAds(rt::DisplayObject* dsp, int delayMilSec = 100);
     // The installed-games scan, with two comma lists of the same order (package ids, game keys).
     static void scanInstalledGames(const std::string& appIds, const std::string& appKeys);
@@ -81,9 +83,9 @@ struct OrbTally {
     static const std::string& gameKey();  // the key kept by init()
 
     // --- what the panels show
-    static const std::optional<MoreGamesList>& moreGamesList();  // the last list handed to the panel
-    static const std::optional<InterstitialData>& interstitialData();
-    static const std::optional<BannerList>& preparedBanners();  // the next banner showing's list
+    static const std::optional<MoreGamesList>& moreGamesList();        // the last list handed to the panel
+    static const std::optional<InterstitialData>& interstitialData();  // the data the interstitial holds
+    static const std::optional<BannerList>& preparedBanners();         // the next banner showing's list
     static const std::optional<BannerList>& shownBanners();
     static const std::string& bannerBackground(bool horizontal);  // image_h or image_v
 
@@ -91,6 +93,9 @@ struct OrbTally {
     static void moreAppSendClick(const MoreGamesEntry& entry);
     static void moreAppSendImpressions();
     static void interstitialClick(const InterstitialGame& game);
+    // The house interstitial's click: "interstitialClicked", the store page, then the report.
+    static void interstitialSendClick(const InterstitialGame& game);
+    static InterstitialAds* interstitialAds();  // null before the start
     static void interstitialSendImpressions(const InterstitialGame& game);
     // Version 1: the first total entries of the shown banner list; version 2: one game.
     static void impressionBannerV1();

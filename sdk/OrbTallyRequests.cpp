@@ -11,6 +11,7 @@
 #include "sdk/Path.h"
 #include "sdk/Privacy.h"
 #include "sdk/extension/Orbtally.h"
+#include "sdk/interstitial/InterstitialAds.h"
 
 namespace game {
 
@@ -72,7 +73,10 @@ void orbHandleAuthAnswer(const std::string& body) {
     if (a.banners) s.bannerNext = a.banners;
     s.moreGameListloaded = 1;
     if (a.moreapps) s.moreGames = a.moreapps;
-    if (a.interstitials) s.interstitials = a.interstitials;
+    if (a.interstitials) {
+        s.interstitials = a.interstitials;
+        if (s.interstitial) s.interstitial->newGamesListFromServer(a.interstitials, true);
+    }
     size_t entries = a.moreapps ? a.moreapps->count() : 0;
     if (entries == 0) {
         s.moreGamesEnable = false;
@@ -243,8 +247,11 @@ void OrbTally::interstitialSendImpressions(const InterstitialGame& game) {
     orbSend("interstitialSendImpressions", rt::URLRequest(q.url()), [](const std::string& body) {
         auto answer = parseImpressionAnswer(body);
         // Kept for the next showing; the interstitial up now stays as it is.
-        if (answer.parsed && answer.value->result == "ok" && answer.value->interstitials)
-            orbState().interstitials = std::move(answer.value->interstitials);
+        if (answer.parsed && answer.value->result == "ok" && answer.value->interstitials) {
+            auto& s = orbState();
+            s.interstitials = std::move(answer.value->interstitials);
+            if (s.interstitial) s.interstitial->newGamesListFromServer(s.interstitials, false);
+        }
     });
 }
 

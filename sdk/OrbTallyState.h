@@ -16,6 +16,8 @@
 
 namespace game {
 
+class InterstitialAds;
+
 struct BannerBox {
     std::string type;
     double x = 0, y = 0, width = 0, height = 0;
@@ -49,6 +51,8 @@ struct OrbTallyState : rt::Object {
 
     std::optional<MoreGamesList> moreGames;
     std::optional<InterstitialData> interstitials;
+    // The house interstitial, made at the start; it keeps the data it accepted.
+    std::shared_ptr<InterstitialAds> interstitial;
     std::optional<BannerList> bannerNext, bannerShown;
     rt::WeakRef<rt::DisplayObject> bannerHost;
     std::string imageH, imageV;

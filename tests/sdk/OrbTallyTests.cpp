@@ -29,7 +29,8 @@ const std::string kAuthOk =
      "market_url": "https://play.google.com/x", "priority": 1, "featured": 1},
     {"campaign_id": "6", "id_game": "12", "title": "Two"}]},
   "interstitials": {"games": [{"campaign_id": 9, "game_id": 13, "interstitial_creative_id": 21,
-    "market_url": "https://play.google.com/y", "creative_set": []}], "frame_template": {"fill_width": 80}},
+    "market_url": "https://play.google.com/y", "creative_set": [{"ratio": 133, "creative_url": "ads_default"}]}],
+    "frame_template": {"fill_width": 80, "pic_frame": "default", "pic_btn_close": "default"}},
   "banner_version": 1, "banner_align": -1})";
 
 class OrbTallyTest : public sdktest::SdkTest {
@@ -433,7 +434,8 @@ TEST_F(OrbTallyTest, TheInterstitialImpressionShowsOnlyWithDataAndKeepsAnOkAnswe
     server.answer(
         "sendData/interstitialImpression",
         Reply{200, R"({"result": "ok", "interstitials": {"games": [{"campaign_id": 30, "game_id": 31,
-                              "interstitial_creative_id": "32&x=1"}]}})"});
+                              "interstitial_creative_id": "32&x=1", "creative_set": [{"ratio": 133, "creative_url": "ads_default"}]}],
+                              "frame_template": {"pic_frame": "default", "pic_btn_close": "default"}}})"});
     startSdk(Player::AdultOutsideEu);
     settle();
     OrbTally::showInterstitialAds(root.get());
