@@ -223,3 +223,50 @@ TEST(StudioShow, ReplayReachesTheLevelPageWithoutAMusicChannel) {
     EXPECT_TRUE(g.until(kLevelPage, 60));
     EXPECT_FALSE(root.reply_fun_var.get());
 }
+
+TEST(StudioShow, EachDressUpScreensSetUpClearsTheShowFlag) {
+    for (const char* screen : {"person", "horse"}) {
+        Game g(shelltest::noAdverts);
+        onScreen(g, screen);
+        auto& root = *g.root;
+        root.studio().showGame();
+        g.ticks(20);
+        ASSERT_EQ(root.currentFrameLabel(), "show") << screen;
+        ASSERT_EQ(root.dressUp().showFlag.get(), 1) << screen;
+        root.studio().backGame();
+        g.ticks(2);
+        ASSERT_EQ(root.currentFrameLabel(), screen);
+        EXPECT_EQ(root.dressUp().showFlag.get(), 0) << "after Back, on " << screen;
+    }
+}
+
+// The question dims the screen but lets presses through: another slot clicked while it shows
+// takes the save (an empty one at once), and Yes stores into the slot clicked last.
+TEST(StudioSlots, ClicksOnOtherSlotsReachThemWhileTheQuestionShows) {
+    Game g(shelltest::noAdverts);
+    onScreen(g, "person");
+    auto& root = *g.root;
+    for (int n : {1, 3}) root.dressUp().star[n] = true;
+    root.studio().showGame();
+    g.ticks(20);
+    ASSERT_EQ(root.currentFrameLabel(), "show");
+    root.studio().resetEvt1();
+    auto click = [&](const rt::Ref<rt::DisplayObject>& o) {
+        rt::Rectangle b = o->getBounds(&g.runtime->stage());
+        g.runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+        g.runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    auto question = root.placed("over_btn");
+    click(slot(g, 1));
+    ASSERT_TRUE(question->visible()) << "slot 1 is used: the question";
+    click(slot(g, 2));
+    EXPECT_TRUE(root.dressUp().star[2].get()) << "the empty slot is stored at once";
+    EXPECT_FALSE(root.dressUp().chnge_arr[2].get().isNullish());
+    EXPECT_TRUE(question->visible()) << "and the question stays up";
+    click(slot(g, 3));
+    EXPECT_EQ(root.dressUp().str2.get(), 3);
+    click(rt::child(question, "yes_btn"));
+    EXPECT_FALSE(question->visible());
+    EXPECT_FALSE(root.dressUp().chnge_arr[3].get().isNullish()) << "Yes stores into the slot clicked last";
+    EXPECT_TRUE(root.dressUp().chnge_arr[1].get().isNullish()) << "slot 1 is left as it was";
+}
