@@ -100,19 +100,34 @@ TEST(StudioStores, DamagedStoresStartWithTheirSoundPart) {
         {"fractional coins", "%2F@beauty-wallet.json", R"({"coins":2.5})", "beauty-wallet\" coins"},
         {"a list for a table", "%2F@GlimmerfoalWp.json", R"({"Glimmerfoal_1":[1,2]})", "not a price table"},
         {"a text price", "%2F@GlimmerfoalWp.json", R"({"Glimmerfoal_2":{"o_1_3":"x","o_2_4":50}})",
-         "Glimmerfoal_2.o_1_3: not a price"},
+         "Glimmerfoal_2: 1 entry is no price (o_1_3)"},
+        {"coins as a long text", "%2F@beauty-wallet.json", nullptr, "beauty-wallet\" coins: the text"},
+        {"coins as a list", "%2F@beauty-wallet.json", R"({"coins":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30]})",
+         "beauty-wallet\" coins: an array of 30 items"},
+        {"50,000 bad prices", "%2F@GlimmerfoalWp.json", nullptr, "Glimmerfoal_1: 50000 entries are no price"},
         {"short record and text flags", "log2.json",
          R"({"chnge_arr1":[9,1],"star1":"yes","game1_design1":"true","horse_arr2":[6,1,1,1,1,1,0]})",
          "chnge_arr1"},
         {"not JSON at all", "log2.json", "{\"star1\":tru", "could not be read"},
     };
+    auto manyBadPrices = [] {
+        std::string text = R"({"Glimmerfoal_1":{)";
+        for (int n = 0; n < 50000; ++n) text += "\"k" + std::to_string(n) + "\":\"x\",";
+        return text + R"("o_1_4":200}})";
+    };
     for (const auto& c : cases) {
         auto data = testsupport::freshDir("studio-bad");
-        testsupport::spit(storeFile(data, c.file), c.text);
+        std::string text = c.text ? c.text
+                           : std::string(c.what) == "coins as a long text"
+                               ? R"({"coins":")" + std::string(200000, '9') + R"("})"
+                               : manyBadPrices();
+        testsupport::spit(storeFile(data, c.file), text);
         Game g({}, {}, data.string());
         onScreen(g, "person");
         auto& root = *g.root;
         EXPECT_TRUE(g.traced(c.traced)) << c.what;
+        EXPECT_EQ(g.count(c.traced), 1u) << c.what << ": said once, in one line";
+        EXPECT_TRUE(root.myChannel.get()) << c.what << ": the run's set-up ran, the music plays";
         auto wallet = root.studio().walletSo.get()->data();
         if (wallet.has("coins")) {
             double coins = wallet.get("coins").toNumber();
@@ -188,6 +203,23 @@ TEST(StudioCoins, ShowAwardsSixCoinsForEveryWornPart) {
     }
     EXPECT_EQ(std::dynamic_pointer_cast<rt::MovieClip>(root.placed("awardZc_mc"))->currentFrame(), 1)
         << "the award made by Show leaves the popup closed";
+}
+
+// Earning past the wallet's cap holds the balance at it: a larger one would read as damage and be
+// thrown away whole at the next start.
+TEST(StudioCoins, EarningPastTheCapHoldsTheBalanceAtItAcrossARestart) {
+    auto data = testsupport::freshDir("studio-cap");
+    testsupport::spit(storeFile(data, "%2F@beauty-wallet.json"), R"({"coins":999999990})");
+    {
+        Game g(shelltest::noAdverts, {}, data.string());
+        onScreen(g, "horse");
+        g.root->studio().addIncome(42);
+        EXPECT_EQ(g.root->studio().walletSo.get()->data().get("coins").toNumber(), 1e9);
+    }
+    Game g(shelltest::noAdverts, {}, data.string());
+    onScreen(g, "horse");
+    EXPECT_EQ(g.count("beauty-wallet\" coins"), 0u);
+    EXPECT_EQ(g.root->studio().walletSo.get()->data().get("coins").toNumber(), 1e9);
 }
 
 TEST(StudioCoins, ThePopupShowsTheAwardAndNextLeadsToTheShowScreen) {
