@@ -148,6 +148,10 @@ TEST(AdvertConsent, RightsFollowTheZoneTheAgeAndThePublisherBits) {
         {"EU, of age, all bits", "EU", false, "1111111111", "1111111111", true, true, true, true},
         {"EU, of age, purpose 1 only", "EU", false, "1000000000", "0000000000", true, false, false, false},
         {"EU, of age, no storage", "EU", false, "0000000000", "0011001000", false, false, false, false},
+        // storage holds and one right at a time: each right reads its own purpose
+        {"EU, of age, purpose 3 alone", "EU", false, "1000000000", "0010000000", true, true, false, false},
+        {"EU, of age, purpose 4 alone", "EU", false, "1000000000", "0001000000", true, false, true, false},
+        {"EU, of age, purpose 7 alone", "EU", false, "1000000000", "0000001000", true, false, false, true},
     };
     for (const auto& c : cases) {
         consenttest::Consent t;

@@ -28,7 +28,7 @@ TEST(AdMobAsV3, InterstitialsAfterTheCoverUpToEightARun) {
     Device dev;
     auto ads = dev.adverts();
     dev.waitMs(2500);  // consent, initialisation, preloading
-    for (int shown = 1; shown <= AdMobAsV3::MAX_INTERSTITIALS; ++shown) {
+    for (int shown = 1; shown <= 8; ++shown) {
         ads->showInterstitialAd(true);
         ASSERT_TRUE(dev.r.stage().getChildByName("adLoadingMc")) << shown;
         dev.waitMs(3050);
@@ -39,8 +39,9 @@ TEST(AdMobAsV3, InterstitialsAfterTheCoverUpToEightARun) {
         EXPECT_EQ(dev.events.back(), AdMobAsV3::SCREEN_DISMISSED);
         EXPECT_FALSE(dev.r.stage().getChildByName("adLoadingMc"));
     }
-    ads->showInterstitialAd(false);
+    ads->showInterstitialAd(false);  // the ninth
     EXPECT_EQ(dev.events.back(), "FAILED_LOAD interstitial");
+    EXPECT_EQ(ads->interstitialsShown(), 8);
 }
 
 // A second request while one waits under its cover or shows joins it: one answer ends both
