@@ -640,3 +640,27 @@ TEST(MainScreens, EveryTopButtonCanBeHitWhereverTheSoundSwitchStands) {
         EXPECT_EQ(g.root->getChildIndex(g.root->placed("home").get()), g.root->numChildren() - 1);
     }
 }
+
+// Whatever store the device says it was installed from, the second start's review on the title
+// is followed by Play's interstitial, which ends on the level page.
+TEST(MainScreens, EveryRatingStoreLeavesTheTitleAWayOn) {
+    for (const char* store : {"com.apple", "com.android.vending", "", "com.example.other"}) {
+        auto dir = testsupport::freshDir("shell-rating-store");
+        auto onAndroid = [store](rt::platform::DeviceProfile& d) {
+            d.platform = "AND";
+            d.rating.store = store;
+        };
+        for (int start = 1; start <= 2; ++start) {
+            Game g(onAndroid, {}, dir.string());
+            toTitle(g);
+            g.ticks(60);
+            g.tap("play_btn");
+            EXPECT_TRUE(g.until(kLevelPage, 1500)) << store << ", start " << start;
+            EXPECT_TRUE(g.traced("[AdMob] interstitial 1 shown")) << store << ", start " << start;
+            if (start == 2) {
+                EXPECT_TRUE(g.traced("[RateBox] in-app review requested") || g.traced("[RateBox] rate dialog"))
+                    << store;
+            }
+        }
+    }
+}
