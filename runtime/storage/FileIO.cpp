@@ -49,12 +49,14 @@ bool running(long pid) {
 }
 
 // Once per folder and process: the leftovers of killed writers go before the first write.
+// The record is never destroyed: the store writer's thread may still write while the
+// process's statics are torn down.
 void tidyOnce(const fs::path& folder) {
-    static std::mutex m;
-    static std::set<std::string> tidied;
+    static auto* m = new std::mutex;
+    static auto* tidied = new std::set<std::string>;
     {
-        std::lock_guard lock(m);
-        if (!tidied.insert(folder.string()).second) return;
+        std::lock_guard lock(*m);
+        if (!tidied->insert(folder.string()).second) return;
     }
     removeStaleTemporaries(folder);
 }
