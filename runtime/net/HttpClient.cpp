@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Json.h"
@@ -18,6 +19,13 @@
 namespace rt {
 
 namespace {
+
+// curl's message says how long a failed connection took ("... after 3 ms: ..."): wall time,
+// left out so the same failure reads the same on every run.
+std::string withoutTiming(const std::string& message) {
+    static const std::regex timing(" after [0-9]+ ms");
+    return std::regex_replace(message, timing, "");
+}
 
 constexpr uint64_t kMaxSettingsBytes = 1u << 20;  // as the settings reader's limit
 
@@ -211,7 +219,7 @@ struct HttpClient::Impl {
             } else if (code == CURLE_OPERATION_TIMEDOUT) {
                 a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
             } else if (code != CURLE_OK) {
-                a.error = t.error[0] ? t.error : curl_easy_strerror(code);
+                a.error = t.error[0] ? withoutTiming(t.error) : curl_easy_strerror(code);
             }
             if (a.error.empty()) a.body = std::move(t.body);
         }
