@@ -1,5 +1,6 @@
 #include "activities/ChooserStep.h"
 
+#include "engine/steps/SOData.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "services/bus/API.h"
@@ -7,8 +8,6 @@
 #include "services/localization/LocalizationGAMETITLE.h"
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
-#include "services/store/SaveType.h"
-#include "services/store/ShareObjectManager.h"
 #include "services/utils/SceneUtils.h"
 
 namespace game {
@@ -79,9 +78,7 @@ void GameStep1::moreGame() {
 }
 
 NewGameStep1::NewGameStep1() {
-    auto& store = ShareObjectManager::getInstance();
-    if (!store.hasShareData(SaveType::SCROE)) store.setShareData(SaveType::SCROE, 0);
-    m_nowGold = store.getShareInt(SaveType::SCROE, 0);
+    m_nowGold = SOData::gold();
 }
 
 void NewGameStep1::play(const rt::Ref<rt::MovieClip>& main) {

@@ -347,15 +347,15 @@ void HorseCare::complete(const char* soundStop, bool hideBar) {
     kit.guideOut();
     stopHandlers();
     auto dum = kit.at("dum");
-    if (kit.holding()) {
-        kit.endDrag();
-        kit.flyHome(dum, [this] { item_fin_fun1(); });
-        return;
+    if (!kit.holding()) {
+        // Done after the tool was let go: it may still be flying home, or back on the tray and
+        // armed. It is disarmed at once, and its flight home ends in the done finish instead.
+        kit.disarm(toolName(tool_), "objtaken_fun");
+        kit.hide("hand_mc1");
+        kit.hide("hand_mc");
     }
-    // Done after the tool was let go: it may be flying home or back on the tray, armed. It
-    // goes done at once, and is never armed again.
-    if (dum) rt::Tween::killTweensOf(dum.get());
-    item_fin_fun1();
+    kit.endDrag();
+    kit.flyHome(dum, [this] { item_fin_fun1(); });
 }
 
 void HorseCare::item_fin_fun() {

@@ -90,7 +90,7 @@ void HorseCare::next_fun1() {
     for (int k = 1; k <= 4; ++k) kit.hide(toolName(k));
     kit.hide("water");
     kit.gotoPlay("mouth_ani", 2);
-    showHand("hand_mc2", 750.55, 231.4);
+    showHand("hand_mc2", 345, 190);  // over the mouth, which is on our horse's head
     kit.arm("mouth", "mouthclik_fun");
 }
 

@@ -370,14 +370,14 @@ void PrincessCare::complete(void (PrincessCare::*then)()) {
     kit.guideOut();
     stopHandlers();
     auto tum = kit.at("tum");
-    if (kit.holding()) {
-        kit.endDrag();
-        kit.flyHome(tum, [this, then] { (this->*then)(); });
-        return;
+    if (!kit.holding()) {
+        // The step ended after its tool was let go: the tool is disarmed at once, and its
+        // flight home (still under way, or made anew from the tray) ends in the done finish.
+        kit.disarm(toolName(tool_), "objclick_fun");
+        for (const char* hand : {"hand1", "hand2", "hand4"}) kit.hide(hand);
     }
-    // The step ended after its tool was let go: done at once, never armed again.
-    if (tum) rt::Tween::killTweensOf(tum.get());
-    (this->*then)();
+    kit.endDrag();
+    kit.flyHome(tum, [this, then] { (this->*then)(); });
 }
 
 void PrincessCare::obj_fin_fun1() {

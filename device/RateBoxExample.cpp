@@ -1,5 +1,7 @@
 #include "device/RateBoxExample.h"
 
+#include <cmath>
+
 #include "consent/BootUp.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -8,6 +10,7 @@
 #include "runtime/time/Clock.h"
 #include "services/localization/LocalizationGAMETITLE.h"
 #include "services/localization/Register.h"
+#include "services/store/StoredValue.h"
 
 namespace game {
 
@@ -42,7 +45,7 @@ RateBoxExample::RateBoxExample(std::optional<std::string>) {
     texts_.never = dialogText("IDS_TR_DO_NOT_ASK_AGAIN", "Don't ask again");
     auto& app = rt::platform::app();
     store_ = rt::SharedObject::getLocal(app.applicationId() + "_" + app.versionNumber());
-    if (!store_->data().has("reviewControllerCounter")) store_->data().set("reviewControllerCounter", 0);
+    readStore();
     rating().on(rt::platform::RatingService::RATE, this, &RateBoxExample::onRate);
     rating().addEventListener(rt::platform::RatingService::LATER, rt::ListenerId::keyed("later", this),
                               [this](rt::Event&) { log("later"); });
@@ -51,6 +54,23 @@ RateBoxExample::RateBoxExample(std::optional<std::string>) {
     rating().addEventListener(rt::platform::RatingService::REVIEW_COMPLETE,
                               rt::ListenerId::keyed("review", this),
                               [this](rt::Event&) { log("in-app review complete"); });
+}
+
+// A damaged counter counts from 0 and a damaged rated flag reads as not rated (a text "false"
+// would read as rated and the offer would never come again); each is said once and repaired.
+void RateBoxExample::readStore() {
+    rt::Value data = store_->data();
+    rt::Value counter = data.get("reviewControllerCounter");
+    double n = counter.isNumber() ? counter.toNumber() : -1;
+    if (!counter.isNullish() && !(n >= 0 && n <= 1000000 && n == std::floor(n)))
+        rt::traceError("[RateBox] reviewControllerCounter: " + describeStored(counter) +
+                       " is no count; counted from 0");
+    if (!(n >= 0 && n <= 1000000 && n == std::floor(n))) data.set("reviewControllerCounter", 0);
+    rt::Value rated = data.get("didRate");
+    if (!rated.isNullish() && !rated.isBool() && !rated.isNumber()) {
+        rt::traceError("[RateBox] didRate: " + describeStored(rated) + " is no flag; read as not rated");
+        data.obj().erase("didRate");
+    }
 }
 
 void RateBoxExample::log(const std::string& m) const {

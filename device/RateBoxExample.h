@@ -41,6 +41,7 @@ class RateBoxExample : public rt::EventDispatcher {
     const rt::platform::RateDialogTexts& texts() const { return texts_; }
 
   private:
+    void readStore();
     void onRate();
     void log(const std::string& m) const;
 

@@ -220,7 +220,11 @@ void Main::frame11() {
     auto& create = mainHooks().createHorseGame;
     mn3 = create ? create(*this) : nullptr;
     set("vari_value", false);
-    if (auto game = mn3.get()) addChild(game);
+    if (auto game = mn3.get()) {
+        addChild(game);
+        // The game's stage covers the whole screen: the home button stands above it.
+        if (auto home = placed("home")) setChildIndex(home, numChildren() - 1);
+    }
     for (int n = 1; n <= 4; ++n) dvar[n] = 0;
 }
 

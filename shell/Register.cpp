@@ -22,6 +22,7 @@ void registerShellClasses(rt::ClassRegistry& classes) {
     classes.registerClass<BlankClip>(BlankClip::SYMBOL);
     classes.registerClass<HitArea>(HitArea::SYMBOL);
     classes.registerClass<PassThrough>(PassThrough::SYMBOL);
+    classes.registerClass<PassThrough>(PassThrough::DIM_SYMBOL);
     classes.registerClass<StarBurst>(StarBurst::SYMBOL);
     classes.registerClass<Sparkle>(Sparkle::SYMBOL);
     classes.registerClass<HorseReaction3>(HorseReaction::SYMBOL_3);

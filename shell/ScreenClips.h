@@ -66,10 +66,12 @@ class HitArea : public rt::MovieClip {
     HitArea();
 };
 
-// A pass-through overlay (sagedxg_4255): neither it nor its children take the pointer.
+// A pass-through overlay (sagedxg_4255, and the overwrite question's dim cover, which must let
+// presses reach the slots beneath it): neither it nor its children take the pointer.
 class PassThrough : public rt::MovieClip {
   public:
     static inline const std::string SYMBOL = "sagedxg_4255";
+    static inline const std::string DIM_SYMBOL = "DressOverwriteDim";
     PassThrough();
 };
 

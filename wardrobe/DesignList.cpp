@@ -7,10 +7,12 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
+#include "runtime/core/Trace.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
 #include "services/localization/LocalizationGAMETITLE.h"
+#include "services/store/StoredValue.h"
 #include "shell/Main.h"
 
 namespace game {
@@ -118,6 +120,11 @@ void DesignList::open() {
     for (int k = 1; k <= CATEGORIES; ++k) {
         rt::Value v = log2 ? log2->data().get(unlockKey(k)) : rt::Value();
         game3_design[k] = v.isBool() && v.toBool();
+        // Only a stored true opens a category; anything else but absence is damage, said once.
+        if (!v.isNullish() && !v.isBool()) {
+            rt::traceError("store \"log2\" " + unlockKey(k) + ": " + describeStored(v) + " is no flag; read as locked");
+            log2->data().obj().erase(unlockKey(k));
+        }
     }
     rt::WeakRef<DesignList> weak = self<DesignList>();
     rt::Runtime::current().clock().setTimeout(

@@ -13,6 +13,7 @@
 #include "services/sound/MusicController.h"
 #include "services/sound/MusicNameDefined.h"
 #include "services/store/DataVo.h"
+#include "services/store/StoredValue.h"
 
 namespace game {
 
@@ -112,8 +113,10 @@ void HorsePicker::frame2() {
     // Only a stored true opens the horses: anything else a damaged store holds reads as locked.
     rt::Value stored = sharedObj->data().get(UNLOCK_KEY);
     game4_design1 = stored.isBool() && stored.toBool();
-    if (!stored.isNullish() && !stored.isBool())
-        rt::traceError("store \"log2\" " + UNLOCK_KEY + ": not a flag; read as locked");
+    if (!stored.isNullish() && !stored.isBool()) {
+        rt::traceError("store \"log2\" " + UNLOCK_KEY + ": " + describeStored(stored) + " is no flag; read as locked");
+        sharedObj->data().obj().erase(UNLOCK_KEY);  // said once: the damaged value leaves the store
+    }
     rt::Runtime::current().clock().setTimeout(
         [this, visit] {
             if (sameVisit(visit)) ad_call_aftr2();

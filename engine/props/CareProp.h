@@ -43,7 +43,7 @@ class CareProp : public rt::MovieClip, public IDispose {
     static void playOnce(const std::string& sound);
     // The tool's own press handling, step 3 of the frame.
     virtual void pressFrame() = 0;
-    // Dryer and towel: a swing speed below 10 stops the tool on frame 1.
+    // The towel: a swing speed below 10 stops the tool on frame 1.
     bool frameRule_ = false;
     int count_ = 0;
 

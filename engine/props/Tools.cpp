@@ -12,9 +12,9 @@ bool pressedOver(const CareProp& p) {
 }
 }  // namespace
 
-Brush::Brush() {
-    useSwing(0.8, 0.4, 1);
-}
+// The brush and the dryer hang straight: a tilt would carry the dryer's air zone onto the
+// neighbouring fur mark.
+Brush::Brush() = default;
 
 void Brush::pressFrame() {
     if (!pressedOver(*this)) return;
@@ -63,8 +63,7 @@ void Sponge::pressFrame() {
 }
 
 Dryer::Dryer() {
-    useSwing(0.1, 0.4, 2);
-    frameRule_ = true;
+    stop();
     MusicController& music = MusicController::getInstance();
     music.playSound("dryer");
     music.setSoundVolume("dryer", 0);

@@ -1,8 +1,9 @@
 #pragma once
 // The seven care tools of the horse game, each a library clip placed on the stage clip under
 // its instance name (brush, littleBrush, sponge, toothBrush, towel, dryer, shower). An activity
-// makes the tool follow the pointer and sets its two flags every frame; the tool swings,
-// sounds on strokes, and the brush reports each stroke with CHANGE.
+// makes the tool follow the pointer and sets its two flags every frame; the towel and the
+// little brush swing, the brush and the dryer hang straight, every tool sounds on strokes, and
+// the brush reports each stroke with CHANGE.
 #include <string>
 
 #include "engine/props/CareProp.h"
@@ -61,7 +62,7 @@ class Sponge : public CareProp {
 };
 
 // The endless "dryer" sound fades in by 0.2 a frame while pressed and out while not; its
-// child circle is the air zone, made fully transparent.
+// child circle is the air zone, made fully transparent. It rests on its frame 1.
 class Dryer : public CareProp {
   public:
     static inline const std::string SYMBOL = "Dryer";

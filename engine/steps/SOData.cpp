@@ -5,20 +5,22 @@
 #include "runtime/core/Trace.h"
 #include "services/store/SaveType.h"
 #include "services/store/ShareObjectManager.h"
+#include "services/store/StoredValue.h"
 
 namespace game {
 
 namespace {
 
 void repair(const std::string& key, const rt::Value& held, const rt::Value& fallback) {
-    rt::traceError("[SOData] " + key + " held " + held.toJson(200) + "; back to its default");
+    rt::traceError("[SOData] " + key + " held " + describeStored(held) + "; back to its default");
     ShareObjectManager::getInstance().setShareData(key, fallback);
 }
 
-bool isWholeNumber(const rt::Value& v) {
+// Gold only ever counts up from 0.
+bool isGold(const rt::Value& v) {
     if (!v.isNumber()) return false;
     double d = v.toNumber();
-    return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= 2147483647.0;
+    return std::isfinite(d) && d == std::trunc(d) && d >= 0 && d <= 2147483647.0;
 }
 
 bool isLockDress(const rt::Value& v) {
@@ -67,7 +69,7 @@ SOData::SOData() {
         repair(SaveType::LOCK_DRESS, held, defaultLockDress());
     }
     if (store.hasShareData(SaveType::SCROE))
-        if (rt::Value held = store.getShareData(SaveType::SCROE); !isWholeNumber(held))
+        if (rt::Value held = store.getShareData(SaveType::SCROE); !isGold(held))
             repair(SaveType::SCROE, held, rt::Value(0));
 }
 
@@ -75,7 +77,7 @@ int SOData::gold() {
     auto& store = ShareObjectManager::getInstance();
     if (!store.hasShareData(SaveType::SCROE)) store.setShareData(SaveType::SCROE, rt::Value(0));
     rt::Value held = store.getShareData(SaveType::SCROE);
-    if (!isWholeNumber(held)) {
+    if (!isGold(held)) {
         repair(SaveType::SCROE, held, rt::Value(0));
         return 0;
     }

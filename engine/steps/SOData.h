@@ -17,7 +17,7 @@ class SOData {
     // The 48 dress items locked at first ("p1_26" .. "p4_18").
     static const std::vector<std::string>& lockedDressKeys();
     static rt::Value defaultLockDress();
-    // The gold count: "SCROE" as a whole number, stored as 0 when absent or not a number.
+    // The gold count: "SCROE" as a whole number from 0, stored as 0 when absent or anything else.
     static int gold();
 };
 

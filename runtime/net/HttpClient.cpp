@@ -20,6 +20,13 @@ namespace rt {
 
 namespace {
 
+// curl's message says how long a failed connection took ("... after 3 ms: ..."): wall time,
+// left out so the same failure reads the same on every run.
+std::string withoutTiming(const std::string& message) {
+    static const std::regex timing(" after [0-9]+ ms");
+    return std::regex_replace(message, timing, "");
+}
+
 constexpr uint64_t kMaxSettingsBytes = 1u << 20;  // as the settings reader's limit
 
 // A positive number of the settings file, rounded up to a whole unit and capped; anything
@@ -58,13 +65,6 @@ NetSettings::NetSettings() {
 }
 
 namespace {
-
-// curl's message without the time it took ("... after 0 ms: ..."), so a trace of the same run
-// reads the same on a loaded machine.
-std::string withoutTiming(std::string m) {
-    static const std::regex timing(R"( after [0-9]+ ms)");
-    return std::regex_replace(m, timing, "");
-}
 
 void globalInit() {
     static std::once_flag once;
@@ -219,7 +219,7 @@ struct HttpClient::Impl {
             } else if (code == CURLE_OPERATION_TIMEDOUT) {
                 a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
             } else if (code != CURLE_OK) {
-                a.error = withoutTiming(t.error[0] ? t.error : curl_easy_strerror(code));
+                a.error = t.error[0] ? withoutTiming(t.error) : curl_easy_strerror(code);
             }
             if (a.error.empty()) a.body = std::move(t.body);
         }

@@ -1,12 +1,5 @@
 #include "runtime/platform/Deliver.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Runtime.h"
@@ -47,23 +40,6 @@ std::optional<fs::path> dataFolder(const fs::path& relative) {
 std::string platformDir() {
     auto dir = dataFolder("platform");
     return dir ? dir->string() : std::string();
-}
-
-std::optional<NewFile> createNumberedFile(const fs::path& folder, const std::string& stem,
-                                          const std::string& ext) {
-    // A bound keeps a folder full of files (or of links) from turning into a long search.
-    for (int n = 1; n <= 99999; ++n) {
-        char name[96];
-        std::snprintf(name, sizeof name, "%s-%04d.%s", stem.c_str(), n, ext.c_str());
-        fs::path p = folder / name;
-        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) return NewFile{fd, p};
-        if (errno == EEXIST) continue;  // taken (a link counts as taken)
-        rt::traceError("platform: cannot create " + p.string() + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    rt::traceError("platform: no free file name left in " + folder.string());
-    return std::nullopt;
 }
 
 std::string traceName(const fs::path& p) {

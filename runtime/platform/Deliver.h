@@ -23,16 +23,6 @@ std::optional<std::filesystem::path> dataFolder(const std::filesystem::path& rel
 // The platform's folder for its own files (<dataDir>/platform); "" when refused.
 std::string platformDir();
 
-// A new file in folder: "<stem>-0001.<ext>", the first number that is free, created
-// exclusively (an existing name or a link is never written through). Returns the open
-// descriptor and the path, or nothing (traced) when no file can be made.
-struct NewFile {
-    int fd = -1;
-    std::filesystem::path path;
-};
-std::optional<NewFile> createNumberedFile(const std::filesystem::path& folder, const std::string& stem,
-                                          const std::string& ext);
-
 // A path as the trace shows it: relative to the data folder where it lies inside.
 std::string traceName(const std::filesystem::path& p);
 

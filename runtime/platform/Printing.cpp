@@ -2,11 +2,8 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -17,6 +14,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/platform/Deliver.h"
 #include "runtime/platform/Device.h"
+#include "runtime/storage/FileIO.h"
 
 namespace rt::platform {
 
@@ -28,23 +26,22 @@ struct PrintState {
     Ref<PhotoAlbum> album = std::make_shared<PhotoAlbum>();
 };
 
-cairo_status_t writeFd(void* closure, const unsigned char* data, unsigned int length) {
-    int fd = *static_cast<int*>(closure);
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= unsigned(n);
-    }
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A new numbered file in a folder of the data folder, or nothing (traced).
-std::optional<NewFile> newFile(const char* folder, const char* stem, const char* ext) {
+// The bytes, whole, as a new numbered file in a folder of the data folder: a kill while it is
+// written leaves no part of it under its name. The path, or nothing (traced).
+std::optional<fs::path> newFile(const char* folder, const char* stem, const char* ext, std::string_view bytes) {
     auto dir = dataFolder(folder);
     if (!dir) return std::nullopt;
-    return createNumberedFile(*dir, stem, ext);
+    try {
+        return fileio::writeNumbered(*dir, stem, ext, bytes);
+    } catch (const IOError& e) {
+        rt::traceError(std::string(folder) + ": cannot write " + stem + "." + ext + ": " + e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -79,15 +76,10 @@ std::string PrintJob::send() {
     if (state_ != State::Started) return "";
     state_ = State::Done;
     if (pages_.empty()) return "";
-    auto out = newFile("printed", "page", "pdf");
-    if (!out) {
-        pages_.clear();
-        return "";
-    }
-    int fd = out->fd;
+    std::string bytes;
     // Page size in points: one design pixel per point.
     cairo_surface_t* pdf =
-        cairo_pdf_surface_create_for_stream(&writeFd, &fd, pages_[0]->width(), pages_[0]->height());
+        cairo_pdf_surface_create_for_stream(&appendTo, &bytes, pages_[0]->width(), pages_[0]->height());
     bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     for (auto& page : pages_) {
         if (!ok) break;
@@ -106,14 +98,14 @@ std::string PrintJob::send() {
     ok = ok && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
     pages_.clear();
-    bool closed = ::close(fd) == 0;  // the descriptor is released either way
-    if (!ok || !closed) {
-        rt::traceError("print: cannot write " + traceName(out->path));
-        ::unlink(out->path.c_str());
+    if (!ok) {
+        rt::traceError("print: the page could not be made");
         return "";
     }
-    rt::trace("@print " + traceName(out->path));
-    return out->path.string();
+    auto out = newFile("printed", "page", "pdf", bytes);
+    if (!out) return "";
+    rt::trace("@print " + traceName(*out));
+    return out->string();
 }
 
 void PrintJob::terminate() {
@@ -136,19 +128,11 @@ void PhotoAlbum::addBitmapData(const BitmapData& picture) {
     std::string file;
     bool ok = !a.fails;
     if (ok) {
-        auto out = newFile("album", "IMG", "png");
+        auto bytes = picture.encodePNG();
+        auto out = newFile("album", "IMG", "png",
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         ok = bool(out);
-        if (out) {
-            auto bytes = picture.encodePNG();
-            int fd = out->fd;
-            ok = writeFd(&fd, bytes.data(), unsigned(bytes.size())) == CAIRO_STATUS_SUCCESS;
-            if (::close(fd) != 0) ok = false;
-            if (!ok) ::unlink(out->path.c_str());
-            if (ok)
-                file = out->path.string();
-            else
-                rt::traceError("album: cannot write " + traceName(out->path));
-        }
+        if (out) file = out->string();
     }
     if (!a.responds) return;  // the album never answers
     deliver(

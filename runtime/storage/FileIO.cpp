@@ -1,12 +1,16 @@
 #include "runtime/storage/FileIO.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "runtime/core/Error.h"
 
@@ -14,6 +18,7 @@ namespace rt::fileio {
 namespace fs = std::filesystem;
 
 namespace {
+
 std::string reason(const fs::path& p, const char* what) {
     return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
 }
@@ -23,48 +28,144 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
-}  // namespace
 
-void writeAtomic(const fs::path& path, std::string_view bytes) {
+// "NAME.tmp-PID-N": the pid, or 0 when the name is not of this pattern.
+long temporaryPid(const std::string& name) {
+    size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return 0;
+    size_t dash = name.find('-', at + 5);
+    if (dash == std::string::npos || dash == at + 5 || dash + 1 == name.size()) return 0;
+    auto digits = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return to - from <= 12;
+    };
+    if (!digits(at + 5, dash) || !digits(dash + 1, name.size())) return 0;
+    return std::stol(name.substr(at + 5, dash - at - 5));
+}
+
+bool running(long pid) {
+    return pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Once per folder and process: the leftovers of killed writers go before the first write.
+// The record is never destroyed: the store writer's thread may still write while the
+// process's statics are torn down.
+void tidyOnce(const fs::path& folder) {
+    static auto* m = new std::mutex;
+    static auto* tidied = new std::set<std::string>;
+    {
+        std::lock_guard lock(*m);
+        if (!tidied->insert(folder.string()).second) return;
+    }
+    removeStaleTemporaries(folder);
+}
+
+// A new temporary file beside path, created exclusively: a name that is taken (by a file or a
+// link planted there) is passed over, never opened.
+void createTemporary(const fs::path& path, fs::path& tmp, Fd& f) {
     static std::atomic<unsigned> counter{0};
-    fs::path tmp;
-    Fd f;
-    // A name that is taken (by a file or a link planted there) is passed over, never opened.
     for (int tries = 0; f.fd < 0; ++tries) {
         tmp = path;
         tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (f.fd < 0 && (errno != EEXIST || tries >= 100)) throw IOError(reason(tmp, "cannot create"));
     }
-    {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                std::string why = reason(tmp, "cannot write");
-                ::unlink(tmp.c_str());
-                throw IOError(why);
-            }
-            done += size_t(n);
-        }
-        if (::fsync(f.fd) != 0) {
-            std::string why = reason(tmp, "cannot sync");
+}
+
+// The bytes into the open temporary file, synced and closed; the file is removed on failure.
+void fill(const fs::path& tmp, Fd& f, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string why = reason(tmp, "cannot write");
             ::unlink(tmp.c_str());
             throw IOError(why);
         }
-        ::close(f.fd);
-        f.fd = -1;
+        done += size_t(n);
     }
+    if (::fsync(f.fd) != 0) {
+        std::string why = reason(tmp, "cannot sync");
+        ::unlink(tmp.c_str());
+        throw IOError(why);
+    }
+    ::close(f.fd);
+    f.fd = -1;
+}
+
+// The rename itself is durable only once the folder is synced.
+void syncFolder(const fs::path& path) {
+    Fd dir;
+    dir.fd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        long pid = temporaryPid(name);
+        if (pid <= 0 || running(pid)) continue;
+        std::error_code rm;
+        auto st = it->symlink_status(rm);
+        if (rm || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;  // never a folder
+        if (fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
+}
+
+void writeAtomic(const fs::path& path, std::string_view bytes) {
+    tidyOnce(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+    fs::path tmp;
+    Fd f;
+    createTemporary(path, tmp, f);
+    fill(tmp, f, bytes);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         std::string why = reason(path, "cannot replace");
         ::unlink(tmp.c_str());
         throw IOError(why);
     }
-    // The rename itself is durable only once the folder is synced.
-    Fd dir;
-    dir.fd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    syncFolder(path);
+}
+
+fs::path writeNumbered(const fs::path& folder, const std::string& stem, const std::string& ext,
+                       std::string_view bytes) {
+    tidyOnce(folder);
+    fs::path tmp;
+    Fd f;
+    createTemporary(folder / (stem + "." + ext), tmp, f);
+    fill(tmp, f, bytes);
+    // A bound keeps a folder full of files (or of links) from turning into a long search.
+    for (int n = 1; n <= 99999; ++n) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s-%04d.%s", stem.c_str(), n, ext.c_str());
+        fs::path p = folder / name;
+        // Never over a name that is taken: a file or a link there counts as taken.
+        if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolder(p);
+            return p;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a link that fails on a taken name.
+            if (::link(tmp.c_str(), p.c_str()) == 0) {
+                ::unlink(tmp.c_str());
+                syncFolder(p);
+                return p;
+            }
+            if (errno == EEXIST) continue;
+        }
+        std::string why = reason(p, "cannot create");
+        ::unlink(tmp.c_str());
+        throw IOError(why);
+    }
+    ::unlink(tmp.c_str());
+    throw IOError("no free file name left in " + folder.string());
 }
 
 std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes, Links links) {

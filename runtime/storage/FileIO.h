@@ -9,10 +9,24 @@
 namespace rt::fileio {
 
 // Writes the whole file so that a crash leaves either the old or the new content:
-// a temporary file beside it, fsync, rename, then fsync of the folder. The temporary file is
-// created exclusively and never through a link, so nothing planted at its name is written.
+// a temporary file beside it ("NAME.tmp-PID-N"), fsync, rename, then fsync of the folder. The
+// temporary file is created exclusively and never through a link, so nothing planted at its
+// name is written. The first write into a folder in a process also removes the temporary files
+// that writes of processes no longer running left there when they were killed.
 // Throws rt::IOError with the reason.
 void writeAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes the whole file under a new name in folder, "<stem>-0001.<ext>", the first number
+// that is free, the same way: the file appears under its name only once it is complete, and
+// an existing name, or a link in its place, is passed over and never written through.
+// Returns the path; throws rt::IOError with the reason.
+std::filesystem::path writeNumbered(const std::filesystem::path& folder, const std::string& stem,
+                                    const std::string& ext, std::string_view bytes);
+
+// Removes the temporary files of cut writes ("NAME.tmp-PID-N" whose process is no longer
+// running) in folder; those of live processes, this one among them, and every other name stay.
+// Returns how many were removed. writeAtomic and writeNumbered call it once per folder.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 enum class Links { Follow, Refuse };
 

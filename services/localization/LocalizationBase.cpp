@@ -7,6 +7,7 @@
 #include "runtime/platform/Device.h"
 #include "runtime/storage/SharedObject.h"
 #include "services/localization/TextUtil.h"
+#include "services/store/StoredValue.h"
 
 namespace game {
 
@@ -104,6 +105,10 @@ void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
     auto so = rt::SharedObject::getLocal(STORE_NAME);
     rt::Value stored = so->data().get(STORE_KEY);
     bool fromStore = stored.isString() && !stored.str().empty();
+    // A damaged choice is said once: the language chosen below is stored over it.
+    if (!stored.isNullish() && !fromStore)
+        rt::traceError("store \"" + STORE_NAME + "\" " + STORE_KEY + ": " + describeStored(stored) +
+                       " is no language code; the device's language is used");
     std::string code = fromStore ? stored.str() : rt::Capabilities::language();
     auto starts = utf8::starts(code);
     if (starts.size() > 2) code.resize(starts[2]);
@@ -114,9 +119,11 @@ void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
     if (fromStore) {
         rt::Value row = so->data().get(STORE_ROW_KEY);
         double d = row.isNumber() ? row.toNumber() : -1;
-        if (d >= 0 && d < double(_arrLang.size()) && d == std::floor(d) &&
-            _arrLang[size_t(d)]->short_ == code)
-            chosen = int(d);
+        bool inRange = d >= 0 && d < double(_arrLang.size()) && d == std::floor(d);
+        if (inRange && _arrLang[size_t(d)]->short_ == code) chosen = int(d);
+        if (!row.isNullish() && !inRange)
+            rt::traceError("store \"" + STORE_NAME + "\" " + STORE_ROW_KEY + ": " + describeStored(row) +
+                           " is no row of the language table; the code's last row is used");
     }
     for (int i = int(_arrLang.size()) - 1; chosen < 0 && i >= 0; --i)
         if (_arrLang[size_t(i)]->short_ == code) chosen = i;

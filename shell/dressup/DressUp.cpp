@@ -486,6 +486,7 @@ void asButton(const rt::Ref<rt::DisplayObject>& o) {
 // loaded last (or the live outfit) shows it.
 void DressUp::initFigure(int which) {
     const bool horse = which == kHorse;
+    showFlag = 0;
     if (auto show = root_.placed("show_btn")) show->setVisible(okWpFlag1 == 1 && okWpFlag2 == 1);
     if (horse) {
         // The balance, when the wallet holds one; errors leave the counter as it is.

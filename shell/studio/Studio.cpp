@@ -10,6 +10,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/tween/Tween.h"
 #include "sdk/OrbTally.h"
+#include "services/store/StoredValue.h"
 #include "services/utils/MemberOps.h"
 #include "shell/Main.h"
 #include "shell/dressup/DressUp.h"
@@ -109,7 +110,8 @@ MemberFamily<bool>& Studio::flagsOf(int which) {
     return which == kHorse ? game2_design : game1_design;
 }
 
-// An unlock flag is a Boolean or a number; anything else (a text such as "false") stays locked.
+// An unlock flag is a Boolean or a number; anything else (a text such as "true") reads as
+// locked, said once: the damaged key leaves the store.
 void Studio::readDesignFlags(int which) {
     auto& flags = flagsOf(which);
     for (int n = 1; n <= flags.size(); ++n) flags[n] = false;
@@ -117,7 +119,11 @@ void Studio::readDesignFlags(int which) {
     for (int n = 1; n <= flags.size(); ++n) {
         rt::Value v = data.get(flags[n].name());
         bool usable = v.isNullish() || v.isBool() || v.isNumber();
-        if (!usable) rt::traceError("store \"log2\" " + flags[n].name() + ": not a flag; read as false");
+        if (!usable) {
+            rt::traceError("store \"log2\" " + flags[n].name() + ": " + describeStored(v) +
+                           " is no flag; read as locked");
+            data.obj().erase(flags[n].name());
+        }
         flags[n] = usable && v.toBool();
     }
 }
@@ -573,8 +579,9 @@ rt::Value horseSeed() {
                               {"o_6_4", 50}});
 }
 
-// A stored table keeps every entry that is a price (a number); the rest is dropped and said.
-// A value that is no table at all is replaced by the seed.
+// A stored table keeps every entry that is a price (a number); the rest is dropped, said in one
+// line for the table. A value that is no table at all is replaced by the seed. True when the
+// store must be written.
 bool checkTable(rt::Value& data, const std::string& key, const rt::Value& seed) {
     rt::Value table = data.get(key);
     if (table.isNullish()) {
@@ -587,16 +594,22 @@ bool checkTable(rt::Value& data, const std::string& key, const rt::Value& seed) 
         return true;
     }
     auto& m = table.obj();
+    size_t dropped = 0;
+    std::string first;
     for (auto it = m.begin(); it != m.end();) {
         double v = it->second.isNumber() ? it->second.toNumber() : NAN;
         if (std::isfinite(v)) {
             ++it;
             continue;
         }
-        rt::traceError("store \"GlimmerfoalWp\" " + key + "." + it->first + ": not a price; dropped");
+        if (!dropped++) first = it->first;
         it = m.erase(it);
     }
-    return false;
+    if (!dropped) return false;
+    rt::traceError("store \"GlimmerfoalWp\" " + key + ": " + std::to_string(dropped) +
+                   (dropped == 1 ? " entry is" : " entries are") + " no price (" + first.substr(0, 24) +
+                   (dropped > 1 ? " and more" : "") + "); dropped");
+    return true;
 }
 
 }  // namespace
@@ -625,7 +638,7 @@ void Studio::setUpWallet() {
             rt::Value coins = data.get("coins");
             double v = coins.isNumber() ? coins.toNumber() : NAN;
             if (!(v >= 0 && v <= kMaxCoins && v == std::floor(v))) {
-                rt::traceError("store \"beauty-wallet\" coins: " + coins.toJson(64) +
+                rt::traceError("store \"beauty-wallet\" coins: " + describeStored(coins) +
                                " is no balance; the wallet starts empty");
                 data.obj().erase("coins");
                 wallet->flush();
@@ -657,7 +670,8 @@ void Studio::addIncome(int n) {
         wallet = rt::SharedObject::getLocal(
             SO_WALLET_NAME.get().empty() ? "beauty-wallet" : SO_WALLET_NAME.get(), "/");
     rt::Value data = wallet->data();
-    double balance = (data.has("coins") ? data.get("coins").toNumber() : 0) + n;
+    // Held at the cap: a balance past it would read as damage at the next start.
+    double balance = std::min(kMaxCoins, (data.has("coins") ? data.get("coins").toNumber() : 0) + n);
     data.set("coins", balance);
     wallet->flush();
     rt::absorb([&] {

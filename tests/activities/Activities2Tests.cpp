@@ -10,6 +10,9 @@
 #include "activities/PettingStep.h"
 #include "activities/Register.h"
 #include "engine/panels/HeartProgressBar.h"
+#include "engine/panels/ProgressBar.h"
+#include "runtime/core/Make.h"
+#include "runtime/timeline/Library.h"
 #include "runtime/display/Stage.h"
 #include "services/drag/DragManager.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -109,6 +112,44 @@ TEST(GroomSteps, StrayPointerInputOnTheDryingFrameArmsNothingTwice) {
     int hits = s->m_flyIndex;
     g.ticks(5);
     EXPECT_EQ(s->m_flyIndex, hits);
+}
+
+// Ten marks: the bar's total and the goal are both 10 x 8 x 0.7 = 56, so the step must be done at
+// its 56th hit, not one later. Seven marks stand under one spot of the air, three elsewhere.
+TEST(GroomSteps, TenFurMarksAreDoneAtTheirGoalOf56) {
+    Game g;
+    g.jump(8);
+    auto main = g.controller().m_main.get();
+    auto pet = rt::child<rt::MovieClip>(main, "pet");
+    ASSERT_TRUE(pet);
+    g.controller().m_gameStep->dispose();
+    auto& library = g.runtime->library();
+    for (int n = 8; n <= 10; ++n) pet->addChild(library.create(game::Fur::SYMBOL, "fur" + std::to_string(n)));
+    const rt::Point a{-100, -30}, b{170, -135};
+    for (int n = 1; n <= 10; ++n) {
+        auto fur = rt::child(pet, "fur" + std::to_string(n));
+        ASSERT_TRUE(fur) << n;
+        rt::Point at = n <= 7 ? a : b;
+        fur->setX(at.x);
+        fur->setY(at.y);
+    }
+    auto s = rt::make<game::GameStep7>();
+    s->play(main);
+    ASSERT_EQ(s->m_furList.size(), 10u);
+    auto bar = rt::child<game::ProgressBar>(main, "progressBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->total(), 56);
+    rt::Point p = pet->localToGlobal(a);
+    auto& stage = g.stage();
+    stage.pointerMove(p.x - 130, p.y + 2);  // the air zone's centre on the seven marks
+    g.ticks(1);
+    stage.pointerDown(p.x - 130, p.y + 2);
+    for (int i = 0; i < 20 && !s->done(); ++i) g.ticks(1);
+    EXPECT_EQ(s->m_flyIndex, 56);
+    EXPECT_TRUE(s->done()) << "the seven marks give the 56 hits of the goal";
+    EXPECT_TRUE(rt::child(main, "btnNext")->visible());
+    stage.pointerUp(p.x, p.y);
+    s->dispose();
 }
 
 TEST(PettingStep, TheDelayedNextDiesWithItsStep) {

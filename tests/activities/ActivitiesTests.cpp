@@ -17,6 +17,7 @@
 #include "runtime/timeline/Library.h"
 #include "services/drag/DragManager.h"
 #include "services/drag/ShakeHelp.h"
+#include "services/sound/MusicController.h"
 #include "tests/activities/ActivitiesTestSupport.h"
 
 using acttest::Game;
@@ -256,12 +257,28 @@ TEST(Activities, SwatEffectTurnsAlongTheSwipeFromItsPress) {
         EXPECT_NEAR(effect->rotation(), c.angle, 1e-6);
         pet->removeChild(effect.get());
     }
-    // Leaving before the fifth swat stops the buzz of every fly still alive.
+}
+
+TEST(Activities, LeavingTheFlyStepBeforeTheFifthSwatSilencesEveryFlyStillAlive) {
+    Game g;
+    g.jump(4);
+    auto flies = g.step<game::GameStep3>();
     auto alive = flies->flies();
+    ASSERT_EQ(alive.size(), 5u);
+    auto allBuzz = [&] {
+        for (auto& f : alive)
+            if (!f->buzzing()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 && !allBuzz(); ++i) g.ticks(1);  // each buzz starts within 500 ms
+    ASSERT_TRUE(allBuzz());
+    auto& music = game::MusicController::getInstance();
+    for (auto& f : alive) ASSERT_TRUE(music.isActive(f->name())) << f->name();
     g.jump(5);
     for (auto& f : alive) {
-        EXPECT_TRUE(f->dying());
-        EXPECT_FALSE(f->buzzing());
+        EXPECT_TRUE(f->dying()) << f->name();
+        EXPECT_FALSE(f->buzzing()) << f->name();
+        EXPECT_FALSE(music.isActive(f->name())) << f->name() << " still buzzes";
     }
 }
 

@@ -50,8 +50,13 @@ TEST(HorseCare, AStepThatEndsAfterItsToolWasLetGoLeavesTheToolDoneAndUnarmed) {
     g.move(g.centre("lip_mc.mouth_ins.t9"));  // the ninth tooth plays on by itself
     g.up(g.centre("lip_mc.mouth_ins.t9"));
     EXPECT_EQ(g.frameOf("obj7"), 1);
+    for (int i = 0; i < 30 && g.frameOf("lip_mc.mouth_ins.t9") != 5; ++i) g.ticks(1);
+    ASSERT_EQ(g.frameOf("lip_mc.mouth_ins.t9"), 5);
+    // The last tooth is done while the brush flies home: the flight goes on, into the done finish.
+    EXPECT_TRUE(g.at("dum")->visible()) << "the brush still flies home";
+    EXPECT_EQ(g.frameOf("obj7"), 1);
+    EXPECT_FALSE(g.at("obj7")->hasEventListener(rt::MouseEvent::MOUSE_DOWN)) << "disarmed during the flight";
     g.waitMs(1000);
-    EXPECT_EQ(g.frameOf("lip_mc.mouth_ins.t9"), 5);
     EXPECT_EQ(g.frameOf("obj7"), 2);
     EXPECT_FALSE(g.at("obj7")->hasEventListener(rt::MouseEvent::MOUSE_DOWN));
     EXPECT_FALSE(g.at("dum")->visible());

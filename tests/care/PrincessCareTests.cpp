@@ -67,6 +67,12 @@ TEST(PrincessCare, TweezersDoneAfterTheyWereLetGoStayDoneAndUnarmed) {
     g.press("obj8");
     g.move(g.centre("face.l1.a26"));
     g.up(g.centre("face.l1.a26"));  // the hair plays on by itself
+    for (int i = 0; i < 30 && g.frameOf("face.l1.a26") != 7; ++i) g.ticks(1);
+    ASSERT_EQ(g.frameOf("face.l1.a26"), 7);
+    // The last hair is out while the tweezers fly home: the flight goes on, into the done finish.
+    EXPECT_TRUE(g.at("tum")->visible()) << "the tweezers still fly home";
+    EXPECT_EQ(g.frameOf("obj8"), 1);
+    EXPECT_EQ(g.root->get("nxt").toInt(), 8);
     g.waitMs(1000);
     EXPECT_EQ(g.frameOf("face.l1.a26"), 7);
     EXPECT_EQ(g.frameOf("obj8"), 2);

@@ -14,6 +14,7 @@
 #include "runtime/platform/Device.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
+#include "runtime/storage/SharedObject.h"
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/localization/LocalizationGAMETITLE.h"
@@ -66,6 +67,35 @@ TEST(LeaveUi, BackAndMenuOpenTheLeavePopupOtherKeysMuteSearchDoesNothing) {
     dev.r.stage().keyDown(65);
     EXPECT_EQ(dev.sound, std::vector<bool>({false}));
     EXPECT_FALSE(dev.r.exitRequested());
+}
+
+// A damaged rate-box store: the counter counts from 0 and a rated flag that is no flag reads as
+// not rated (the text "false" would read as rated and the offer would never come again); each
+// damage is said in one line and repaired.
+TEST(RateBoxExample, DamagedCountersAndFlagsReadAsTheirDefaultsWithOneLine) {
+    auto errors = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("@error [RateBox]") != std::string::npos; });
+    };
+    struct Case {
+        rt::Value counter, rated;
+        int errors;
+    } cases[] = {{rt::Value("3"), rt::Value("false"), 2}, {rt::Value(-2), rt::undefined, 1},
+                 {rt::Value(2.5), rt::Value(rt::Value::array({1})), 2}, {rt::Value(1), rt::Value(false), 0}};
+    for (const auto& c : cases) {
+        Device dev;
+        auto& app = rt::platform::app();
+        auto store = rt::SharedObject::getLocal(app.applicationId() + "_" + app.versionNumber());
+        store->data().set("reviewControllerCounter", c.counter);
+        if (!c.rated.isUndefined()) store->data().set("didRate", c.rated);
+        auto box = rt::make<game::RateBoxExample>();
+        std::string what = c.counter.toString();
+        EXPECT_EQ(errors(dev.lines), c.errors) << what;
+        EXPECT_FALSE(box->didRateCurrentVersion()) << what;
+        EXPECT_EQ(box->reviewCounter(), c.errors ? 0 : 1) << what;
+        rt::make<game::RateBoxExample>();  // read again: repaired, nothing more to say
+        EXPECT_EQ(errors(dev.lines), c.errors) << what;
+    }
 }
 
 // The in-app review's limits per installer store: App Store four requests, Google Play two,

@@ -47,9 +47,14 @@ TEST(SOData, StoredValuesOfTheWrongKindStartFromTheDefaultsWithAnError) {
         auto& store = game::ShareObjectManager::getInstance();
         store.setShareData(game::SaveType::SCROE, rt::Value("lots"));
         store.setShareData(game::SaveType::LOCK_PET, rt::Value(7));
-        store.setShareData(game::SaveType::LOCK_DRESS, rt::Value::fromJson(R"({"p1_26": "yes"})"));
+        // every flag a text: longer than any trace line may quote
+        rt::Value dress = game::SOData::defaultLockDress();
+        for (auto& [key, flag] : dress.obj()) flag = rt::Value("true");
+        store.setShareData(game::SaveType::LOCK_DRESS, dress);
     });
-    g.enter();
+    auto& c = g.enter();
+    ASSERT_TRUE(c.m_main.get()) << "the horse game sets up in spite of the damage";
+    EXPECT_EQ(c.m_main.get()->currentFrame(), 2) << "and shows the chooser";
     auto& store = game::ShareObjectManager::getInstance();
     EXPECT_EQ(store.getShareData(game::SaveType::SCROE).strictEquals(rt::Value(0)), true);
     EXPECT_EQ(store.getShareData(game::SaveType::LOCK_PET).toString(), "");
@@ -62,6 +67,12 @@ TEST(SOData, StoredValuesOfTheWrongKindStartFromTheDefaultsWithAnError) {
     EXPECT_EQ(store.getShareData(game::SaveType::SCROE).toInt(), 12);
     EXPECT_EQ(store.getShareData(game::SaveType::LOCK_PET).toString(), "3,5");
     EXPECT_EQ(game::SOData::gold(), 12);
+    // Gold never goes below 0: a negative count is damage, said once and stored as 0.
+    store.setShareData(game::SaveType::SCROE, -1000000);
+    EXPECT_EQ(game::SOData::gold(), 0);
+    EXPECT_EQ(game::SOData::gold(), 0);
+    EXPECT_EQ(store.getShareData(game::SaveType::SCROE).toInt(), 0);
+    EXPECT_EQ(g.count("@error [SOData] SCROE held -1000000"), 1u);
 }
 
 TEST(AbstractGameStep, NextPressedTwiceMovesTheGameOnOnce) {

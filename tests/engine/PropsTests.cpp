@@ -114,10 +114,7 @@ TEST_F(Props, SwingsWithEachToolsConstants) {
         double c1, c2;
         int passes;
     };
-    const Case cases[] = {{Brush::SYMBOL, 0.8, 0.4, 1},
-                          {LittleBrush::SYMBOL, 0.8, 0.4, 1},
-                          {Towel::SYMBOL, 0.1, 0.4, 2},
-                          {Dryer::SYMBOL, 0.1, 0.4, 2}};
+    const Case cases[] = {{LittleBrush::SYMBOL, 0.8, 0.4, 1}, {Towel::SYMBOL, 0.1, 0.4, 2}};
     for (const Case& c : cases) {
         auto tool = parts.place<CareProp>(c.symbol, 0, 0);
         double rx = 0, xs = 0;
@@ -133,12 +130,18 @@ TEST_F(Props, SwingsWithEachToolsConstants) {
         }
         parts.stage().removeChild(tool);
     }
-    auto sponge = parts.place<Sponge>(Sponge::SYMBOL, 0, 0);
-    frame(*sponge, 200, 0, true);
-    EXPECT_EQ(sponge->rotation(), 0);  // the sponge does not swing by itself
+    // The sponge, the brush and the dryer do not swing by themselves, however fast they move.
+    for (const auto& symbol : {Sponge::SYMBOL, Brush::SYMBOL, Dryer::SYMBOL}) {
+        auto tool = parts.place<CareProp>(symbol, 0, 0);
+        for (double x : {200.0, 20.0, 260.0, 260.0}) {
+            frame(*tool, x, 0, true);
+            EXPECT_EQ(tool->rotation(), 0) << symbol << " at " << x;
+        }
+        parts.stage().removeChild(tool);
+    }
 }
 
-TEST_F(Props, DryerAndTowelStopOnFrameOneOnceTheirSwingSlows) {
+TEST_F(Props, TheTowelStopsOnFrameOneOnceItsSwingSlows) {
     auto towel = parts.place<Towel>(Towel::SYMBOL, 0, 0);
     // a fast start keeps the towel playing its loop
     frame(*towel, 400, 0, false);

@@ -47,30 +47,37 @@ TEST_F(LocalizationChoiceTest, StoredChoiceWinsOverTheDeviceAndItsRowSettlesShar
         const char* what;
         rt::Value loc, row;
         int expected;
+        const char* damage;  // the one line a damaged value gives; "" when none
     };
     const std::vector<Case> cases = {
-        {"stored code over the device", "FR", rt::undefined, 3},
-        {"code alone: the later row of a shared code", "AR", rt::undefined, 18},
-        {"code alone: EN gives en_uk", "EN", rt::undefined, 1},
-        {"row agreeing with the code", "AR", 4, 4},
-        {"row 0 agreeing with EN", "EN", 0, 0},
-        {"row disagreeing with the code", "DE", 4, 10},
-        {"row past the table", "AR", 27, 18},
-        {"negative row", "AR", -1, 18},
-        {"row that is not whole", "AR", 4.5, 18},
-        {"row as text", "AR", "4", 18},
-        {"stored code in lower case and long", "esp", rt::undefined, 11},
-        {"empty stored code: the device", "", 4, 10},
-        {"stored code that is not text: the device", 12, 4, 10},
+        {"stored code over the device", "FR", rt::undefined, 3, ""},
+        {"code alone: the later row of a shared code", "AR", rt::undefined, 18, ""},
+        {"code alone: EN gives en_uk", "EN", rt::undefined, 1, ""},
+        {"row agreeing with the code", "AR", 4, 4, ""},
+        {"row 0 agreeing with EN", "EN", 0, 0, ""},
+        {"row disagreeing with the code", "DE", 4, 10, ""},
+        {"row past the table", "AR", 27, 18, "locRow: 27 is no row"},
+        {"negative row", "AR", -1, 18, "locRow: -1 is no row"},
+        {"row that is not whole", "AR", 4.5, 18, "locRow: 4.5 is no row"},
+        {"row as text", "AR", "4", 18, "locRow: the text \"4\" is no row"},
+        {"stored code in lower case and long", "esp", rt::undefined, 11, ""},
+        {"empty stored code: the device", "", 4, 10, "loc: the text \"\" is no language code"},
+        {"stored code that is not text: the device", 12, 4, 10, "loc: 12 is no language code"},
     };
     setLanguage("de");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store(c.loc, c.row);
+        markTrace();
         LocalizationGAMETITLE loc;
         EXPECT_EQ(loc.langNowIndex(), c.expected);
         LocORBTALLY orb;
         EXPECT_EQ(orb.langNowIndex(), c.expected);
+        // Said once, by the first object to read it: the choice it makes is stored over it.
+        EXPECT_EQ(traceCount("@error store \"localization\""), *c.damage ? 1 : 0);
+        if (*c.damage) {
+            EXPECT_TRUE(traced(c.damage));
+        }
     }
 }
 

@@ -2,6 +2,10 @@
 // the registration point for the horse game and the care games, and the faults it mends.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <functional>
+
 #include "consent/BootUp.h"
 #include "device/NNetwork.h"
 #include "runtime/media/Sound.h"
@@ -577,5 +581,86 @@ TEST(MainScreens, TheLevelButtonsGoByTheEndOfTheirName) {
         g.root->level_func_func(button.get());
         EXPECT_EQ(g.root->currentFrame(), c.frame) << c.name;
         if (c.frame == kHorseGame) g.root->remove_game1();
+    }
+}
+
+// A child reads only the language files' texts: no art of the game's library carries a word
+// (the language menu's codes aside), and a horse-game step shows no caption of its own.
+TEST(MainScreens, ArtCarriesNoWords) {
+    std::vector<std::string> worded;
+    std::function<void(const std::string&, const rt::Value&)> walk = [&](const std::string& symbol,
+                                                                         const rt::Value& v) {
+        if (v.isArray()) {
+            for (size_t i = 0; i < v.length(); ++i) walk(symbol, v.at(i));
+        } else if (v.isObject()) {
+            rt::Value caption = v.get("caption");
+            if (caption.isString()) {
+                const std::string& text = caption.str();
+                bool letters = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+                if ((letters && symbol.rfind("Loc", 0) != 0) || text.rfind("#", 0) == 0)
+                    worded.push_back(symbol + ": " + text);
+            }
+            for (const auto& [key, item] : v.obj()) walk(symbol, item);
+        }
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GLIM_TEST_DIR) + "/../assets/library")) {
+        rt::Value file = rt::Value::fromJson(testsupport::slurp(entry.path()));
+        for (const auto& [symbol, body] : file.get("symbols").obj()) walk(symbol, body);
+    }
+    EXPECT_TRUE(worded.empty()) << worded.size() << " captions, the first " << (worded.empty() ? "" : worded.front());
+}
+
+// The sound switch stands where the screens put it, at the top left while the slot panel shows:
+// the home button and MORE GAMES stand clear of each of its places.
+TEST(MainScreens, EveryTopButtonCanBeHitWhereverTheSoundSwitchStands) {
+    Game g(shelltest::noAdverts);
+    toTitle(g);
+    struct Place {
+        double x, y;
+    };
+    const Place places[] = {{1194, 48.15}, {1205.75, 41.15}, {73.75, 41.15}, {123.75, 64.85}};
+    for (const char* screen : {"person", "horse", "show"}) {
+        g.root->gotoAndStop(screen);
+        g.ticks(4);
+        for (const Place& p : places) {
+            g.root->placeSwitch(p.x, p.y);
+            rt::Rectangle sound = g.root->placed("music_mc")->getBounds(g.root.get());
+            for (const char* name : {"home", "more_btn"}) {
+                rt::Rectangle b = g.root->placed(name)->getBounds(g.root.get());
+                bool apart = b.x + b.width <= sound.x || sound.x + sound.width <= b.x ||
+                             b.y + b.height <= sound.y || sound.y + sound.height <= b.y;
+                EXPECT_TRUE(apart) << screen << ": " << name << " under the switch at " << p.x << ", " << p.y;
+            }
+        }
+    }
+    // The horse game's stage covers the screen; its home button stands above it.
+    g.root->gotoAndStop(kHorseGame);
+    g.ticks(4);
+    if (g.root->mn3.get()) {
+        EXPECT_EQ(g.root->getChildIndex(g.root->placed("home").get()), g.root->numChildren() - 1);
+    }
+}
+
+// Whatever store the device says it was installed from, the second start's review on the title
+// is followed by Play's interstitial, which ends on the level page.
+TEST(MainScreens, EveryRatingStoreLeavesTheTitleAWayOn) {
+    for (const char* store : {"com.apple", "com.android.vending", "", "com.example.other"}) {
+        auto dir = testsupport::freshDir("shell-rating-store");
+        auto onAndroid = [store](rt::platform::DeviceProfile& d) {
+            d.platform = "AND";
+            d.rating.store = store;
+        };
+        for (int start = 1; start <= 2; ++start) {
+            Game g(onAndroid, {}, dir.string());
+            toTitle(g);
+            g.ticks(60);
+            g.tap("play_btn");
+            EXPECT_TRUE(g.until(kLevelPage, 1500)) << store << ", start " << start;
+            EXPECT_TRUE(g.traced("[AdMob] interstitial 1 shown")) << store << ", start " << start;
+            if (start == 2) {
+                EXPECT_TRUE(g.traced("[RateBox] in-app review requested") || g.traced("[RateBox] rate dialog"))
+                    << store;
+            }
+        }
     }
 }

@@ -100,19 +100,34 @@ TEST(StudioStores, DamagedStoresStartWithTheirSoundPart) {
         {"fractional coins", "%2F@beauty-wallet.json", R"({"coins":2.5})", "beauty-wallet\" coins"},
         {"a list for a table", "%2F@GlimmerfoalWp.json", R"({"Glimmerfoal_1":[1,2]})", "not a price table"},
         {"a text price", "%2F@GlimmerfoalWp.json", R"({"Glimmerfoal_2":{"o_1_3":"x","o_2_4":50}})",
-         "Glimmerfoal_2.o_1_3: not a price"},
+         "Glimmerfoal_2: 1 entry is no price (o_1_3)"},
+        {"coins as a long text", "%2F@beauty-wallet.json", nullptr, "beauty-wallet\" coins: the text"},
+        {"coins as a list", "%2F@beauty-wallet.json", R"({"coins":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30]})",
+         "beauty-wallet\" coins: an array of 30 items"},
+        {"50,000 bad prices", "%2F@GlimmerfoalWp.json", nullptr, "Glimmerfoal_1: 50000 entries are no price"},
         {"short record and text flags", "log2.json",
          R"({"chnge_arr1":[9,1],"star1":"yes","game1_design1":"true","horse_arr2":[6,1,1,1,1,1,0]})",
          "chnge_arr1"},
         {"not JSON at all", "log2.json", "{\"star1\":tru", "could not be read"},
     };
+    auto manyBadPrices = [] {
+        std::string text = R"({"Glimmerfoal_1":{)";
+        for (int n = 0; n < 50000; ++n) text += "\"k" + std::to_string(n) + "\":\"x\",";
+        return text + R"("o_1_4":200}})";
+    };
     for (const auto& c : cases) {
         auto data = testsupport::freshDir("studio-bad");
-        testsupport::spit(storeFile(data, c.file), c.text);
+        std::string text = c.text ? c.text
+                           : std::string(c.what) == "coins as a long text"
+                               ? R"({"coins":")" + std::string(200000, '9') + R"("})"
+                               : manyBadPrices();
+        testsupport::spit(storeFile(data, c.file), text);
         Game g({}, {}, data.string());
         onScreen(g, "person");
         auto& root = *g.root;
         EXPECT_TRUE(g.traced(c.traced)) << c.what;
+        EXPECT_EQ(g.count(c.traced), 1u) << c.what << ": said once, in one line";
+        EXPECT_TRUE(root.myChannel.get()) << c.what << ": the run's set-up ran, the music plays";
         auto wallet = root.studio().walletSo.get()->data();
         if (wallet.has("coins")) {
             double coins = wallet.get("coins").toNumber();
@@ -190,6 +205,23 @@ TEST(StudioCoins, ShowAwardsSixCoinsForEveryWornPart) {
         << "the award made by Show leaves the popup closed";
 }
 
+// Earning past the wallet's cap holds the balance at it: a larger one would read as damage and be
+// thrown away whole at the next start.
+TEST(StudioCoins, EarningPastTheCapHoldsTheBalanceAtItAcrossARestart) {
+    auto data = testsupport::freshDir("studio-cap");
+    testsupport::spit(storeFile(data, "%2F@beauty-wallet.json"), R"({"coins":999999990})");
+    {
+        Game g(shelltest::noAdverts, {}, data.string());
+        onScreen(g, "horse");
+        g.root->studio().addIncome(42);
+        EXPECT_EQ(g.root->studio().walletSo.get()->data().get("coins").toNumber(), 1e9);
+    }
+    Game g(shelltest::noAdverts, {}, data.string());
+    onScreen(g, "horse");
+    EXPECT_EQ(g.count("beauty-wallet\" coins"), 0u);
+    EXPECT_EQ(g.root->studio().walletSo.get()->data().get("coins").toNumber(), 1e9);
+}
+
 TEST(StudioCoins, ThePopupShowsTheAwardAndNextLeadsToTheShowScreen) {
     Game g(shelltest::noAdverts);
     onScreen(g, "horse");
@@ -222,4 +254,51 @@ TEST(StudioShow, ReplayReachesTheLevelPageWithoutAMusicChannel) {
     root.studio().replayGame();
     EXPECT_TRUE(g.until(kLevelPage, 60));
     EXPECT_FALSE(root.reply_fun_var.get());
+}
+
+TEST(StudioShow, EachDressUpScreensSetUpClearsTheShowFlag) {
+    for (const char* screen : {"person", "horse"}) {
+        Game g(shelltest::noAdverts);
+        onScreen(g, screen);
+        auto& root = *g.root;
+        root.studio().showGame();
+        g.ticks(20);
+        ASSERT_EQ(root.currentFrameLabel(), "show") << screen;
+        ASSERT_EQ(root.dressUp().showFlag.get(), 1) << screen;
+        root.studio().backGame();
+        g.ticks(2);
+        ASSERT_EQ(root.currentFrameLabel(), screen);
+        EXPECT_EQ(root.dressUp().showFlag.get(), 0) << "after Back, on " << screen;
+    }
+}
+
+// The question dims the screen but lets presses through: another slot clicked while it shows
+// takes the save (an empty one at once), and Yes stores into the slot clicked last.
+TEST(StudioSlots, ClicksOnOtherSlotsReachThemWhileTheQuestionShows) {
+    Game g(shelltest::noAdverts);
+    onScreen(g, "person");
+    auto& root = *g.root;
+    for (int n : {1, 3}) root.dressUp().star[n] = true;
+    root.studio().showGame();
+    g.ticks(20);
+    ASSERT_EQ(root.currentFrameLabel(), "show");
+    root.studio().resetEvt1();
+    auto click = [&](const rt::Ref<rt::DisplayObject>& o) {
+        rt::Rectangle b = o->getBounds(&g.runtime->stage());
+        g.runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+        g.runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    auto question = root.placed("over_btn");
+    click(slot(g, 1));
+    ASSERT_TRUE(question->visible()) << "slot 1 is used: the question";
+    click(slot(g, 2));
+    EXPECT_TRUE(root.dressUp().star[2].get()) << "the empty slot is stored at once";
+    EXPECT_FALSE(root.dressUp().chnge_arr[2].get().isNullish());
+    EXPECT_TRUE(question->visible()) << "and the question stays up";
+    click(slot(g, 3));
+    EXPECT_EQ(root.dressUp().str2.get(), 3);
+    click(rt::child(question, "yes_btn"));
+    EXPECT_FALSE(question->visible());
+    EXPECT_FALSE(root.dressUp().chnge_arr[3].get().isNullish()) << "Yes stores into the slot clicked last";
+    EXPECT_TRUE(root.dressUp().chnge_arr[1].get().isNullish()) << "slot 1 is left as it was";
 }
