@@ -111,7 +111,7 @@ TEST(BootUp, ConsentSettledBeforeStartsTheAppOnTheFirstTick) {
     Boot b("http://127.0.0.1:9/", dir);
     b.ticks(1);
     EXPECT_EQ(b.heard, 1);
-    EXPECT_FALSE(b.traced("@http GET"));  // the saved (here the built-in) description, no request
+    EXPECT_FALSE(b.traced("/consent.php"));  // the saved (here the built-in) description, no request
 }
 
 TEST(PrivacyPolicy, VariablesReadTypedByTheirPrefixOnceTheFrontHasStarted) {
