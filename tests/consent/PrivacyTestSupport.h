@@ -71,13 +71,14 @@ class PrivacyServer {
 };
 
 // The consent runtime with the privacy classes bound, so that the front's viewer and bar are
-// made from the library.
+// made from the library, and the front made at once (as the boot controller makes it at start).
 struct Privacy : consenttest::Consent {
     explicit Privacy(const std::string& consentUrl = "http://127.0.0.1:9/",
                      std::filesystem::path dataDir = {},
                      const std::function<void(rt::platform::DeviceProfile&)>& tweak = {})
         : Consent(consentUrl, std::move(dataDir), tweak) {
         game::registerPrivacyClasses(runtime->classes());
+        front();
     }
     game::PrivacyView& view() { return *front().view(); }
     // Page requests sent (their trace lines), whatever became of them.
