@@ -175,7 +175,7 @@ std::string keptName(const std::string& name) {
     static const char* const kept[] = {"p", "br", "b",    "strong", "i",    "em",
                                        "u", "li", "span", "div",    "font", "a"};
     if (std::any_of(std::begin(kept), std::end(kept), [&](const char* n) { return name == n; })) return name;
-    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return "p";
+    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return "p";  // in bold
     return {};
 }
 
@@ -430,6 +430,10 @@ SafeHtml safeHtml(std::string_view input, size_t maxBytes) {
         }
         if (!w.open(name, opening)) break;
         opens.push_back({name, true});
+        if (tag.name != name && name == "p" && w.depth() < MAX_DEPTH) {  // a heading: a bold paragraph
+            if (!w.open("b", "<b>")) break;
+            opens.push_back({"b", true});
+        }
     }
     return w.finish();
 }

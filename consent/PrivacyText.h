@@ -32,7 +32,7 @@ struct SafeHtml {
     bool cut = false;      // it did not fit in maxBytes and was cut at a tag or character
 };
 // Only p, br, b, strong, i, em, u, li, span, div, font (color, size) and a (an https href) are
-// kept, headings become paragraphs; the content of script, style, head and their kind is
+// kept, headings become bold paragraphs; the content of script, style, head and their kind is
 // dropped, every other tag left out with its content kept; a "<" that opens no tag is written
 // "&lt;". Tags are balanced and nest at most MAX_DEPTH deep; the whole is at most maxBytes.
 SafeHtml safeHtml(std::string_view html, size_t maxBytes = MAX_HTML);

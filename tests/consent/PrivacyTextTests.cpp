@@ -95,7 +95,7 @@ TEST(PrivacyText, OnlyFormattingTagsAndHttpsLinksReachTheField) {
         {"<p onclick=\"go()\" align=\"center\" style=\"x\">c</p>", "<p align=\"center\">c</p>"},
         {"<font color=\"#ff0000\" face=\"Evil\" size=\"+2\">f</font>",
          "<font color=\"#ff0000\" size=\"+2\">f</font>"},
-        {"<h2>Title</h2>text", "<p>Title</p>text"},
+        {"<h2>Title</h2>text", "<p><b>Title</b></p>text"},
         {"<b><i>x</b>y</i>", "<b><i>x</i></b>y"},
         {"1 < 2 and <3", "1 &lt; 2 and &lt;3"},
         {"<!-- a comment --><!DOCTYPE html>kept", "kept"},
