@@ -90,26 +90,44 @@ std::string clean(std::string_view page) {
     static constexpr std::array<Pattern, 4> patterns{
         {{"  ", 0}, {"\t", 0}, {"<br /><br />", 6}, {"<br />", 0}}};
     CharList list(page);
-    // No occurrence of pattern k starts before cursor[k]. Taking text out can make a new one
-    // only across the gap, so a cursor goes back to just before the gap, never further.
-    std::array<uint32_t, 4> cursor;
+    // Each pattern keeps a cursor: its first occurrence (or the end), or, while `scan` is set, a
+    // node before which it does not occur. Taking text out makes a new occurrence only across
+    // the gap, so after an edit each pattern looks at the few nodes just before the gap, and
+    // only a pattern whose own occurrence the edit touched scans on from there. Every cursor
+    // so goes forward but for those few nodes, and the whole costs linear time.
+    std::array<uint32_t, patterns.size()> cursor;
+    std::array<bool, patterns.size()> scan;
     cursor.fill(list.first());
+    scan.fill(true);
     for (int round = 0; round < kRounds; ++round) {
         bool changed = false;
         for (size_t k = 0; k < patterns.size(); ++k) {
             const Pattern& p = patterns[k];
-            uint32_t at = cursor[k] = list.find(cursor[k], p.text);
+            if (scan[k]) cursor[k] = list.find(cursor[k], p.text);
+            scan[k] = false;
+            uint32_t at = cursor[k];
             if (at == list.end()) continue;
             changed = true;
             uint32_t from = at;
             for (size_t s = 0; s < p.keep; ++s) from = list.next(from);
             uint32_t gap = list.erase(from, p.text.size() - p.keep);
             for (size_t q = 0; q < patterns.size(); ++q) {
-                if (!list.alive(cursor[q])) cursor[q] = gap;
+                std::string_view t = patterns[q].text;
                 uint32_t back = gap;
-                for (size_t s = 1; s < patterns[q].text.size() && list.prev(back) != 0; ++s)
-                    back = list.prev(back);
-                cursor[q] = std::min(cursor[q], back);
+                for (size_t s = 1; s < t.size() && list.prev(back) != 0; ++s) back = list.prev(back);
+                bool lost =
+                    !list.alive(cursor[q]) || (cursor[q] != list.end() && !list.matches(cursor[q], t));
+                if (q == k || scan[q] || lost) {
+                    cursor[q] = list.alive(cursor[q]) ? std::min(cursor[q], back) : back;
+                    scan[q] = true;
+                    continue;
+                }
+                for (uint32_t n = back; n != gap && n < cursor[q]; n = list.next(n)) {
+                    if (list.matches(n, t)) {
+                        cursor[q] = n;
+                        break;
+                    }
+                }
             }
         }
         if (!changed) break;  // every later round would find nothing as well
