@@ -19,6 +19,43 @@
 
 namespace {
 
+// One of the busy scene's 500 shapes (group g, index i); tone shifts its colour, making it new art.
+void paint(rt::Graphics& gr, int g, int i, uint32_t tone) {
+    gr.clear();
+    uint32_t colour = 0x204060u * uint32_t(g + 1) + 0x0A1408u * uint32_t(i) + tone;
+    double w = 20 + (i * 7) % 60, h = 15 + (i * 11) % 50;
+    switch (i % 5) {
+        case 0:
+            gr.beginFill(colour & 0xFFFFFF);
+            gr.drawRect(0, 0, w, h);
+            break;
+        case 1:
+            gr.lineStyle(2, 0x333333);
+            gr.beginFill(colour & 0xFFFFFF, 0.8);
+            gr.drawRoundRect(0, 0, w, h, 12);
+            break;
+        case 2:
+            gr.beginFill(colour & 0xFFFFFF);
+            gr.drawEllipse(0, 0, w, h);
+            break;
+        case 3:
+            gr.beginFill(colour & 0xFFFFFF);
+            gr.drawPolygon({{0, h}, {w / 2, 0}, {w, h}, {w * 0.75, h * 1.2}});
+            break;
+        default: {
+            rt::GradientFill grad;
+            grad.colors = {colour & 0xFFFFFF, 0xFFFFFF};
+            grad.alphas = {1, 1};
+            grad.ratios = {0, 255};
+            grad.matrix = {w / 1638.4, 0, 0, h / 1638.4, w / 2, h / 2};
+            gr.beginGradientFill(grad);
+            gr.drawCircle(w / 2, h / 2, std::min(w, h) / 2);
+            break;
+        }
+    }
+    gr.endFill();
+}
+
 struct BusyScene {
     rt::Runtime runtime{[] {
         rt::RuntimeOptions o;
@@ -40,39 +77,7 @@ struct BusyScene {
             stage.addChild(group);
             for (int i = 0; i < 25; ++i) {
                 auto s = rt::make<rt::Shape>();
-                auto& gr = s->graphics();
-                uint32_t colour = 0x204060u * uint32_t(g + 1) + 0x0A1408u * uint32_t(i);
-                double w = 20 + (i * 7) % 60, h = 15 + (i * 11) % 50;
-                switch (i % 5) {
-                    case 0:
-                        gr.beginFill(colour & 0xFFFFFF);
-                        gr.drawRect(0, 0, w, h);
-                        break;
-                    case 1:
-                        gr.lineStyle(2, 0x333333);
-                        gr.beginFill(colour & 0xFFFFFF, 0.8);
-                        gr.drawRoundRect(0, 0, w, h, 12);
-                        break;
-                    case 2:
-                        gr.beginFill(colour & 0xFFFFFF);
-                        gr.drawEllipse(0, 0, w, h);
-                        break;
-                    case 3:
-                        gr.beginFill(colour & 0xFFFFFF);
-                        gr.drawPolygon({{0, h}, {w / 2, 0}, {w, h}, {w * 0.75, h * 1.2}});
-                        break;
-                    default: {
-                        rt::GradientFill grad;
-                        grad.colors = {colour & 0xFFFFFF, 0xFFFFFF};
-                        grad.alphas = {1, 1};
-                        grad.ratios = {0, 255};
-                        grad.matrix = {w / 1638.4, 0, 0, h / 1638.4, w / 2, h / 2};
-                        gr.beginGradientFill(grad);
-                        gr.drawCircle(w / 2, h / 2, std::min(w, h) / 2);
-                        break;
-                    }
-                }
-                gr.endFill();
+                paint(s->graphics(), g, i, 0);
                 s->setX((i % 5) * 42);
                 s->setY((i / 5) * 32);
                 if (i % 7 == 0) s->setRotation(15.0 * i);
@@ -154,6 +159,11 @@ struct BusyScene {
         rt::renderStage(cr, runtime.stage(), rt::Matrix{});
         cairo_surface_flush(surface);
     }
+
+    // Every shape gets art it never had.
+    void repaint(uint32_t tone) {
+        for (size_t k = 0; k < shapes.size(); ++k) paint(shapes[k]->graphics(), int(k / 25), int(k % 25), tone);
+    }
 };
 
 // Nothing changes between frames: the filtered groups come from the cache.
@@ -178,5 +188,62 @@ void BM_RenderBusySceneAnimated(benchmark::State& state) {
     benchmark::DoNotOptimize(cairo_image_surface_get_data(scene.surface));
 }
 BENCHMARK(BM_RenderBusySceneAnimated)->Unit(benchmark::kMillisecond);
+
+// A frame where all 500 shapes show art they never had (a screen's entry): each is drawn once,
+// into its kept picture, and shown from it exactly as drawing it straight.
+void BM_RenderNewArt(benchmark::State& state) {
+    BusyScene scene;
+    scene.frame();
+    uint32_t tone = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.repaint(++tone);
+        state.ResumeTiming();
+        scene.frame();
+        state.PauseTiming();
+        scene.frame();  // a still frame: the next change is new art, not art changing frame after frame
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(scene.surface));
+}
+BENCHMARK(BM_RenderNewArt)->Unit(benchmark::kMillisecond);
+
+// Scenery six screens wide (hills of curves with outlines, as the race's) scrolling four pixels a
+// frame: its tiles are drawn as they come into view.
+void BM_RenderScrollingScenery(benchmark::State& state) {
+    rt::Runtime runtime{[] {
+        rt::RuntimeOptions o;
+        o.traceSink = [](std::string_view) {};
+        return o;
+    }()};
+    auto hills = rt::make<rt::Shape>();
+    auto& g = hills->graphics();
+    g.beginFill(0x9FD0F0);
+    g.drawRect(0, 0, 7680, 500);
+    g.endFill();
+    for (int k = 0; k < 3; ++k) {
+        g.lineStyle(3, 0x305020);
+        g.beginFill(0x50A040 + 0x101010u * uint32_t(k));
+        g.moveTo(0, 500);
+        for (int x = 0; x <= 7680; x += 40) g.curveTo(x + 20, 260 + k * 60 + (x * 37 % 90), x + 40, 300 + k * 60);
+        g.lineTo(7680, 500);
+        g.endFill();
+    }
+    hills->setY(268);
+    runtime.stage().addChild(hills);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
+    cairo_t* cr = cairo_create(surface);
+    double x = 0;
+    for (auto _ : state) {
+        x -= 4;
+        if (x < -6000) x = 0;
+        hills->setX(x);
+        rt::renderStage(cr, runtime.stage(), rt::Matrix{});
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_RenderScrollingScenery)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -99,17 +99,38 @@ double threadNs() {
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
+double monoSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
 
-double percentile95(std::vector<double> v) {
+// The value below which the given share of the values lies (nearest rank).
+double percentile(std::vector<double> v, double share) {
     if (v.empty()) return 0;
-    size_t k = std::min(v.size() - 1, v.size() * 95 / 100);
+    size_t k = std::min(v.size() - 1, size_t(double(v.size()) * share));
     std::nth_element(v.begin(), v.begin() + long(k), v.end());
     return v[k];
+}
+
+double percentile95(const std::vector<double>& v) { return percentile(v, 0.95); }
+
+// One line of the frame-time table: median, p95, p99, max and the frames over 8, 16.7 and 33.3 ms.
+void printFrames(const char* name, const std::vector<double>& ns) {
+    size_t over8 = 0, over16 = 0, over33 = 0;
+    double worst = 0;
+    for (double t : ns) {
+        over8 += t > 8e6, over16 += t > 16.7e6, over33 += t > 33.3e6;
+        worst = std::max(worst, t);
+    }
+    std::fprintf(stderr, "%-40s %6zu %8.2f %8.2f %8.2f %8.2f %5zu %5zu %5zu\n", name, ns.size(), median(ns) / 1e6,
+                 percentile(ns, 0.95) / 1e6, percentile(ns, 0.99) / 1e6, worst / 1e6, over8, over16, over33);
 }
 
 struct Outcome {
@@ -118,6 +139,17 @@ struct Outcome {
     double gameMs = 0, wallMs = 0;
     uint64_t ticks = 0;
     std::map<std::string, Cost> screens;
+    // Every timed frame in session order: its screen, the part of the session and the tick
+    // within that part, and its tick plus render.
+    struct Frame {
+        std::string screen;
+        size_t part = 0;
+        uint64_t tick = 0;
+        double ns = 0, tickNs = 0;
+        double startMono = 0, endMono = 0;  // CLOCK_MONOTONIC seconds (perf record -k CLOCK_MONOTONIC)
+    };
+    std::vector<Frame> frames;
+    size_t parts = 0;
 };
 
 // One part over the data folder: a new runtime, the root, the script, ticks back to back.
@@ -142,6 +174,7 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     } else {
         while (loop.beforeTick()) {
             std::string screen = screenOf(runtime->stage());
+            double m0 = monoSeconds();
             double t0 = threadNs();
             loop.tick();
             double t1 = threadNs();
@@ -151,11 +184,13 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
             Cost& c = out.screens[screen];
             c.tickNs.push_back(t1 - t0);
             c.bothNs.push_back(t2 - t0);
+            out.frames.push_back({screen, out.parts, loop.frames(), t2 - t0, t1 - t0, m0, monoSeconds()});
         }
     }
     out.wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     out.gameMs += runtime->clock().now();
     out.ticks += loop.frames();
+    ++out.parts;
     if (script->status() != 0 && out.passed) {
         out.passed = false;
         out.failure = script->failure();
@@ -207,8 +242,9 @@ void BM_SessionHeadless(benchmark::State& state) {
 BENCHMARK(BM_SessionHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The session again with every tick timed and each followed by a render into a reused
-// 1280 x 768 surface. The counters give the busiest screen's median and 95th percentile; with
-// GLIM_SESSION_SCREENS=1 every screen's figures are printed to standard error.
+// 1280 x 768 surface. The counters give the busiest screen's median and 95th percentile and the
+// distribution of every frame; with GLIM_SESSION_SCREENS=1 every screen's figures, its frames'
+// distribution and the slowest frames are printed to standard error.
 void BM_SessionScreens(benchmark::State& state) {
     fs::path script = source(kScripts[state.range(0)]);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
@@ -250,11 +286,41 @@ void BM_SessionScreens(benchmark::State& state) {
             std::fprintf(stderr, "%-40s %6zu %10.1f %10.1f %14.1f %14.1f\n", screen.c_str(), c.tickNs.size(),
                          median(c.tickNs) / 1000, percentile95(c.tickNs) / 1000, median(c.bothNs) / 1000,
                          percentile95(c.bothNs) / 1000);
+        std::fprintf(stderr, "\nframes, tick plus render (ms)\n%-40s %6s %8s %8s %8s %8s %5s %5s %5s\n", "screen",
+                     "frames", "median", "p95", "p99", "max", ">8", ">16.7", ">33.3");
+        std::vector<double> every;
+        for (const auto& [screen, c] : out.screens) {
+            printFrames(screen.c_str(), c.bothNs);
+            every.insert(every.end(), c.bothNs.begin(), c.bothNs.end());
+        }
+        printFrames("(every frame)", every);
+        // The slowest frames, where they are: GLIM_SESSION_SLOWEST=N lists N (default 10).
+        const char* n = std::getenv("GLIM_SESSION_SLOWEST");
+        size_t k = std::min(out.frames.size(), size_t(n && *n ? std::atoi(n) : 10));
+        auto slow = out.frames;
+        std::partial_sort(slow.begin(), slow.begin() + long(k), slow.end(),
+                          [](const auto& a, const auto& b) { return a.ns > b.ns; });
+        std::fprintf(stderr, "\nthe %zu slowest frames\n", k);
+        for (size_t i = 0; i < k; ++i)
+            std::fprintf(stderr, "%8.2f ms (tick %5.2f)  part %zu tick %llu  %s\n", slow[i].ns / 1e6,
+                         slow[i].tickNs / 1e6, slow[i].part + 1, (unsigned long long)slow[i].tick,
+                         slow[i].screen.c_str());
+        // GLIM_SESSION_PERF_TIMES=FILE writes those frames' spans for perf report --time.
+        if (const char* times = std::getenv("GLIM_SESSION_PERF_TIMES"); times && *times) {
+            std::ofstream f(times);
+            for (size_t i = 0; i < k; ++i) f << std::fixed << slow[i].startMono << "," << slow[i].endMono << "\n";
+        }
     }
     state.counters["busiest_tick_us"] = busiestTick / 1000;
     state.counters["busiest_tick_p95_us"] = busiestTickP95 / 1000;
     state.counters["busiest_tick_render_us"] = busiestBoth / 1000;
     state.counters["busiest_tick_render_p95_us"] = busiestBothP95 / 1000;
+    std::vector<double> every;
+    for (const auto& f : out.frames) every.push_back(f.ns);
+    state.counters["frame_median_us"] = median(every) / 1000;
+    state.counters["frame_p99_us"] = percentile(every, 0.99) / 1000;
+    state.counters["frame_max_us"] = every.empty() ? 0 : *std::max_element(every.begin(), every.end()) / 1000;
+    state.counters["frames_over_8ms"] = double(std::count_if(every.begin(), every.end(), [](double t) { return t > 8e6; }));
     state.SetLabel("tick: " + busiest + "; tick+render: " + busiestBothScreen);
 }
 BENCHMARK(BM_SessionScreens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -302,6 +302,10 @@ const Graphics::Cache& Graphics::cache() const {
 
 Rectangle Graphics::bounds() const { return cache().bounds; }
 Rectangle Graphics::outlineBounds() const { return cache().outline; }
+Rectangle Graphics::pathBounds(size_t index) const {
+    const Cache& c = cache();
+    return index < c.pathBounds.size() ? c.pathBounds[index] : Rectangle{};
+}
 
 bool Graphics::hitTest(double x, double y) const {
     const Cache& c = cache();

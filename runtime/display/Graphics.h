@@ -69,6 +69,9 @@ public:
     Rectangle bounds() const;
     // Bounds of the outlines alone (no line thickness).
     Rectangle outlineBounds() const;
+    // Bounds of one path with half its line (at least half a unit), in the object's own space;
+    // empty for a path with no points.
+    Rectangle pathBounds(size_t index) const;
     // Whether a point of the object's own space lies on a fill or a line.
     bool hitTest(double x, double y) const;
     // Raised on every change (renderers cache by it).

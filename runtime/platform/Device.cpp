@@ -209,14 +209,24 @@ bool isServiceUrl(std::string_view s) {
 }
 
 bool isPackageId(std::string_view s) {
-    if (s.empty() || s.size() > 255 || s.front() == '.' || s.back() == '.') return false;
-    char prev = 0;
+    // [A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+: at least two parts, each starting with a letter
+    if (s.empty() || s.size() > 255) return false;
+    size_t parts = 0;
+    bool partStart = true;
     for (char c : s) {
-        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
-        if (!ok || (c == '.' && prev == '.')) return false;
-        prev = c;
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        bool digit = c >= '0' && c <= '9';
+        if (partStart) {
+            if (!letter) return false;
+            ++parts;
+            partStart = false;
+        } else if (c == '.') {
+            partStart = true;
+        } else if (!letter && !digit && c != '_') {
+            return false;
+        }
     }
-    return true;
+    return !partStart && parts >= 2;
 }
 
 DeviceProfile parseDevice(std::string_view text, const std::string& source) {

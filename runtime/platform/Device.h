@@ -147,7 +147,7 @@ void setDevice(const DeviceProfile& d);
 bool isGameKey(std::string_view s);     // 32 lower-case hex digits
 bool isAdUnitId(std::string_view s);    // ca-app-pub-<16 digits>/<10 digits>
 bool isServiceUrl(std::string_view s);  // http(s)://, printable, no blanks
-bool isPackageId(std::string_view s);   // a.b.c: letters, digits, '_' and '.', no empty part
+bool isPackageId(std::string_view s);   // a.b.c: two or more parts of letters, digits and '_', each led by a letter
 
 }  // namespace rt::platform
 

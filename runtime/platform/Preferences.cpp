@@ -185,6 +185,19 @@ std::string ApplicationExtension::externalFilesDir() {
     return own ? own->string() : std::string();
 }
 
+bool ApplicationExtension::packageFolderExists(const std::string& packageId) {
+    if (!isPackageId(packageId)) return false;
+    // Every part of the way must be a real folder: a link never counts as an installed app.
+    fs::path p = Runtime::current().dataDir();
+    for (const char* part : {"external", "Android", "data"}) {
+        p /= part;
+        std::error_code ec;
+        if (fs::symlink_status(p, ec).type() != fs::file_type::directory) return false;
+    }
+    std::error_code ec;
+    return fs::symlink_status(p / packageId, ec).type() == fs::file_type::directory;
+}
+
 ApplicationExtension& application() {
     return st().ext;
 }

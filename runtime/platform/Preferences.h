@@ -36,6 +36,10 @@ class ApplicationExtension {
     // <data>/external/Android/data/<application id>/files, made on first use; the other
     // installed packages of the device profile get their own folders beside it.
     std::string externalFilesDir();
+    // Whether the app of this package id has its folder beside this app's own (the external
+    // files folders' parent), as a real folder. Only ids of the package grammar (isPackageId)
+    // are looked up; any other text answers false, so no outside text becomes a path.
+    bool packageFolderExists(const std::string& packageId);
 
   private:
     bool shared_ = false;

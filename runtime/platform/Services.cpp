@@ -30,6 +30,8 @@ struct ServiceState {
     Ref<RatingService> rating;
     bool firebase = false, crashCollection = false;
     std::unique_ptr<JsonFile> ratingFile;
+    Ref<EventDispatcher> orbtallyContext = std::make_shared<EventDispatcher>();
+    bool orbtallyOpen = false;
 };
 
 ServiceState& st() {
@@ -436,6 +438,40 @@ bool OrbtallyPlugin::isSupported() {
 void OrbtallyPlugin::open() {
     rt::trace("@orbtally open " + CONTEXT_ID);
     if (!isSupported()) throw Error("The native extension context could not be created");
+    st().orbtallyOpen = true;
+}
+
+void OrbtallyPlugin::close() {
+    if (!st().orbtallyOpen) return;
+    st().orbtallyOpen = false;
+    rt::trace("@orbtally close " + CONTEXT_ID);
+}
+
+bool OrbtallyPlugin::opened() {
+    return st().orbtallyOpen;
+}
+
+void OrbtallyPlugin::addEventListener(const std::string& type) {
+    if (!st().orbtallyOpen) throw Error("The native extension context is not open");
+    rt::trace("@orbtally addEventListener " + type);
+}
+
+EventDispatcher& OrbtallyPlugin::context() {
+    return *st().orbtallyContext;
+}
+
+void OrbtallyPlugin::notify(const std::string& code, const std::string& level) {
+    auto& ctx = st().orbtallyContext;
+    deliver(
+        0,
+        [code, level] {
+            if (!st().orbtallyOpen) return;
+            Value data = Value::object();
+            data.set("code", code);
+            data.set("level", level);
+            st().orbtallyContext->dispatchEvent(eventWith(STATUS, data));
+        },
+        ctx.get());
 }
 
 std::string OrbtallyPlugin::nativeVersion() {

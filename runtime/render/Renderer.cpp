@@ -13,10 +13,17 @@
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/FilterEffects.h"
+#include "runtime/render/RenderContext.h"
 #include "runtime/text/TextField.h"
 #include "runtime/text/TextRender.h"
 
 namespace rt {
+
+using render::Box;
+using render::Ctx;
+using render::Hash;
+using render::Op;
+using render::RenderCache;
 
 namespace {
 
@@ -47,12 +54,19 @@ bool onlyAlpha(const ColorTransform& ct) {
 double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 // A colour and alpha through a colour transform, as Cairo's 0..1 channels.
-void setColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransform& ct) {
+struct Rgba {
+    double r, g, b, a;
+};
+Rgba rgbaOf(uint32_t rgb, double alpha, const ColorTransform& ct) {
     double r = ((rgb >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset;
     double g = ((rgb >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset;
     double b = (rgb & 0xFF) * ct.blueMultiplier + ct.blueOffset;
     double a = clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset;
-    cairo_set_source_rgba(cr, clamp01(r / 255), clamp01(g / 255), clamp01(b / 255), clamp01(a / 255));
+    return {clamp01(r / 255), clamp01(g / 255), clamp01(b / 255), clamp01(a / 255)};
+}
+void setColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransform& ct) {
+    Rgba c = rgbaOf(rgb, alpha, ct);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
 cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform& ct) {
@@ -93,90 +107,6 @@ bool hasChildren(const DisplayObject& o) {
     auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
     return c && c->numChildren() > 0;
 }
-
-// --- cache of filtered and masked groups, per runtime
-
-struct CacheEntry {
-    std::weak_ptr<const void> life;
-    uint64_t signature = 0;
-    cairo_surface_t* surface = nullptr;
-    uint64_t lastUsed = 0;
-};
-
-// A shape's or text field's own drawing kept as pixels: most of a screen stands still, and
-// compositing a small picture costs far less than filling paths or laying glyphs again. The
-// picture is exact for the same drawing under the same matrix up to a whole-pixel move; while
-// the drawing slides by parts of a pixel it stands in at the nearest whole pixel.
-struct LeafEntry {
-    std::weak_ptr<const void> life;
-    uint64_t signature = 0;
-    cairo_surface_t* surface = nullptr;  // null: seen once, not kept yet
-    bool blank = false;                  // kept, and nothing visible was drawn
-    int ox = 0, oy = 0, w = 0, h = 0;    // the picture's box from the whole-pixel origin
-    double fx = 0, fy = 0;               // the parts of a pixel past that origin it was drawn at
-    double seenFx = 0, seenFy = 0;       // where it was last asked for, and on which tick
-    uint64_t seenTick = 0;
-    int sx = 0, sy = 0, sw = 0, sh = 0;  // a box of it with every pixel opaque (sw 0: none)
-    uint64_t lastUsed = 0;
-};
-
-struct RenderCache {
-    std::unordered_map<const DisplayObject*, CacheEntry> entries;
-    std::unordered_map<const DisplayObject*, LeafEntry> leaves;
-    int64_t leafPixels = 0;
-    uint64_t frame = 0;
-    static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;        // pixels kept for all leaves (32 MB)
-    static constexpr int64_t LEAF_MAX =  // one leaf: up to about three screens (wide scenery)
-        int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 3;
-    RenderCache() = default;
-    RenderCache(const RenderCache&) = delete;
-    RenderCache& operator=(const RenderCache&) = delete;
-    ~RenderCache() {
-        for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
-        for (auto& [k, e] : leaves)
-            if (e.surface) cairo_surface_destroy(e.surface);
-    }
-    void dropLeafPicture(LeafEntry& e) {
-        e.blank = false;
-        if (!e.surface) return;
-        cairo_surface_destroy(e.surface);
-        e.surface = nullptr;
-        leafPixels -= int64_t(e.w) * e.h;
-    }
-    void prune() {
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->second.life.expired() || frame - it->second.lastUsed > 90) {
-                cairo_surface_destroy(it->second.surface);
-                it = entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = leaves.begin(); it != leaves.end();) {
-            if (it->second.life.expired() || frame - it->second.lastUsed > 30) {
-                dropLeafPicture(it->second);
-                it = leaves.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-};
-
-RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }
-
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        bytes(&v, sizeof(v));
-    }
-    void add(const std::string& s) { bytes(s.data(), s.size()); }
-};
 
 void hashFilter(Hash& h, const BitmapFilter& f) {
     h.add(f.kind());
@@ -220,31 +150,6 @@ void hashTree(Hash& h, const DisplayObject& o, bool isRoot) {
         for (auto& ch : c->children()) hashTree(h, *ch, false);
 }
 
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    cairo_rectangle_int_t cairo() const { return {x, y, w, h}; }
-};
-
-// One drawing into the stage's surface. The stage's drawings are kept until the frame's end, so
-// that what later opaque pictures cover is never drawn: backdrops under backdrops are most of a
-// screen's pixels.
-struct Op {
-    cairo_surface_t* picture = nullptr;  // a kept picture (referenced) drawn at box; or null: run draw
-    Box box;                             // device pixels it may touch (empty: unknown, never skipped)
-    Box solid;                           // device pixels it makes opaque (empty: none)
-    std::function<void()> draw;
-};
-
-struct Ctx {
-    cairo_t* cr;
-    RenderCache* cache;
-    bool maskMode = false;
-    bool forceSmooth = false;
-    std::vector<Op>* ops = nullptr;  // set only for the stage's own surface
-    Box area;                        // the device pixels the surface shows (empty: not known)
-};
-
 // Whether a drawing of these local bounds cannot reach the surface's pixels. Lists and scenery
 // hold much that lies far outside the view.
 bool outsideArea(const Ctx& c, const Rectangle& local, const Matrix& m) {
@@ -255,18 +160,6 @@ bool outsideArea(const Ctx& c, const Rectangle& local, const Matrix& m) {
     box.inflate(2, 2);  // hairlines and antialiasing reach a little past the bounds
     return box.right() <= c.area.x || box.x >= c.area.x + c.area.w || box.bottom() <= c.area.y ||
            box.y >= c.area.y + c.area.h;
-}
-
-// Runs f on the context now, or later in order when the context keeps its drawings.
-template <class F>
-void emit(Ctx& c, F&& f) {
-    if (!c.ops) {
-        f(c);
-        return;
-    }
-    Ctx now = c;
-    now.ops = nullptr;
-    c.ops->push_back(Op{nullptr, {}, {}, [now, f = std::forward<F>(f)]() mutable { f(now); }});
 }
 
 void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorTransform& acc, bool isRoot);
@@ -294,107 +187,9 @@ void drawBitmap(Ctx& c, const Bitmap& bm, const Matrix& m, double alpha) {
 }
 
 void drawGraphics(Ctx& c, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-    cairo_t* cr = c.cr;
     for (const auto& path : g.paths()) {
-        if (path.fill) {
-            setMatrix(cr, m);
-            addContours(cr, path, true);
-            cairo_set_fill_rule(cr, path.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-            cairo_pattern_t* pat = nullptr;
-            if (c.maskMode) {
-                cairo_set_source_rgba(cr, 0, 0, 0, 1);
-            } else if (path.fill->gradient) {
-                pat = gradientPattern(*path.fill->gradient, ct);
-                if (pat) cairo_set_source(cr, pat);
-            } else {
-                setColor(cr, path.fill->color, path.fill->alpha, ct);
-            }
-            if (pat || c.maskMode || !path.fill->gradient) cairo_fill(cr);
-            else cairo_new_path(cr);
-            if (pat) cairo_pattern_destroy(pat);
-        }
-        if (path.line && std::isfinite(path.line->thickness)) {
-            setMatrix(cr, m);
-            addContours(cr, path, false);
-            double t = path.line->thickness;
-            if (t <= 0) {  // hairline: one device pixel whatever the scale
-                cairo_identity_matrix(cr);
-                t = 1;
-            }
-            cairo_set_line_width(cr, t);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            if (c.maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
-            else setColor(cr, path.line->color, path.line->alpha, ct);
-            cairo_stroke(cr);
-        }
-    }
-}
-
-// The smallest box holding every pixel that is not fully transparent (tw 0: none).
-void inkBox(cairo_surface_t* s, int& tx0, int& ty0, int& tw, int& th) {
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s) / 4;
-    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = px + int64_t(y) * stride;
-        int first = 0;
-        while (first < w && row[first] == 0) ++first;
-        if (first == w) continue;
-        int last = w - 1;
-        while (row[last] == 0) --last;
-        x0 = std::min(x0, first), x1 = std::max(x1, last);
-        if (y0 == h) y0 = y;
-        y1 = y;
-    }
-    if (x1 < 0) {
-        tx0 = ty0 = tw = th = 0;
-        return;
-    }
-    tx0 = x0, ty0 = y0, tw = x1 - x0 + 1, th = y1 - y0 + 1;
-}
-
-// A large box of the picture whose pixels are all opaque (w 0: none worth it): the rows' longest
-// opaque runs, intersected over the band of rows that gives the most area.
-void solidBox(cairo_surface_t* s, int& bx, int& by, int& bw, int& bh) {
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s) / 4;
-    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-    std::vector<std::pair<int, int>> runs(h);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = px + int64_t(y) * stride;
-        int best0 = 0, best1 = 0;
-        for (int x = 0; x < w;) {
-            while (x < w && (row[x] >> 24) != 0xFF) ++x;
-            int x0 = x;
-            while (x < w && (row[x] >> 24) == 0xFF) ++x;
-            if (x - x0 > best1 - best0) best0 = x0, best1 = x;
-        }
-        runs[y] = {best0, best1};
-    }
-    int64_t best = 0;
-    bx = by = bw = bh = 0;
-    for (int y0 = 0; y0 < h; ++y0) {
-        int l = runs[y0].first, r = runs[y0].second;
-        for (int y1 = y0; y1 < h && r > l; ++y1) {
-            l = std::max(l, runs[y1].first), r = std::min(r, runs[y1].second);
-            if (r <= l) break;
-            if (int64_t(r - l) * (y1 - y0 + 1) > best) {
-                best = int64_t(r - l) * (y1 - y0 + 1);
-                bx = l, by = y0, bw = r - l, bh = y1 - y0 + 1;
-            }
-            if (int64_t(r - l) * (h - y0) <= best) break;  // no taller band of this one can win
-        }
-    }
-    if (best < 4096) bw = bh = 0;  // a copy of a few pixels saves nothing
-}
-
-void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, const ColorTransform& ct) {
-    if (g) drawGraphics(c, *g, m, ct);
-    if (tf) {
-        setMatrix(c.cr, m);
-        drawTextField(c.cr, *tf);
+        if (path.fill) render::drawPathFill(c.cr, path, m, ct, c.maskMode);
+        if (path.line && std::isfinite(path.line->thickness)) render::drawPathLine(c.cr, path, m, ct, c.maskMode);
     }
 }
 
@@ -407,8 +202,8 @@ void addRegion(cairo_t* cr, const cairo_region_t* r) {
     }
 }
 
-// A kept picture at its box, only over `only` when given. Its opaque box is copied: the same
-// result as blending it, at a fraction of the cost.
+// A kept picture at its box with Cairo, only over `only` when given. Its opaque box is copied:
+// the same result as blending it, at a fraction of the cost.
 void drawPicture(cairo_t* cr, const Op& op, const cairo_region_t* only) {
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, op.picture, op.box.x, op.box.y);
@@ -436,9 +231,52 @@ void drawPicture(cairo_t* cr, const Op& op, const cairo_region_t* only) {
     cairo_region_destroy(blend);
 }
 
+// The renderer's own writes into a target between Cairo's: Cairo's drawing is in the pixels
+// before they are read, and Cairo hears of them before it draws again.
+struct Writes {
+    const render::Target& target;
+    bool ours = false;
+    void mine() {
+        if (!ours) cairo_surface_flush(target.surface);
+        ours = true;
+    }
+    void cairos() {
+        if (ours) cairo_surface_mark_dirty(target.surface);
+        ours = false;
+    }
+    ~Writes() { cairos(); }
+};
+
+// A kept picture composited by the renderer itself inside box, exactly as Cairo would.
+void writePicture(const render::Target& t, const Op& op, Box box) {
+    box = box.intersect(op.box).intersect(t.clip);
+    if (box.empty()) return;
+    render::Pixels src = render::Pixels::of(op.picture);
+    if (op.mixed) {
+        render::compositeLayered(t.px, op.box.x, op.box.y, src, *op.mixed, box);
+        return;
+    }
+    auto over = [&](Box b) {
+        if (!b.empty())
+            render::compositeOver(t.px, b.x, b.y, src, b.x - op.box.x, b.y - op.box.y, b.w, b.h);
+    };
+    // The opaque box is copied row by row: what blending it gives, at the speed of a copy.
+    Box solid = op.solid.intersect(box);
+    if (solid.empty()) {
+        over(box);
+        return;
+    }
+    over({box.x, box.y, box.w, solid.y - box.y});
+    over({box.x, solid.bottom(), box.w, box.bottom() - solid.bottom()});
+    over({box.x, solid.y, solid.x - box.x, solid.h});
+    over({solid.right(), solid.y, box.right() - solid.right(), solid.h});
+    for (int y = solid.y; y < solid.bottom(); ++y)
+        std::memcpy(t.px.row(y) + solid.x, src.row(y - op.box.y) + (solid.x - op.box.x), size_t(solid.w) * 4);
+}
+
 // Runs the frame's drawings in order, each only where no later opaque box covers it. Opaque
 // boxes count only inside `limit`, the pixels the clip lets through whole.
-void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
+void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit, const render::Target& target) {
     std::vector<cairo_region_t*> shown(ops.size(), nullptr);  // null: all of its box
     std::vector<char> hidden(ops.size(), 0);
     cairo_region_t* covered = cairo_region_create();
@@ -464,12 +302,26 @@ void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
         }
     }
     cairo_region_destroy(covered);
+    Writes writes{target};
     for (size_t i = 0; i < ops.size(); ++i) {
         Op& op = ops[i];
         if (!hidden[i]) {
-            if (op.picture) {
+            if (op.picture && target.direct(op.box)) {
+                writes.mine();
+                if (!shown[i]) {
+                    writePicture(target, op, op.box);
+                } else {
+                    for (int k = 0, n = cairo_region_num_rectangles(shown[i]); k < n; ++k) {
+                        cairo_rectangle_int_t r;
+                        cairo_region_get_rectangle(shown[i], k, &r);
+                        writePicture(target, op, {r.x, r.y, r.width, r.height});
+                    }
+                }
+            } else if (op.picture) {
+                writes.cairos();
                 drawPicture(cr, op, shown[i]);
             } else if (shown[i]) {
+                writes.cairos();
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
                 addRegion(cr, shown[i]);
@@ -477,6 +329,7 @@ void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
                 op.draw();
                 cairo_restore(cr);
             } else {
+                writes.cairos();
                 op.draw();
             }
         }
@@ -484,113 +337,6 @@ void flushOps(cairo_t* cr, std::vector<Op>& ops, Box limit) {
         if (op.picture) cairo_surface_destroy(op.picture);
     }
     ops.clear();
-}
-
-// Draws the leaf's graphics and text from its kept picture, keeping one when the same drawing
-// comes twice in a row. False: draw it directly.
-bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
-                    const ColorTransform& ct) {
-    if (!c.cache || c.maskMode) return false;
-    double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
-    const double fx = m.tx - ix, fy = m.ty - iy;
-    Hash hs;
-    hs.add(m.a), hs.add(m.b), hs.add(m.c), hs.add(m.d), hs.add(ct);
-    if (g) hs.add(g->version());
-    if (tf) {
-        // The version follows the text, its formats and its box; the colours of the box are plain members.
-        hs.add(o.renderVersion()), hs.add(tf->background), hs.add(tf->backgroundColor), hs.add(tf->border);
-        hs.add(tf->borderColor), hs.add(tf->multiline);
-    }
-    auto [it, fresh] = c.cache->leaves.try_emplace(&o);
-    LeafEntry& e = it->second;
-    e.lastUsed = c.cache->frame;
-    const uint64_t tick = Runtime::current().tickCount();
-    // Moving by parts of a pixel since the tick before: drawn from its picture at the nearest
-    // whole pixel until it comes to rest, where the picture is made again for its exact place.
-    const bool moving = e.seenTick + 1 >= tick && (fx != e.seenFx || fy != e.seenFy);
-    e.seenTick = tick, e.seenFx = fx, e.seenFy = fy;
-    if (fresh || e.life.expired() || e.signature != hs.h) {
-        c.cache->dropLeafPicture(e);
-        e.life = o.lifeToken();
-        e.signature = hs.h;
-        return false;
-    }
-    if ((e.surface || e.blank) && (fx != e.fx || fy != e.fy)) {
-        if (moving) {
-            ix = std::round(m.tx - e.fx);
-            iy = std::round(m.ty - e.fy);
-        } else {
-            c.cache->dropLeafPicture(e);
-        }
-    }
-    if (!e.surface && !e.blank) {
-        e.fx = fx, e.fy = fy;
-        // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
-        Rectangle local = g ? g->bounds() : Rectangle{};
-        if (tf) local = local.unite(tf->contentBounds());
-        Rectangle box = m.transformRect(local);
-        if (local.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
-            !std::isfinite(box.height))
-            return false;
-        box.inflate(2, 2);
-        double bx0 = std::floor(box.x), by0 = std::floor(box.y);
-        double bw = std::ceil(box.right()) - bx0, bh = std::ceil(box.bottom()) - by0;
-        if (!(bw > 0 && bh > 0) || bw * bh > double(RenderCache::LEAF_MAX) ||
-            c.cache->leafPixels + int64_t(bw * bh) > RenderCache::LEAF_BUDGET)
-            return false;
-        int w = int(bw), h = int(bh);
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surf);
-            return false;
-        }
-        cairo_t* sub = cairo_create(surf);
-        Ctx sc{sub, nullptr, false, c.forceSmooth, nullptr, {}};
-        Matrix sm = m;
-        sm.tx -= bx0;
-        sm.ty -= by0;
-        drawVectorAndText(sc, g, tf, sm, ct);
-        cairo_destroy(sub);
-        cairo_surface_flush(surf);
-        // Kept cut to what was drawn: a label fills a small part of its box.
-        int tx0 = 0, ty0 = 0, tw = 0, th = 0;
-        inkBox(surf, tx0, ty0, tw, th);
-        if (tw > 0 && (tw < w || th < h)) {
-            cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
-            if (cairo_surface_status(cut) == CAIRO_STATUS_SUCCESS) {
-                cairo_t* ccr = cairo_create(cut);
-                cairo_set_operator(ccr, CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_surface(ccr, surf, -tx0, -ty0);
-                cairo_paint(ccr);
-                cairo_destroy(ccr);
-                cairo_surface_flush(cut);
-                std::swap(surf, cut);
-                bx0 += tx0, by0 += ty0, w = tw, h = th;
-            }
-            cairo_surface_destroy(cut);
-        }
-        if (tw == 0) {
-            cairo_surface_destroy(surf);
-            e.blank = true;
-            return true;
-        }
-        e.surface = surf;
-        e.ox = int(bx0 - ix), e.oy = int(by0 - iy), e.w = w, e.h = h;
-        solidBox(surf, e.sx, e.sy, e.sw, e.sh);
-        c.cache->leafPixels += int64_t(w) * h;
-    }
-    if (e.blank) return true;  // nothing visible to draw
-    int x0 = int(ix) + e.ox, y0 = int(iy) + e.oy;
-    Op op{cairo_surface_reference(e.surface), {x0, y0, e.w, e.h}, {}, {}};
-    if (e.sw > 0) op.solid = {x0 + e.sx, y0 + e.sy, e.sw, e.sh};
-    if (c.ops) {
-        c.ops->push_back(std::move(op));
-    } else {
-        drawPicture(c.cr, op, nullptr);
-        cairo_surface_destroy(op.picture);
-    }
-    return true;
 }
 
 // Own content (graphics, bitmap, text) without children.
@@ -603,8 +349,8 @@ void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTra
         if (tf) local = local.unite(tf->contentBounds());
         if (outsideArea(c, local, m)) g = nullptr, tf = nullptr;
     }
-    if ((g || tf) && !drawLeafCached(c, o, g, tf, m, ct))
-        emit(c, [g, tf, m, ct](Ctx& now) { drawVectorAndText(now, g, tf, m, ct); });
+    if ((g || tf) && !render::drawLeafCached(c, o, g, tf, m, ct))
+        emit(c, [g, tf, m, ct](Ctx& now) { render::drawVectorAndText(now, g, tf, m, ct); });
     if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
         double alpha = c.maskMode ? 1 : ct.alphaMultiplier;
         emit(c, [bm, m, alpha](Ctx& now) { drawBitmap(now, *bm, m, alpha); });
@@ -672,7 +418,9 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
             return;
         }
         cairo_t* sub = cairo_create(surf);
-        Ctx sc{sub, c.cache, false, c.forceSmooth, nullptr, {0, 0, w, h}};
+        // The group's own picture: everything in it may be written directly.
+        Ctx sc{sub, c.cache, false, c.forceSmooth, nullptr, {0, 0, w, h},
+               {surf, render::Pixels::of(surf), {0, 0, w, h}, {0, 0, w, h}}};
         cairo_translate(sub, -x0, -y0);
         Matrix sm = m;
         sm.tx -= x0;
@@ -703,7 +451,7 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
     if (mask && mask.get() != &o) {
         cairo_surface_t* ms = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* mcr = cairo_create(ms);
-        Ctx mc{mcr, nullptr, true, false, nullptr, {0, 0, w, h}};
+        Ctx mc{mcr, nullptr, true, false, nullptr, {0, 0, w, h}, {}};
         // The mask sits where its own chain of parents puts it, seen from this object's space.
         Matrix toLocal = mask->concatenatedMatrix().concat(o.concatenatedMatrix().inverted());
         Matrix mm = toLocal.concat(m);
@@ -768,6 +516,100 @@ void drawNode(Ctx& c, const DisplayObject& o, const Matrix& parent, const ColorT
 }  // namespace
 
 namespace render {
+
+double drawnAlpha(double alpha, const ColorTransform& ct) { return rgbaOf(0, alpha, ct).a; }
+
+LayerPaint colourPaint(uint32_t rgb, double alpha, const ColorTransform& ct) {
+    Rgba c = rgbaOf(rgb, alpha, ct);
+    return LayerPaint::ofColour(c.r, c.g, c.b, c.a);
+}
+
+bool gradientDrawable(const GradientFill& g) {
+    cairo_matrix_t pm = toCairo(g.matrix);
+    return cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS;
+}
+
+void drawPathFill(cairo_t* cr, const GraphicsPath& path, const Matrix& m, const ColorTransform& ct, bool maskMode) {
+    setMatrix(cr, m);
+    addContours(cr, path, true);
+    cairo_set_fill_rule(cr, path.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_pattern_t* pat = nullptr;
+    if (maskMode) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    } else if (path.fill->gradient) {
+        pat = gradientPattern(*path.fill->gradient, ct);
+        if (pat) cairo_set_source(cr, pat);
+    } else {
+        setColor(cr, path.fill->color, path.fill->alpha, ct);
+    }
+    if (pat || maskMode || !path.fill->gradient) cairo_fill(cr);
+    else cairo_new_path(cr);
+    if (pat) cairo_pattern_destroy(pat);
+}
+
+void drawPathLine(cairo_t* cr, const GraphicsPath& path, const Matrix& m, const ColorTransform& ct, bool maskMode) {
+    setMatrix(cr, m);
+    addContours(cr, path, false);
+    double t = path.line->thickness;
+    if (t <= 0) {  // hairline: one device pixel whatever the scale
+        cairo_identity_matrix(cr);
+        t = 1;
+    }
+    cairo_set_line_width(cr, t);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    else setColor(cr, path.line->color, path.line->alpha, ct);
+    cairo_stroke(cr);
+}
+
+void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, const ColorTransform& ct) {
+    if (g) drawGraphics(c, *g, m, ct);
+    if (tf) {
+        setMatrix(c.cr, m);
+        drawTextField(c.cr, *tf);
+    }
+}
+
+Target Target::of(cairo_t* cr) {
+    Target t;
+    t.surface = cairo_get_group_target(cr);
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(t.surface, &ox, &oy);
+    cairo_surface_get_device_scale(t.surface, &sx, &sy);
+    render::Pixels px = render::Pixels::of(t.surface);
+    if (!px.px || ox != 0 || oy != 0 || sx != 1 || sy != 1) return t;
+    // The clip in device pixels: one box of whole pixels, or the renderer leaves the pixels to Cairo.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= 1) {
+        Box b;
+        if (list->num_rectangles == 1) {
+            const cairo_rectangle_t& r = list->rectangles[0];
+            b = {int(r.x), int(r.y), int(r.width), int(r.height)};
+            if (b.x != r.x || b.y != r.y || b.w != r.width || b.h != r.height) b = {}, px = {};
+        }
+        if (px.px) {
+            t.px = px;
+            t.fast = t.clip = b.intersect({0, 0, px.w, px.h});
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return t;
+}
+
+void drawPictureNow(Ctx& c, const Op& op) {
+    if (c.target.direct(op.box)) {
+        cairo_surface_flush(c.target.surface);
+        writePicture(c.target, op, op.box);
+        cairo_surface_mark_dirty(c.target.surface);
+    } else {
+        drawPicture(c.cr, op, nullptr);
+    }
+}
+
 bool blendOperator(const std::string& mode, cairo_operator_t& op) {
     if (mode.empty() || mode == BlendMode::NORMAL) return false;  // nearly every object
     static const std::pair<const char*, cairo_operator_t> table[] = {
@@ -806,9 +648,10 @@ Box innerPixels(const Matrix& view, double w, double h) {
 }  // namespace
 
 void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
-    RenderCache* cache = currentCache();
+    RenderCache* cache = render::currentCache();
     if (cache) ++cache->frame;
     cairo_save(cr);
+    render::Target target = render::Target::of(cr);
     setMatrix(cr, view);
     cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
     cairo_clip(cr);
@@ -820,17 +663,20 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
     ops.push_back(Op{nullptr, page, {}, [cr] {
                          cairo_set_source_rgb(cr, 1, 1, 1);
                          cairo_paint(cr);
-                     }});
-    Ctx c{cr, cache, false, false, &ops, page};
+                     }, nullptr});
+    const Box inner = innerPixels(view, stage.stageWidth(), stage.stageHeight());
+    target.clip = page;
+    target.fast = target.fast.intersect(inner).intersect(page);
+    Ctx c{cr, cache, false, false, &ops, page, target};
     drawNode(c, stage, view, IDENTITY_CT, false);
-    flushOps(cr, ops, innerPixels(view, stage.stageWidth(), stage.stageHeight()));
+    flushOps(cr, ops, inner, target);
     cairo_restore(cr);
     if (cache) cache->prune();
 }
 
 void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing) {
     cairo_save(cr);
-    Ctx c{cr, currentCache(), false, smoothing, nullptr, {}};
+    Ctx c{cr, render::currentCache(), false, smoothing, nullptr, {}, render::Target::of(cr)};
     drawNode(c, obj, matrix, IDENTITY_CT, true);
     cairo_restore(cr);
 }

@@ -2,6 +2,9 @@
 // Drawing the display tree with Cairo.
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstddef>
+
 #include <memory>
 #include <string>
 
@@ -34,6 +37,17 @@ cairo_surface_t* surfaceFor(const BitmapData& bd);
 namespace render {
 // The Cairo operator of a blend mode name; false for modes drawn as normal.
 bool blendOperator(const std::string& mode, cairo_operator_t& op);
+
+// What the current runtime's renderer keeps of shapes' and text fields' drawings (for tests and
+// benchmarks): pictures' pixels, the pieces of art kept, and the picture memory it took again.
+struct KeptStats {
+    int64_t pixels = 0;
+    size_t arts = 0;      // vector art kept by what it is, shared by the leaves that draw it
+    size_t tiles = 0;     // pictures drawn, tiles of large art counted apart
+    int64_t reused = 0;   // pictures whose memory came back from earlier ones
+    int64_t fresh = 0;    // pictures whose memory was asked of the system
+};
+KeptStats keptStats();
 }  // namespace render
 
 }  // namespace rt

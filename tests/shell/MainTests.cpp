@@ -483,7 +483,7 @@ TEST(MainBadInput, MalformedServiceSettingsStartTheGameWithoutThoseServices) {
         testsupport::spit(path, c.text);
         Game g({}, {}, "", path.string());
         toTitle(g);
-        EXPECT_EQ(g.traced("[OrbTally] started"), c.sdk) << c.name;
+        EXPECT_EQ(g.traced("+++INIT [v3.7]"), c.sdk) << c.name;
         EXPECT_EQ(g.traced("@error settings"), !(c.sdk && c.interstitials)) << c.name;
         EXPECT_EQ(g.traced("[AdMob] interstitial unit"), !c.interstitials) << c.name;
         // Play reaches the level page either way: without interstitials at once.

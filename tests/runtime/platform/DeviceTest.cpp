@@ -201,8 +201,10 @@ TEST_F(DeviceTest, Checks) {
     for (const char* bad :
          {"ftp://x/", "http://", "http:///x", "https://a b/", "javascript:alert(1)", "http://a/\x7f"})
         EXPECT_FALSE(isServiceUrl(bad)) << bad;
-    EXPECT_TRUE(isPackageId("com.example.game_2"));
-    for (const char* bad : {"", ".a", "a.", "a..b", "a/b", "..", "a b"})
+    for (const char* ok : {"com.example.game_2", "A.b", "air.com.glimmerfoal.game"})
+        EXPECT_TRUE(isPackageId(ok)) << ok;
+    for (const char* bad :
+         {"", ".a", "a.", "a..b", "a/b", "..", "a b", "abc", "com.1x", "com._x", "_a.b", "a.b-c"})
         EXPECT_FALSE(isPackageId(bad)) << bad;
     EXPECT_TRUE(isAdUnitId("ca-app-pub-0000000000000000/0000000001"));
     for (const char* bad :

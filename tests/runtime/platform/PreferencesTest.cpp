@@ -59,7 +59,8 @@ TEST_F(PreferencesTest, DamagedFilesOpenEmptyAndAreKeptAside) {
     std::string deep = "{\"app\": {\"d\": " + std::string(1u << 20, '[') + std::string(1u << 20, ']') + "}}";
     struct Case {
         std::string text;
-    } cases[] = {{"{\"app\": {\"k\": "}, {"[1, 2]"}, {"\"text\""}, {"{\"app\": [1], \"shared\": 5}"}, {deep}, {""}};
+    } cases[] = {
+        {"{\"app\": {\"k\": "}, {"[1, 2]"}, {"\"text\""}, {"{\"app\": [1], \"shared\": 5}"}, {deep}, {""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         fs::remove_all(data / "platform");
@@ -123,6 +124,20 @@ TEST_F(PreferencesTest, ExternalFilesFoldersForThisAndTheInstalledApps) {
     start(R"({"application": {"installedPackages": ["com.other.one"]}})");
     EXPECT_EQ(application().externalFilesDir(), "");
     EXPECT_TRUE(fs::is_empty(outside));
+}
+
+// Only ids of the package grammar are looked up, and only real folders count as installed apps.
+TEST_F(PreferencesTest, PackageFoldersBesideThisAppsOwn) {
+    start(R"({"application": {"installedPackages": ["com.pub.one"]}})");
+    application().externalFilesDir();
+    fs::path base = data / "external" / "Android" / "data";
+    fs::create_directories(base / "com.pub.two");
+    fs::create_directory_symlink(platformtest::freshDir("elsewhere"), base / "com.pub.link");
+    for (const char* yes : {"com.pub.one", "com.pub.two", "air.com.glimmerfoal.game"})
+        EXPECT_TRUE(application().packageFolderExists(yes)) << yes;
+    for (const char* no :
+         {"com.pub.link", "com.pub.absent", "..", "com.pub.one/files", "com", "1com.pub", "com._x", ""})
+        EXPECT_FALSE(application().packageFolderExists(no)) << no;
 }
 
 TEST_F(PreferencesTest, AppGroupNeedsItsSetUpBeforeValues) {

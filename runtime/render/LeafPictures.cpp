@@ -1,0 +1,577 @@
+// The kept pictures of shapes' and text fields' own drawings (see RenderContext.h).
+//
+// New vector art is drawn once, into its picture, layer by layer (each path's fill and line
+// alone), and composited from that picture on the frame it first appears. Where two of its
+// layers are partly transparent on one pixel, the picture remembers their values, so that its
+// first showing gives exactly what drawing the layers straight onto the frame gives; later
+// frames composite the picture as it is. Its box and its opaque box come from the art's
+// geometry, not from its pixels.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/RenderContext.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/text/TextField.h"
+
+namespace rt::render {
+
+KeptArt::~KeptArt() {
+    for (auto& t : tiles)
+        if (t.surface) cairo_surface_destroy(t.surface);
+    if (counted) *counted -= pixels;
+}
+
+RenderCache::~RenderCache() {
+    for (auto& [k, e] : entries) cairo_surface_destroy(e.surface);
+    leaves.clear();
+    arts.clear();
+    if (coverageCr) cairo_destroy(coverageCr);
+}
+
+cairo_t* RenderCache::coverageScratch(int w, int h) {
+    if (coverageCr) {
+        cairo_surface_t* s = cairo_get_target(coverageCr);
+        if (cairo_image_surface_get_width(s) >= w && cairo_image_surface_get_height(s) >= h) return coverageCr;
+        w = std::max(w, cairo_image_surface_get_width(s));
+        h = std::max(h, cairo_image_surface_get_height(s));
+        cairo_destroy(coverageCr);
+        coverageCr = nullptr;
+    }
+    // Cleared by Cairo when made, and kept clear.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 256), std::max(h, 256));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    coverageCr = cairo_create(s);
+    cairo_surface_destroy(s);  // the context holds it
+    return coverageCr;
+}
+
+void RenderCache::prune() {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.life.expired() || frame - it->second.lastUsed > 90) {
+            cairo_surface_destroy(it->second.surface);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Leaves and art are looked over every few frames: a picture goes within a few frames of
+    // its time either way.
+    if (frame % 4 != 0) {
+        pool.endFrame();
+        scanBudget = SCAN_BUDGET;
+        return;
+    }
+    for (auto it = leaves.begin(); it != leaves.end();) {
+        if (it->second.life.expired() || frame - it->second.lastUsed > 30)
+            it = leaves.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = arts.begin(); it != arts.end();) {
+        if (it->second.use_count() == 1 && frame - it->second->lastUsed > ART_KEPT)
+            it = arts.erase(it);
+        else
+            ++it;
+    }
+    pool.endFrame();
+    scanBudget = SCAN_BUDGET;
+}
+
+bool RenderCache::roomFor(int64_t more) {
+    if (leafPixels + more <= LEAF_BUDGET) return true;
+    // The art no leaf shows, oldest first, until there is room and an eighth of the budget to
+    // spare: one look over the art makes room for many pictures to come.
+    std::vector<std::pair<uint64_t, uint64_t>> unused;  // (last used, key)
+    for (auto& [key, art] : arts)
+        if (art.use_count() == 1 && art->pixels > 0) unused.emplace_back(art->lastUsed, key);
+    std::sort(unused.begin(), unused.end());
+    for (auto& [used, key] : unused) {
+        if (leafPixels + more + LEAF_BUDGET / 8 <= LEAF_BUDGET) break;
+        arts.erase(key);
+    }
+    return leafPixels + more <= LEAF_BUDGET;
+}
+
+KeptStats keptStats() {
+    KeptStats k;
+    RenderCache* c = currentCache();
+    if (!c) return k;
+    k.pixels = c->leafPixels;
+    k.arts = c->arts.size();
+    std::vector<const KeptArt*> seen;
+    auto count = [&](const KeptArt* a) {
+        if (!a || std::find(seen.begin(), seen.end(), a) != seen.end()) return;
+        seen.push_back(a);
+        for (auto& t : a->tiles) k.tiles += t.surface != nullptr;
+    };
+    for (auto& [key, a] : c->arts) count(a.get());
+    for (auto& [o, e] : c->leaves) count(e.art.get());
+    k.reused = c->pool.reused();
+    k.fresh = c->pool.fresh();
+    return k;
+}
+
+RenderCache* currentCache() { return Runtime::exists() ? &Runtime::current().state<RenderCache>() : nullptr; }
+
+namespace {
+
+// One leaf: up to about three screens in one picture; larger art is tiled and only what comes
+// into view is drawn, up to the budget.
+constexpr int64_t LEAF_MAX = int64_t(Stage::DESIGN_WIDTH * Stage::DESIGN_HEIGHT) * 3;
+constexpr int64_t TILED_MAX = int64_t(1) << 25;
+
+// The smallest box holding every pixel that is not fully transparent (tw 0: none).
+void inkBox(const Pixels& p, int& tx0, int& ty0, int& tw, int& th) {
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.h; ++y) {
+        const uint32_t* row = p.row(y);
+        int first = 0;
+        while (first < p.w && row[first] == 0) ++first;
+        if (first == p.w) continue;
+        int last = p.w - 1;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        if (y0 == p.h) y0 = y;
+        y1 = y;
+    }
+    if (x1 < 0) {
+        tx0 = ty0 = tw = th = 0;
+        return;
+    }
+    tx0 = x0, ty0 = y0, tw = x1 - x0 + 1, th = y1 - y0 + 1;
+}
+
+// A copy of a few pixels saves nothing over blending them.
+Box worthCopying(Box b) { return b.area() < 4096 ? Box{} : b; }
+
+// Whole pixels holding a device-space rectangle.
+Box pixelsHolding(const Rectangle& r) {
+    double x0 = std::floor(r.x), y0 = std::floor(r.y), x1 = std::ceil(r.right()), y1 = std::ceil(r.bottom());
+    if (!(x0 > -1e7 && y0 > -1e7 && x1 < 1e7 && y1 < 1e7)) return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
+// (empty otherwise): such pixels are opaque, whatever is drawn over them.
+Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
+    if (!path.fill || path.fill->gradient || m.b != 0 || m.c != 0) return {};
+    if (drawnAlpha(path.fill->alpha, ct) < 1) return {};
+    if (path.contours.size() != 1) return {};
+    const auto& c = path.contours[0];
+    size_t n = c.size();
+    if (n == 5 && c[4] == c[0]) n = 4;
+    if (n != 4) return {};
+    double xs[2] = {c[0].x, c[0].x}, ys[2] = {c[0].y, c[0].y};
+    for (size_t i = 0; i < 4; ++i) {
+        // Every side runs along an axis: each corner shares x with one neighbour and y with the other.
+        const Point& p = c[i];
+        const Point& q = c[(i + 1) % 4];
+        if (p.x != q.x && p.y != q.y) return {};
+        xs[0] = std::min(xs[0], p.x), xs[1] = std::max(xs[1], p.x);
+        ys[0] = std::min(ys[0], p.y), ys[1] = std::max(ys[1], p.y);
+    }
+    double x0 = std::ceil(m.a * (m.a > 0 ? xs[0] : xs[1]) + m.tx), x1 = std::floor(m.a * (m.a > 0 ? xs[1] : xs[0]) + m.tx);
+    double y0 = std::ceil(m.d * (m.d > 0 ? ys[0] : ys[1]) + m.ty), y1 = std::floor(m.d * (m.d > 0 ? ys[1] : ys[0]) + m.ty);
+    if (!(x1 > x0 && y1 > y0) || !(std::abs(x0) < 1e7 && std::abs(y0) < 1e7 && std::abs(x1) < 1e7 && std::abs(y1) < 1e7))
+        return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// Draws a tile of vector art layer by layer into its picture. sm places the art in the tile's
+// pixels. With keepMixed the tile remembers what its first showing needs to be exact.
+bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
+                    bool keepMixed) {
+    const int w = tile.box.w, h = tile.box.h;
+    cairo_surface_t* pic = cache.pool.take(w, h);
+    if (!pic) return false;
+    // Cairo draws the first layer of a large picture into the picture itself when that blends
+    // the same whether or not it knows the picture is clear (as it would know one it made
+    // itself): an opaque colour or a pattern.
+    const bool large = tile.box.area() >= 256 * 1024;
+    cairo_t* pcr = large ? cairo_create(pic) : nullptr;
+    // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
+    // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
+    // only their coverage, a byte a pixel; patterns are drawn as they are. Art wholly inside its
+    // one picture is drawn into the cache's lasting scratch (Cairo cuts nothing of it there
+    // either); a tile, whose edges cut the art, into scratch of exactly its size.
+    const bool whole = tile.box.w == tile.whole.w && tile.box.h == tile.whole.h;
+    cairo_surface_t* cs = nullptr;
+    cairo_t* ccr = nullptr;
+    if (whole) {
+        ccr = cache.coverageScratch(w, h);
+        if (!ccr) {
+            cairo_destroy(pcr);
+            cairo_surface_destroy(pic);
+            return false;
+        }
+        cs = cairo_get_target(ccr);
+    } else {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+        const size_t cn = size_t(stride) * size_t(h);
+        if (cache.coverage.size() < cn) cache.coverage.resize(cn);
+        cs = cairo_image_surface_create_for_data(cache.coverage.data(), CAIRO_FORMAT_A8, w, h, stride);
+        ccr = cairo_create(cs);
+    }
+    unsigned char* cdata = cairo_image_surface_get_data(cs);
+    const int cstride = cairo_image_surface_get_stride(cs);
+    cairo_surface_t* ls = nullptr;
+    cairo_t* lcr = nullptr;
+    Pixels layer;
+    auto patternLayer = [&]() -> cairo_t* {
+        if (!lcr) {
+            const size_t n = size_t(w) * size_t(h);
+            if (cache.layer.size() < n) cache.layer.resize(n);
+            ls = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.layer.data()),
+                                                     CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            lcr = cairo_create(ls);
+            layer = {cache.layer.data(), w, w, h};
+        }
+        return lcr;
+    };
+    LayerStack stack(Pixels::of(pic), cache.layerScratch);
+    const Box all{0, 0, w, h};
+    Box solid;
+    bool clear = true;
+    // Each layer alone onto cleared pixels, inside the box its path can reach. The first one,
+    // unless a see-through colour, is drawn by Cairo straight into the clear picture.
+    auto layerOf = [&](const GraphicsPath& path, const Rectangle& local, bool line, LayerPaint paint, auto&& draw) {
+        const bool hair = line && !(path.line->thickness > 0);
+        Rectangle dev = sm.transformRect(local);
+        dev.inflate(hair ? 3 : 2, hair ? 3 : 2);
+        Box b = pixelsHolding(dev).intersect(all);
+        // A colour clear to Cairo draws nothing at all.
+        if (b.empty() || (paint.colour && paint.pixel == 0)) return;
+        if (pcr && paint.onClear && (!paint.colour || paint.opaque)) {
+            draw(pcr, false);
+            cairo_surface_flush(pic);
+            stack.addDrawn(b, paint);
+            return;
+        }
+        if (paint.colour) {
+            draw(ccr, true);
+            cairo_surface_flush(cs);
+            stack.addCoverage(cdata, cstride, b, paint);
+        } else {
+            draw(patternLayer(), false);
+            cairo_surface_flush(ls);
+            stack.add(layer, b, paint);
+        }
+    };
+    // Whether Cairo draws anything at all for a layer (and so no longer takes the picture as clear).
+    auto counts = [](const GraphicsPath& path, bool line, const LayerPaint& paint) {
+        if (paint.colour && (paint.pixel >> 24) == 0 && !paint.opaque) return false;
+        if (line) return true;
+        for (auto& c : path.contours)
+            if (c.size() >= 2) return true;
+        return false;
+    };
+    const auto& paths = g.paths();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const GraphicsPath& path = paths[i];
+        Rectangle local = g.pathBounds(i);
+        if (path.fill) {
+            const auto& grad = path.fill->gradient;
+            // A gradient whose matrix cannot be inverted is not drawn.
+            const bool drawable = !grad || gradientDrawable(*grad);
+            LayerPaint paint = grad ? LayerPaint::ofPattern() : colourPaint(path.fill->color, path.fill->alpha, ct);
+            if (drawable && counts(path, false, paint)) paint.onClear = std::exchange(clear, false);
+            // Colours are drawn as coverage alone; gradients as they are.
+            if (drawable && !local.isEmpty())
+                layerOf(path, local, false, paint,
+                        [&](cairo_t* to, bool coverage) { drawPathFill(to, path, sm, ct, coverage); });
+            Box r = opaqueRect(path, sm, ct).intersect(all);
+            if (r.area() > solid.area()) solid = r;
+        }
+        if (path.line && std::isfinite(path.line->thickness)) {
+            LayerPaint paint = colourPaint(path.line->color, path.line->alpha, ct);
+            if (counts(path, true, paint)) paint.onClear = std::exchange(clear, false);
+            if (!local.isEmpty())
+                layerOf(path, local, true, paint,
+                        [&](cairo_t* to, bool coverage) { drawPathLine(to, path, sm, ct, coverage); });
+        }
+    }
+    if (!whole) {
+        cairo_destroy(ccr);
+        cairo_surface_destroy(cs);
+    }
+    if (lcr) {
+        cairo_destroy(lcr);
+        cairo_surface_destroy(ls);
+    }
+    if (pcr) cairo_destroy(pcr);
+    tile.drawn = true;
+    if (stack.blank()) {
+        cairo_surface_destroy(pic);
+        return true;
+    }
+    cairo_surface_mark_dirty(pic);
+    tile.surface = pic;
+    tile.solid = worthCopying(solid);
+    if (keepMixed) {
+        Mixed mixed = stack.finish();
+        if (!mixed.empty()) tile.mixed = std::make_shared<const Mixed>(std::move(mixed));
+    }
+    return true;
+}
+
+// A text field's drawing into its picture, cut to the pixels actually drawn (a label fills a
+// small part of its box).
+bool drawTextTile(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& sm, const ColorTransform& ct,
+                  Tile& tile) {
+    RenderCache& cache = *c.cache;
+    cairo_surface_t* surf = cache.pool.take(tile.box.w, tile.box.h);
+    if (!surf) return false;
+    cairo_t* sub = cairo_create(surf);
+    // Known to Cairo as clear, as a picture it makes itself is: its first drawing blends so.
+    cairo_set_operator(sub, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(sub);
+    cairo_set_operator(sub, CAIRO_OPERATOR_OVER);
+    Ctx sc{sub, nullptr, false, c.forceSmooth, nullptr, {}, {}};
+    drawVectorAndText(sc, g, tf, sm, ct);
+    cairo_destroy(sub);
+    cairo_surface_flush(surf);
+    tile.drawn = true;
+    Pixels px = Pixels::of(surf);
+    int tx0 = 0, ty0 = 0, tw = 0, th = 0;
+    inkBox(px, tx0, ty0, tw, th);
+    if (tw == 0) {
+        cairo_surface_destroy(surf);
+        return true;
+    }
+    if (tw < tile.box.w || th < tile.box.h) {
+        if (cairo_surface_t* cut = cache.pool.take(tw, th)) {
+            Pixels cp = Pixels::of(cut);
+            for (int y = 0; y < th; ++y) std::memcpy(cp.row(y), px.row(ty0 + y) + tx0, size_t(tw) * 4);
+            cairo_surface_mark_dirty(cut);
+            cairo_surface_destroy(surf);
+            surf = cut;
+            px = cp;
+            tile.box = {tile.box.x + tx0, tile.box.y + ty0, tw, th};
+        }
+    }
+    tile.surface = surf;
+    tile.solid = worthCopying(opaqueBox(px));
+    tile.scanned = true;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// What a graphics draws: its paths, their styles and points.
+uint64_t contentOf(const Graphics& g) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    };
+    auto num = [&mix](double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        mix(v);
+    };
+    for (const auto& p : g.paths()) {
+        mix(uint64_t(p.evenOdd) | uint64_t(p.fill.has_value()) << 1 | uint64_t(p.line.has_value()) << 2);
+        if (p.fill) {
+            mix(p.fill->color), num(p.fill->alpha);
+            if (const auto& gr = p.fill->gradient) {
+                mix(gr->radial), mix(gr->colors.size());
+                for (auto c : gr->colors) mix(c);
+                for (auto a : gr->alphas) num(a);
+                for (auto r : gr->ratios) num(r);
+                num(gr->matrix.a), num(gr->matrix.b), num(gr->matrix.c), num(gr->matrix.d);
+                num(gr->matrix.tx), num(gr->matrix.ty);
+            }
+        }
+        if (p.line) num(p.line->thickness), mix(p.line->color), num(p.line->alpha);
+        for (const auto& c : p.contours) {
+            mix(c.size());
+            for (const auto& pt : c) num(pt.x), num(pt.y);
+        }
+    }
+    return h;
+}
+
+// Lays out a new art's picture: its box, and its tiles for art much larger than the view.
+std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, double ix,
+                                  double iy) {
+    // The device box of the drawing: hairlines and antialiasing reach a little past the bounds.
+    Rectangle local = g ? g->bounds() : Rectangle{};
+    if (tf) local = local.unite(tf->contentBounds());
+    Rectangle box = m.transformRect(local);
+    if (local.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+        !std::isfinite(box.height))
+        return nullptr;
+    box.inflate(2, 2);
+    double bx0 = std::floor(box.x), by0 = std::floor(box.y);
+    double bw = std::ceil(box.right()) - bx0, bh = std::ceil(box.bottom()) - by0;
+    const bool tiled = !tf && (bw > RenderCache::TILED_FROM || bh > RenderCache::TILED_FROM);
+    if (!(bw > 0 && bh > 0) || bw * bh > double(tiled ? TILED_MAX : LEAF_MAX)) return nullptr;
+    auto e = std::make_shared<KeptArt>();
+    e->fx = m.tx - ix, e->fy = m.ty - iy, e->mtx = m.tx, e->mty = m.ty, e->ix = int(ix), e->iy = int(iy);
+    e->ox = int(bx0 - ix), e->oy = int(by0 - iy), e->w = int(bw), e->h = int(bh);
+    if (!tiled) {
+        Tile t;
+        t.box = t.whole = {e->ox, e->oy, e->w, e->h};
+        e->tiles.push_back(std::move(t));
+        return e;
+    }
+    // The view cuts the art where the grid does: the tile in view is drawn as the frame itself
+    // would draw the art.
+    const Box view = c.area.empty() ? Box{e->ix, e->iy, int(Stage::DESIGN_WIDTH), int(Stage::DESIGN_HEIGHT)} : c.area;
+    const int gx = view.x - e->ix, gy = view.y - e->iy;  // a grid line, from the origin
+    auto firstLine = [](int line, int from, int step) { return line - int(std::ceil(double(line - from) / step)) * step; };
+    for (int y = firstLine(gy, e->oy, view.h); y < e->oy + e->h; y += view.h)
+        for (int x = firstLine(gx, e->ox, view.w); x < e->ox + e->w; x += view.w) {
+            Tile t;
+            int x0 = std::max(x, e->ox), y0 = std::max(y, e->oy);
+            t.box = {x0, y0, std::min(x + view.w, e->ox + e->w) - x0, std::min(y + view.h, e->oy + e->h) - y0};
+            t.whole = {e->ox, e->oy, e->w, e->h};
+            if (!t.box.empty()) e->tiles.push_back(std::move(t));
+        }
+    return e;
+}
+
+}  // namespace
+
+bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
+                    const ColorTransform& ct) {
+    if (!c.cache || c.maskMode) return false;
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
+    const double fx = m.tx - ix, fy = m.ty - iy;
+    Hash hs;
+    hs.add(m.a), hs.add(m.b), hs.add(m.c), hs.add(m.d), hs.add(ct);
+    if (g) hs.add(g->version());
+    if (tf) {
+        // The version follows the text, its formats and its box; the colours of the box are plain members.
+        hs.add(o.renderVersion()), hs.add(tf->background), hs.add(tf->backgroundColor), hs.add(tf->border);
+        hs.add(tf->borderColor), hs.add(tf->multiline);
+    }
+    RenderCache& cache = *c.cache;
+    auto [it, fresh] = cache.leaves.try_emplace(&o);
+    LeafEntry& e = it->second;
+    e.lastUsed = cache.frame;
+    const uint64_t tick = Runtime::current().tickCount();
+    // Moving by parts of a pixel since the tick before: drawn from its picture at the nearest
+    // whole pixel until it comes to rest, where the picture is made again for its exact place.
+    const bool moving = e.seenTick + 1 >= tick && (fx != e.seenFx || fy != e.seenFy);
+    e.seenTick = tick, e.seenFx = fx, e.seenFy = fy;
+    // The key of vector art under this matrix at this part of a pixel (text and huge art keep their own).
+    auto keyOf = [&]() -> uint64_t {
+        if (tf || !g) return 0;
+        if (e.contentVersion != g->version()) e.contentHash = contentOf(*g), e.contentVersion = g->version();
+        Hash k;
+        k.add(e.contentHash), k.add(g->paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d);
+        k.add(ct), k.add(fx), k.add(fy);
+        return k.h | 1;
+    };
+    // Showing this drawing for the first time: exactly as drawing it straight would.
+    bool exact = false;
+    uint64_t key = 0;
+    if (fresh || e.life.expired() || e.signature != hs.h) {
+        // New art, or art changed after standing still, is drawn once into its picture and shown
+        // from it now; art that changes frame after frame is drawn straight until it rests,
+        // unless its picture is kept already.
+        const bool settled = fresh || e.life.expired() || cache.frame - e.signedFrame > 1;
+        if (e.life.expired()) e.contentVersion = ~uint64_t(0);  // another object at the same address
+        e.art.reset();
+        e.life = o.lifeToken();
+        e.signature = hs.h;
+        e.signedFrame = cache.frame;
+        if (tf || !g) return false;
+        exact = true;
+        key = keyOf();
+        if (auto found = cache.arts.find(key); found != cache.arts.end())
+            e.art = found->second;
+        else if (!settled)
+            return false;
+    } else if (e.art && (fx != e.art->fx || fy != e.art->fy)) {
+        if (moving) {
+            ix = std::round(m.tx - e.art->fx);
+            iy = std::round(m.ty - e.art->fy);
+        } else {
+            e.art.reset();
+        }
+    }
+    if (!e.art) {
+        if (!key) key = keyOf();
+        if (auto found = key ? cache.arts.find(key) : cache.arts.end(); found != cache.arts.end()) {
+            e.art = found->second;
+        } else {
+            e.art = setUpArt(c, g, tf, m, ix, iy);
+            if (!e.art) return false;
+            e.art->counted = &cache.leafPixels;
+            // Tiled art keeps its own grid: it is not shared.
+            if (key && e.art->tiles.size() == 1) {
+                e.art->key = key;
+                cache.arts.emplace(key, e.art);
+            }
+        }
+    }
+    KeptArt& art = *e.art;
+    art.lastUsed = cache.frame;
+    // The tiles in view; those not drawn yet are drawn now, within the budget.
+    const int x0 = int(ix), y0 = int(iy);
+    auto deviceBox = [&](const Tile& t) { return Box{x0 + t.box.x, y0 + t.box.y, t.box.w, t.box.h}; };
+    std::vector<Tile*>& shown = cache.shown;
+    shown.clear();
+    int64_t toDraw = 0;
+    for (auto& t : art.tiles) {
+        if (!c.area.empty() && deviceBox(t).intersect(c.area).empty()) continue;
+        shown.push_back(&t);
+        if (!t.drawn) toDraw += t.box.area();
+    }
+    if (exact) {
+        // Shown exactly only where the renderer writes the pixels itself.
+        for (Tile* t : shown)
+            if (!c.target.direct(deviceBox(*t))) return false;
+    }
+    if (toDraw && !cache.roomFor(toDraw)) return false;
+    for (Tile* t : shown) {
+        if (t->drawn) continue;
+        Matrix sm = m;
+        sm.tx = art.mtx - double(art.ix + t->box.x);
+        sm.ty = art.mty - double(art.iy + t->box.y);
+        bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
+        if (!ok) return false;
+        t->drawnFrame = cache.frame;
+        if (t->surface) {
+            art.pixels += t->box.area();
+            cache.leafPixels += t->box.area();
+        }
+    }
+    for (Tile* t : shown) {
+        if (!t->surface) continue;  // nothing visible to draw
+        if (!t->scanned && t->drawnFrame != cache.frame && cache.scanBudget > 0) {
+            // Art of any shape hides what lies under it where it is opaque: its own box, found
+            // once it has stood a frame.
+            t->scanned = true;
+            if (t->box.area() >= RenderCache::SCANNED_FROM) {
+                cache.scanBudget -= t->box.area();
+                Box own = worthCopying(opaqueBox(Pixels::of(t->surface)));
+                if (own.area() > t->solid.area()) t->solid = own;
+            }
+        }
+        Box at = deviceBox(*t);
+        Op op{cairo_surface_reference(t->surface), at, {}, {}, exact ? t->mixed : nullptr};
+        if (!t->solid.empty()) op.solid = {at.x + t->solid.x, at.y + t->solid.y, t->solid.w, t->solid.h};
+        if (c.ops) {
+            c.ops->push_back(std::move(op));
+        } else {
+            drawPictureNow(c, op);
+            cairo_surface_destroy(op.picture);
+        }
+    }
+    return true;
+}
+
+}  // namespace rt::render

@@ -1,0 +1,390 @@
+// The renderer's kept pictures at the pixel level: the compositing gives Cairo's bytes, a
+// picture built layer by layer shows exactly as its layers drawn in turn, pooled memory comes
+// back cleared; and in the renderer, new art drawn once into its picture, and tiles of art
+// much larger than the stage.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Pictures.h"
+#include "runtime/render/Renderer.h"
+
+using namespace rt;
+using namespace rt::render;
+
+namespace {
+
+cairo_surface_t* image(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h); }
+
+uint32_t* pixelsOf(cairo_surface_t* s) { return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)); }
+
+// Copies of a surface's bytes, to compare.
+std::vector<uint32_t> bytesOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    int n = cairo_image_surface_get_stride(s) / 4 * cairo_image_surface_get_height(s);
+    return {pixelsOf(s), pixelsOf(s) + n};
+}
+
+}  // namespace
+
+// Every premultiplied source pixel (colour up to its alpha) over destinations of every level:
+// the renderer's own compositing and Cairo's agree on every byte.
+TEST(KeptPictures, CompositingGivesCairosBytesForEveryPixelPair) {
+    std::vector<uint32_t> sources;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c <= a; ++c) sources.push_back(a << 24 | c << 16 | ((c * 7) % (a + 1)) << 8 | (a - c));
+    // Sixteen sources a row (Cairo's pictures are at most 32767 pixels a side).
+    const int w = 256 * 16, h = int(sources.size() + 15) / 16;
+    sources.resize(size_t(h) * 16, 0);
+    auto source = [&](int x, int y) { return sources[size_t(y * 16 + x / 256)]; };
+    cairo_surface_t* src = image(w, h);
+    cairo_surface_t* viaCairo = image(w, h);
+    cairo_surface_t* ours = image(w, h);
+    cairo_surface_t* narrow = image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            pixelsOf(src)[y * w + x] = source(x, y);
+            // Destinations: every level, with the channels apart (not always a valid premultiplied pixel).
+            uint32_t d = uint32_t(x % 256);
+            pixelsOf(viaCairo)[y * w + x] = pixelsOf(ours)[y * w + x] = pixelsOf(narrow)[y * w + x] =
+                d << 24 | (255 - d) << 16 | d << 8 | (d * 3 % 256);
+        }
+    cairo_surface_mark_dirty(src);
+    cairo_surface_mark_dirty(viaCairo);
+    cairo_t* cr = cairo_create(viaCairo);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    // In pieces off the vector width, with the widest instructions there are and the narrower ones.
+    for (auto [target, wide] : {std::pair{ours, true}, std::pair{narrow, false}}) {
+        compositeOver(Pixels::of(target), 3, 0, Pixels::of(src), 3, 0, w - 8, h, wide);
+        compositeOver(Pixels::of(target), 0, 0, Pixels::of(src), 0, 0, 3, h, wide);
+        compositeOver(Pixels::of(target), w - 5, 0, Pixels::of(src), w - 5, 0, 5, h, wide);
+        EXPECT_TRUE(bytesOf(target) == bytesOf(viaCairo)) << (wide ? "wide" : "narrow");
+    }
+    // One pixel at a time, as the tails of rows are done.
+    const uint32_t at5 = uint32_t(5) << 24 | 250u << 16 | 5u << 8 | 15u;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 5; x < w; x += 256) ASSERT_EQ(overPixel(source(x, y), at5), pixelsOf(viaCairo)[y * w + x]);
+    cairo_surface_destroy(src);
+    cairo_surface_destroy(viaCairo);
+    cairo_surface_destroy(ours);
+    cairo_surface_destroy(narrow);
+}
+
+// Overlapping see-through and opaque layers, each drawn alone and merged: the picture is what
+// Cairo draws into cleared pixels, and its exact showing over a backdrop is what Cairo draws
+// straight onto that backdrop, layer after layer.
+TEST(KeptPictures, ALayeredPictureShowsExactlyAsItsLayersDrawnInTurn) {
+    const int w = 120, h = 90;
+    struct Layer {
+        double x, y, r, g, b, a;
+        bool circle;
+    };
+    const Layer layers[] = {
+        {10.3, 12.7, 0.9, 0.1, 0.2, 0.7, true},  {30.5, 20.2, 0.1, 0.8, 0.3, 0.5, false},
+        {44.1, 30.9, 0.2, 0.3, 0.9, 1.0, true},  {20.8, 40.4, 1.0, 1.0, 0.0, 0.35, true},
+        {60.25, 15.6, 0.0, 0.0, 0.0, 1.0, false}, {52.6, 44.3, 0.5, 0.2, 0.7, 0.6, true},
+    };
+    // Drawn in its colour, or (for the layered picture) as coverage alone in opaque black.
+    auto drawLayer = [](cairo_t* cr, const Layer& l, bool coverage = false) {
+        if (coverage) cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        else cairo_set_source_rgba(cr, l.r, l.g, l.b, l.a);
+        if (l.circle) {
+            cairo_arc(cr, l.x + 20, l.y + 20, 19.6, 0, 6.283185307179586);
+            cairo_fill(cr);
+        } else {
+            cairo_set_line_width(cr, 3.5);
+            cairo_move_to(cr, l.x, l.y);
+            cairo_line_to(cr, l.x + 45.5, l.y + 30.25);
+            cairo_line_to(cr, l.x + 5.5, l.y + 37.75);
+            cairo_stroke(cr);
+        }
+    };
+    auto backdrop = [&](cairo_surface_t* s) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = 120 + uint32_t(x + y) % 136, c = uint32_t(x * 3 + y) % (a + 1);
+                pixelsOf(s)[y * w + x] = a << 24 | c << 16 | (a - c) << 8 | c / 2;
+            }
+        cairo_surface_mark_dirty(s);
+    };
+
+    cairo_surface_t* straight = image(w, h);
+    backdrop(straight);
+    cairo_surface_t* kept = image(w, h);  // what a picture drawn by Cairo in one go holds
+    cairo_t* a = cairo_create(straight);
+    cairo_t* b = cairo_create(kept);
+    for (auto& l : layers) drawLayer(a, l), drawLayer(b, l);
+    cairo_destroy(a);
+    cairo_destroy(b);
+
+    cairo_surface_t* picture = image(w, h);
+    // Each layer's coverage, a byte a pixel; cleared by the stack as it merges it.
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    const int stride = cairo_image_surface_get_stride(layer);
+    LayerScratch scratch;
+    LayerStack stack(Pixels::of(picture), scratch);
+    bool first = true;
+    for (auto& l : layers) {
+        cairo_t* cr = cairo_create(layer);
+        drawLayer(cr, l, true);
+        cairo_destroy(cr);
+        cairo_surface_flush(layer);
+        LayerPaint paint = LayerPaint::ofColour(l.r, l.g, l.b, l.a);
+        paint.onClear = std::exchange(first, false);  // kept was made by Cairo, known to be clear
+        stack.addCoverage(cairo_image_surface_get_data(layer), stride, {0, 0, w, h}, paint);
+        cairo_surface_mark_dirty(layer);
+    }
+    EXPECT_FALSE(stack.blank());
+    Mixed mixed = stack.finish();
+    EXPECT_FALSE(mixed.empty());  // the circles overlap at their soft edges
+    EXPECT_TRUE(bytesOf(picture) == bytesOf(kept));
+    for (int i = 0; i < stride * h; ++i) ASSERT_EQ(cairo_image_surface_get_data(layer)[i], 0);  // cleared as merged
+
+    cairo_surface_t* shown = image(w, h);
+    backdrop(shown);
+    compositeLayered(Pixels::of(shown), 0, 0, Pixels::of(picture), mixed, {0, 0, w, h});
+    EXPECT_TRUE(bytesOf(shown) == bytesOf(straight));
+    // Composited plainly the picture is off by a level here and there: what the mixed pixels are for.
+    cairo_surface_t* plain = image(w, h);
+    backdrop(plain);
+    compositeOver(Pixels::of(plain), 0, 0, Pixels::of(picture), 0, 0, w, h);
+    EXPECT_FALSE(bytesOf(plain) == bytesOf(straight));
+    // Cut by a clip, only the pixels inside change.
+    cairo_surface_t* clipped = image(w, h);
+    backdrop(clipped);
+    auto before = bytesOf(clipped);
+    compositeLayered(Pixels::of(clipped), 0, 0, Pixels::of(picture), mixed, {40, 30, 30, 20});
+    auto after = bytesOf(clipped), want = bytesOf(straight);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool inside = x >= 40 && x < 70 && y >= 30 && y < 50;
+            ASSERT_EQ(after[size_t(y * w + x)], inside ? want[size_t(y * w + x)] : before[size_t(y * w + x)])
+                << x << "," << y;
+        }
+    for (auto* s : {straight, kept, picture, layer, shown, plain, clipped}) cairo_surface_destroy(s);
+}
+
+TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
+    cairo_surface_t* late = nullptr;
+    {
+        PicturePool pool;
+        cairo_surface_t* s = pool.take(64, 32);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(s), 64);
+        std::memset(pixelsOf(s), 0xAB, 64 * 32 * 4);
+        cairo_surface_destroy(s);
+        EXPECT_GE(pool.freeBytes(), 64 * 32 * 4);
+        // A picture of about that size reuses the memory, cleared.
+        cairo_surface_t* again = pool.take(60, 33);
+        EXPECT_EQ(pool.reused(), 1);
+        EXPECT_EQ(pool.freeBytes(), 0);
+        for (int i = 0; i < 60 * 33; ++i) ASSERT_EQ(pixelsOf(again)[i], 0u);
+        cairo_surface_destroy(again);
+        // One far larger does not take a small buffer.
+        cairo_surface_t* big = pool.take(640, 480);
+        EXPECT_EQ(pool.reused(), 1);
+        cairo_surface_destroy(big);
+        // Memory not asked for again goes back to the system after a while.
+        for (int i = 0; i < 1000; ++i) pool.endFrame();
+        EXPECT_EQ(pool.freeBytes(), 0);
+        EXPECT_EQ(pool.take(0, 10), nullptr);
+        late = pool.take(16, 16);
+    }
+    // Still usable after the pool is gone; its memory is freed with it.
+    pixelsOf(late)[0] = 0xFFFFFFFF;
+    cairo_surface_destroy(late);
+}
+
+// --- in the renderer
+
+namespace {
+
+// Art with what the game's art has: an opaque fill with an outline, a see-through fill over it,
+// a hairline; shifted by `tone` so that each tone is art of its own.
+void paintArt(Graphics& g, uint32_t tone) {
+    g.clear();
+    g.lineStyle(3, 0x203040 + tone);
+    g.beginFill(0xC04060 + tone);
+    g.drawRoundRect(0, 0, 160, 90, 24);
+    g.endFill();
+    g.lineStyle(NAN);
+    g.beginFill(0x40A0E0 + tone, 0.55);
+    g.drawEllipse(60, 30, 140, 80);
+    g.endFill();
+    g.lineStyle(0, 0x000000 + tone);
+    g.moveTo(10, 100);
+    g.lineTo(120, 130);
+    g.lineTo(190, 95);
+}
+
+Ref<Shape> artAt(double x, double y, uint32_t tone) {
+    auto s = make<Shape>();
+    paintArt(s->graphics(), tone);
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+std::vector<uint32_t> pixelsOf(const BitmapData& bd) {
+    return {bd.data(), bd.data() + size_t(bd.width()) * size_t(bd.height())};
+}
+
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tol) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int s = 0; s < 32; s += 8)
+            if (std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)) > tol) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// The stage as drawing every shape straight gives it: art that changes from one frame to the
+// next, to art not seen before, is drawn straight, not kept.
+std::vector<uint32_t> drawnStraight(const std::function<void(Stage&, uint32_t tone)>& scene) {
+    Runtime rt;
+    scene(rt.stage(), 0);
+    std::vector<std::pair<Shape*, Graphics>> art;
+    for (int i = 0; i < rt.stage().numChildren(); ++i)
+        if (auto* s = dynamic_cast<Shape*>(rt.stage().getChildAt(i).get())) {
+            art.emplace_back(s, s->graphics());
+            s->graphics().clear();
+            s->graphics().beginFill(0x123456);
+            s->graphics().drawRect(0, 0, 3, 3);
+        }
+    renderToBitmap(rt.stage());
+    for (auto& [s, g] : art) s->graphics() = g;
+    return pixelsOf(*renderToBitmap(rt.stage()));
+}
+// A fresh runtime's first frame of the scene, which must be what drawing it straight gives.
+render::KeptStats firstFrameIsStraight(Runtime& rt, const std::function<void(Stage&, uint32_t tone)>& scene) {
+    const auto straight = drawnStraight(scene);
+    scene(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    return render::keptStats();
+}
+
+}  // namespace
+
+// New art is drawn once, into its kept picture, and shown from it on the frame it appears:
+// exactly what drawing it straight gives, byte for byte; from the next frame the picture is
+// shown as it is, a level or two off at soft edges at most.
+TEST(KeptPictures, NewArtIsDrawnOnceAndShownExactlyOnItsFirstFrame) {
+    auto scene = [](Stage& stage, uint32_t tone) {
+        auto back = make<Shape>();
+        back->graphics().beginFill(0xF0E0C0 + tone);
+        back->graphics().drawRect(0, 0, 1280, 768);
+        back->graphics().endFill();
+        stage.addChild(back);
+        stage.addChild(artAt(100.3, 80.6, tone));
+        auto turned = artAt(500.5, 200.25, tone);
+        turned->setRotation(17);
+        turned->setScaleX(1.3);
+        stage.addChild(turned);
+        auto faded = artAt(300.75, 400.5, tone);
+        faded->setAlpha(0.6);
+        stage.addChild(faded);
+    };
+    const auto straight = drawnStraight(scene);
+
+    Runtime rt;
+    scene(rt.stage(), 0);
+    auto first = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(differing(first, straight, 0), 0);
+    EXPECT_EQ(render::keptStats().tiles, 4u);  // each drawing is in its picture already
+    auto second = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(differing(second, straight, 2), 0);
+    EXPECT_EQ(render::keptStats().tiles, 4u);
+}
+
+// Leaves that draw the same art the same way share one picture; art that comes back (a new
+// object with the same drawing at the same part of a pixel) is shown from it, exactly, without
+// being drawn again.
+TEST(KeptPictures, TheSameArtIsKeptOnceAndShownAgainWithoutDrawing) {
+    auto scene = [](Stage& stage, uint32_t tone) {
+        stage.addChild(artAt(40.5, 30.25, tone));
+        stage.addChild(artAt(640.5, 300.25, tone));  // the same, whole pixels away
+    };
+    const auto straight = drawnStraight(scene);
+    Runtime rt;
+    auto kept = firstFrameIsStraight(rt, scene);
+    EXPECT_EQ(kept.arts, 1u);
+    EXPECT_EQ(kept.tiles, 1u);
+
+    // Both go; new objects with the same art come back a few frames later.
+    rt.stage().removeChildren();
+    for (int i = 0; i < 5; ++i) renderToBitmap(rt.stage());
+    scene(rt.stage(), 0);
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0);
+    EXPECT_EQ(render::keptStats().tiles, 1u);
+    EXPECT_EQ(render::keptStats().fresh, kept.fresh);  // no new picture was made
+}
+
+// Art far larger than the view is kept in tiles the size of the view, drawn as they come into
+// view: the first frame holds one tile, exact; scrolling by whole pixels draws the next.
+TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoView) {
+    auto scenery = [](Stage& stage, uint32_t tone) {
+        auto s = make<Shape>();
+        auto& g = s->graphics();
+        g.beginFill(0x80C080 + tone);
+        g.drawRect(0, 0, 6000, 300);
+        g.endFill();
+        for (int i = 0; i < 60; ++i) {
+            g.lineStyle(4, 0x305030 + tone);
+            g.beginFill(0x60A040 + tone);
+            g.drawCircle(50 + i * 100, 150 + (i % 3) * 30, 40);
+            g.endFill();
+        }
+        s->setX(-10.5);
+        s->setY(200.25);
+        stage.addChild(s);
+    };
+    Runtime rt;
+    auto kept = firstFrameIsStraight(rt, scenery);
+    EXPECT_EQ(kept.tiles, 1u);
+    EXPECT_LE(kept.pixels, 1280 * 310);  // one tile, not 6000 pixels wide
+
+    // Half a screen on, the next tile comes into view.
+    auto s = rt.stage().getChildAt(0);
+    s->setX(s->x() - 640);
+    auto moved = pixelsOf(*renderToBitmap(rt.stage()));
+    EXPECT_EQ(render::keptStats().tiles, 2u);
+    EXPECT_LE(render::keptStats().pixels, 2 * 1280 * 310);
+    const auto straightMoved = drawnStraight([&](Stage& stage, uint32_t tone) {
+        scenery(stage, tone);
+        stage.getChildAt(0)->setX(-650.5);
+    });
+    EXPECT_EQ(differing(moved, straightMoved, 2), 0);
+}
+
+// The memory of pictures that are gone makes the next ones.
+TEST(KeptPictures, PicturesOfArtThatWentGiveTheirMemoryToTheNext) {
+    Runtime rt;
+    rt.stage().addChild(artAt(100, 100, 0));
+    renderToBitmap(rt.stage());
+    rt.stage().removeChildren();
+    // Once the art has gone a while, its picture is dropped; new art takes the memory.
+    for (int i = 0; i < int(400); ++i) renderToBitmap(rt.stage());
+    auto before = render::keptStats();
+    EXPECT_EQ(before.tiles, 0u);
+    rt.stage().addChild(artAt(100, 100, 7));
+    renderToBitmap(rt.stage());
+    auto after = render::keptStats();
+    EXPECT_EQ(after.reused, before.reused + 1);
+    EXPECT_EQ(after.fresh, before.fresh);
+}
