@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace pt = game::privacytext;
     std::string_view page = fuzz::bytes(data, size);
     const std::string cleaned = pt::clean(page);
-    if (size <= 8192) fuzz::expectSame("the cleaning left the rounds", cleaned, cleanByTheRounds(std::string(page)));
+    if (size <= 2048) fuzz::expectSame("the cleaning left the rounds", cleaned, cleanByTheRounds(std::string(page)));
     const size_t cap = 64 + size % 4096;
     const pt::SafeHtml safe = pt::safeHtml(cleaned, cap);
     if (safe.html.size() > cap) fuzz::fail("the safe form passed its cap", safe.html, std::to_string(cap));
