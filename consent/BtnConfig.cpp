@@ -28,6 +28,7 @@ double between(double v, double lo, double hi) {
 }  // namespace
 
 BtnConfig::BtnConfig() {
+    setName("btnConfigMc");  // however it is made, scripts find it by this name
     addFrameScript(1, [this] { stop(); });
 }
 
@@ -133,7 +134,6 @@ bool BtnConfig::getProperty(const std::string& prop, rt::Value& out) const {
 rt::Ref<BtnConfig> addConfigBtn(rt::DisplayObjectContainer* holder) {
     if (!holder) return nullptr;
     auto clip = rt::make<BtnConfig>();
-    clip->setName("btnConfigMc");
     holder->addChild(clip);
     return clip;
 }
