@@ -6,29 +6,12 @@
 
 #include "consent/PrivacyText.h"
 #include "runtime/text/HtmlText.h"
+#include "tests/consent/PrivacyRounds.h"
 
 namespace pt = game::privacytext;
+using privacytest::cleanByTheRounds;
 
 namespace {
-
-// The cleaning as it reads: 500 rounds, each replacing the first occurrence of each pattern.
-std::string cleanByTheRounds(std::string s) {
-    auto once = [&](const std::string& from, const std::string& to) {
-        size_t at = s.find(from);
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-    };
-    for (int i = 0; i < 500; ++i) {
-        once("  ", "");
-        once("\t", "");
-        once("<br /><br />", "<br />");
-        once("<br />", "");
-    }
-    size_t begin = s.find("<body>");
-    if (begin == std::string::npos) begin = 0;
-    size_t end = s.find("</body>", begin);
-    end = end == std::string::npos ? s.size() : end + 7;
-    return s.substr(begin, end - begin);
-}
 
 size_t occurrences(const std::string& s, const std::string& part) {
     size_t n = 0;
