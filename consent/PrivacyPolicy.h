@@ -74,7 +74,7 @@ class PrivacyPolicy {
     const PlatformPrivacy& platform() const { return platform_; }
 
     // --- the privacy text page (PrivacyPolicyPage.cpp)
-    static constexpr size_t MIN_TEXT_LEN = 3000;  // characters of an answer or cache that is shown
+    static constexpr size_t MIN_TEXT_LEN = 3000;    // characters of an answer or cache that is shown
     static constexpr int CALL_TRY_EVERY_SEC = 240;  // ticks between two tries (spelled so: the design's name)
     static constexpr int CALL_TRY_MAX = 5;          // tries after the first request
     static inline const std::string DIRECTORY = "privacyPolicyVorelune";
@@ -131,8 +131,8 @@ class PrivacyPolicy {
     rt::Ref<PrivacyBottomBar> bar_;
     rt::Ref<rt::URLLoader> pageRequest_, euRequest_;  // at most one page request at a time
     int _callDelay = CALL_TRY_EVERY_SEC, _callCount = 0;
-    bool loading_ = false;     // the retry loop runs
-    bool textShown_ = false;   // a usable text is laid out: a later unusable answer leaves it
+    bool loading_ = false;    // the retry loop runs
+    bool textShown_ = false;  // a usable text is laid out: a later unusable answer leaves it
     double _barHeight = 150;
     rt::WeakRef<rt::MovieClip> _par;  // the clip the EU-zone check watches
     int _parFrm = 0;

@@ -1,14 +1,14 @@
 // glimmerfoal_screens: the game's executable with the screens that exist only for tests
-// (LocMenuTestScreen, PrivacyTestScreen), so that their scripts run as the game does without the game's library
-// carrying them. Same options as glimmerfoal; the screen is chosen with --root.
+// (LocMenuTestScreen, PrivacyTestScreen), so that their scripts run as the game does without the game's
+// library carrying them. Same options as glimmerfoal; the screen is chosen with --root.
 #include <exception>
 #include <iostream>
 
+#include "consent/RegisterPrivacy.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
 #include "runtime/render/ScriptCommands.h"
-#include "consent/RegisterPrivacy.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "services/localization/Register.h"
 #include "tests/e2e/screens/LocMenuTestScreen.h"
