@@ -3,6 +3,8 @@
 // viewer's scrolling, the EU-zone check and the bottom bar.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "consent/PrivacyBottomBar.h"
 #include "consent/PrivacyText.h"
 #include "runtime/display/Stage.h"
@@ -128,6 +130,30 @@ TEST(PrivacyPage, AnUnusableAnswerLeavesTheTextShownAndTheCacheAsTheyWere) {
     EXPECT_EQ(t.view().html(), cached);
     EXPECT_TRUE(t.traced("privacy text: the page has 18 characters, fewer than 3000; the text shown stays"));
     EXPECT_EQ(PrivacyPolicy::readFile("privacypolicy.ptx").value_or(""), cached);
+}
+
+// A UTF string file holds at most 65,535 bytes: a longer text is refused before the file is
+// opened, so the text cached before stays; a file whose length does not match its content
+// reads as no text, and the connection message shows.
+TEST(PrivacyPage, TheFileStoreKeepsWithinAUtfStringFileAndReadsABrokenOneAsNoText) {
+    auto dir = testsupport::freshDir("privacy-files");
+    std::string good = "<p>" + std::string(5000, 'g') + "</p>";
+    {
+        Privacy t("http://127.0.0.1:9/", dir, offline);
+        ASSERT_TRUE(PrivacyPolicy::writeFile("privacypolicy.ptx", good));
+        EXPECT_FALSE(PrivacyPolicy::writeFile("privacypolicy.ptx", std::string(65536, 'x')));
+        EXPECT_EQ(PrivacyPolicy::readFile("privacypolicy.ptx"), good);
+        EXPECT_TRUE(PrivacyPolicy::writeFile("privacypolicy.ptx", std::string(65535, 'x')));
+        EXPECT_EQ(PrivacyPolicy::readFile("privacypolicy.ptx").value_or("").size(), 65535u);
+        EXPECT_EQ(PrivacyPolicy::readFile("agree.ptx"), "");  // missing: the empty text
+    }
+    {
+        std::ofstream broken(packageFile(dir, "privacypolicy.ptx"), std::ios::binary | std::ios::trunc);
+        broken << '\x7f' << '\xff' << std::string(5000, 'b');  // says 32,767 bytes, holds 5,000
+    }
+    Privacy t("http://127.0.0.1:9/", dir, offline);
+    EXPECT_EQ(PrivacyPolicy::readFile("privacypolicy.ptx"), std::nullopt);
+    EXPECT_TRUE(t.view().showsMessage());
 }
 
 TEST(PrivacyPage, OneRequestAtATime) {
