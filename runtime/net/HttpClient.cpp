@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -57,6 +58,17 @@ NetSettings::NetSettings() {
 }
 
 namespace {
+
+// libcurl's message without the time it measured ("Failed to connect to HOST port N after 4 ms:
+// ..."): two runs of one script must trace the same text.
+std::string withoutTimings(std::string message) {
+    for (size_t at = message.find(" after "); at != std::string::npos; at = message.find(" after ", at + 1)) {
+        size_t digits = at + 7, end = digits;
+        while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) ++end;
+        if (end > digits && message.compare(end, 3, " ms") == 0) message.erase(at, end + 3 - at);
+    }
+    return message;
+}
 
 void globalInit() {
     static std::once_flag once;
@@ -211,7 +223,7 @@ struct HttpClient::Impl {
             } else if (code == CURLE_OPERATION_TIMEDOUT) {
                 a.error = "no answer within " + std::to_string(t.job.timeoutMs) + " ms";
             } else if (code != CURLE_OK) {
-                a.error = t.error[0] ? t.error : curl_easy_strerror(code);
+                a.error = withoutTimings(t.error[0] ? t.error : curl_easy_strerror(code));
             }
             if (a.error.empty()) a.body = std::move(t.body);
         }
