@@ -268,7 +268,7 @@ void PrivacyBottomBar::okPressed() {
 }
 
 bool PrivacyBottomBar::getProperty(const std::string& prop, rt::Value& out) const {
-    if (prop == "barHeight") {
+    if (prop == "height") {  // the bar's own height, as its class gives it, not its drawn one
         out = _height;
         return true;
     }
@@ -277,6 +277,14 @@ bool PrivacyBottomBar::getProperty(const std::string& prop, rt::Value& out) cons
         return true;
     }
     return rt::MovieClip::getProperty(prop, out);
+}
+
+bool PrivacyBottomBar::setProperty(const std::string& prop, const rt::Value& v) {
+    if (prop == "height") {
+        setBarHeight(v.toNumber());
+        return true;
+    }
+    return rt::MovieClip::setProperty(prop, v);
 }
 
 }  // namespace game

@@ -35,7 +35,8 @@ class PrivacyBottomBar : public rt::MovieClip {
     void show(rt::DisplayObject* dsp, double height = 150, const std::string& message = "",
               const std::string& learnMore = "", const std::string& learnMoreLink = "",
               const std::string& btnOkText = "Okay");
-    // The design's `height` (in the bar's own units): writing it lays the bar out for it.
+    // The bar's `height` (in its own units; scripts read and write it as "height"): writing it
+    // lays the bar out for it.
     double barHeight() const { return _height; }
     void setBarHeight(double h);
 
@@ -50,6 +51,7 @@ class PrivacyBottomBar : public rt::MovieClip {
     const std::string& learnMoreLink() const { return _learnMoreLink; }
 
     bool getProperty(const std::string& prop, rt::Value& out) const override;
+    bool setProperty(const std::string& prop, const rt::Value& v) override;
 
   private:
     void layout(double h);
