@@ -2,6 +2,7 @@
 
 #include "activities/Register.h"
 #include "care/Register.h"
+#include "consent/RegisterPrivacy.h"
 #include "device/Register.h"
 #include "engine/Register.h"
 #include "runtime/core/Runtime.h"
@@ -17,6 +18,7 @@ namespace game {
 void registerGameClasses(rt::Runtime& runtime) {
     registerLocalizationClasses(runtime.classes());
     registerSliderClasses(runtime.classes());
+    registerPrivacyClasses(runtime.classes());
     registerDeviceClasses(runtime.classes());
     registerSdkClasses(runtime.classes());
     registerShellClasses(runtime.classes());

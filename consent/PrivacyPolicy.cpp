@@ -17,13 +17,6 @@ void log(const std::string& line) {
     rt::trace("[PrivacyPolicy] " + line);
 }
 
-// The consent service's base URL, ending in "/".
-std::string serviceBase() {
-    std::string base = rt::platform::settings().consentUrl;
-    if (base.empty() || base.back() != '/') base += '/';
-    return base;
-}
-
 bool isPlatformCode(const std::string& code) {
     return code == "AND" || code == "IOS" || code == "WIN" || code == "MAC" || code == "LNX";
 }
@@ -47,6 +40,7 @@ PrivacyPolicy& PrivacyPolicy::INS() {
 
 PrivacyPolicy::PrivacyPolicy() {
     log(platform_.describe());
+    startPrivacyPage();
 }
 
 PrivacyPolicy::~PrivacyPolicy() = default;
@@ -59,8 +53,29 @@ const std::string& PrivacyPolicy::builtInDescription() {
     return text;
 }
 
+std::string PrivacyPolicy::serviceURL(const std::string& path) {
+    std::string base = rt::platform::settings().consentUrl;
+    if (base.empty() || base.back() != '/') base += '/';
+    return base + path;
+}
+
+std::vector<std::string> PrivacyPolicy::platformPairs(const std::string& request) const {
+    std::vector<std::string> pairs;
+    const std::string& id = platform_.applicationID;
+    if (rt::platform::isPackageId(id))
+        pairs.push_back("application_id=" + rt::URLVariables::escape(id));
+    else
+        log("the application id is no package id: left out of the " + request);
+    const std::string& os = platform_.platformOS;
+    if (isPlatformCode(os))
+        pairs.push_back("os=" + rt::URLVariables::escape(os));
+    else
+        log("the platform code is none of AND, IOS, WIN, MAC, LNX: left out of the " + request);
+    return pairs;
+}
+
 std::string PrivacyPolicy::TEXT_URL() {
-    return serviceBase() + "privacy.mobile.html";
+    return serviceURL("privacy.mobile.html");
 }
 
 void PrivacyPolicy::init(rt::DisplayObjectContainer* root, double stgW, double stgH) {
@@ -112,17 +127,8 @@ void PrivacyPolicy::loadPopupSettings() {
 }
 
 void PrivacyPolicy::loadPopupData() {
-    std::string url = serviceBase() + "consent.php?";
-    const std::string& id = platform_.applicationID;
-    if (rt::platform::isPackageId(id))
-        url += "&application_id=" + rt::URLVariables::escape(id);
-    else
-        log("the application id is no package id: left out of the description request");
-    const std::string& os = platform_.platformOS;
-    if (isPlatformCode(os))
-        url += "&os=" + rt::URLVariables::escape(os);
-    else
-        log("the platform code is none of AND, IOS, WIN, MAC, LNX: left out of the description request");
+    std::string url = serviceURL("consent.php?");
+    for (const std::string& pair : platformPairs("description request")) url += "&" + pair;
     request_ = rt::make<rt::URLLoader>();
     request_->addEventListener(rt::Event::COMPLETE, rt::ListenerId::keyed("PrivacyPolicy.answer"),
                                [this](rt::Event&) { answered(); });
@@ -190,7 +196,7 @@ void PrivacyPolicy::makeCallbackToServer(bool checkCallBackVar) {
         rt::Value flag = getGlobalValue("int_callback");
         if (flag.isNull() || flag.toInt() != 1) return;
     }
-    const std::string base = serviceBase() + "consent.php";
+    const std::string base = serviceURL("consent.php");
     std::string query;
     size_t leftOut = 0;
     for (const auto& [name, value] : engine_->dicVal.obj()) {

@@ -5,9 +5,12 @@
 // downloaded from the consent service ("consent.php?&application_id=ID&os=AND"), else the
 // built-in restrictive one on a failed download, on an answer that shows no popup, or after
 // 150 ticks without an answer (a later answer is never heard). It also sends the consent
-// callback. One per runtime, made on first use.
+// callback. One per runtime, made on first use; making it also starts the privacy text page
+// (PrivacyPolicyPage.cpp): the cached privacy text is laid out in the viewer and the page is
+// asked for again ("privacy.mobile.html?application_id=ID&os=AND"), retried while no text is had.
 //   rt::Value agree = game::PrivacyPolicy::INS().getGlobalValue("int_agree");  // null: unset
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "runtime/core/Value.h"
 
 namespace rt {
+class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
 class URLLoader;
@@ -24,6 +28,8 @@ class URLLoader;
 namespace game {
 
 class CtrlEU;
+class PrivacyBottomBar;
+class PrivacyView;
 
 class PrivacyPolicy {
   public:
@@ -45,6 +51,8 @@ class PrivacyPolicy {
     static const std::string& builtInDescription();
     // The privacy page: "privacy.mobile.html" under the consent service's base URL.
     static std::string TEXT_URL();
+    // An address under the consent service's base URL.
+    static std::string serviceURL(const std::string& path);
     static constexpr size_t MAX_CALLBACK_URL = 8192;
 
     // Starts the engine on root, placed for a design stage of stgW x stgH.
@@ -65,7 +73,41 @@ class PrivacyPolicy {
 
     const PlatformPrivacy& platform() const { return platform_; }
 
+    // --- the privacy text page (PrivacyPolicyPage.cpp)
+    static constexpr size_t MIN_TEXT_LEN = 3000;    // characters of an answer or cache that is shown
+    static constexpr int CALL_TRY_EVERY_SEC = 240;  // ticks between two tries (spelled so: the design's name)
+    static constexpr int CALL_TRY_MAX = 5;          // tries after the first request
+    static inline const std::string DIRECTORY = "privacyPolicyVorelune";
+    // A page answer larger than this is not read at all.
+    static constexpr size_t MAX_PAGE_ANSWER = 1024 * 1024;
+    int DEBUG = 0;  // non-zero: the EU-zone check shows the bar whatever the answer and the agreement
+    // Opens the viewer on the stage of dsp; closes it.
+    void show(rt::DisplayObject* dsp);
+    void hide();
+    void disposeScrolling();
+    // Stops the retry loop of the page request.
+    void disposeLoading();
+    // The EU-zone check ("cookie.privacy.php") that may show the bottom bar on root; no caller
+    // in the game.
+    void EUzone(rt::MovieClip* root, double barHeight = 0);
+    void hideBar();
+    void saveAgree();
+    PrivacyView* view() const { return view_.get(); }
+    PrivacyBottomBar* bottomBar() const { return bar_.get(); }
+    // The package's files in DIRECTORY of the application storage: the text ("" when the file
+    // is missing, nothing when it cannot be read as a UTF string file); writing replaces it.
+    static std::optional<std::string> readFile(const std::string& name);
+    static bool writeFile(const std::string& name, const std::string& text);
+
   private:
+    // "application_id=ID" and "os=CODE", each left out (and traced) when it fails its grammar.
+    std::vector<std::string> platformPairs(const std::string& request) const;
+    void startPrivacyPage();
+    void requestPrivacyPage();
+    void privacyAnswered();
+    void loadingTick();
+    void layoutPrivacyText(const std::optional<std::string>& text, bool clean);
+    void euZoneAnswered();
     void loadPopupSettings();
     void loadPopupData();
     void answered();
@@ -83,6 +125,18 @@ class PrivacyPolicy {
     bool waiting_ = false;
     rt::Ref<rt::URLLoader> request_;
     std::vector<rt::Ref<rt::URLLoader>> callbacks_;  // in flight
+
+    // The privacy text page.
+    rt::Ref<PrivacyView> view_;
+    rt::Ref<PrivacyBottomBar> bar_;
+    rt::Ref<rt::URLLoader> pageRequest_, euRequest_;  // at most one page request at a time
+    int _callDelay = CALL_TRY_EVERY_SEC, _callCount = 0;
+    bool loading_ = false;    // the retry loop runs
+    bool textShown_ = false;  // a usable text is laid out: a later unusable answer leaves it
+    double _barHeight = 150;
+    rt::WeakRef<rt::MovieClip> _par;  // the clip the EU-zone check watches
+    int _parFrm = 0;
+    bool watchesPar_ = false;
 };
 
 }  // namespace game

@@ -103,7 +103,7 @@ TEST(BootUp, ConsentSettledBeforeStartsOnTheFirstTickWithoutARequest) {
     Boot b(Boot::Stored{"{}"});
     b.ticks(1);
     EXPECT_EQ(b.heard, 1);
-    EXPECT_FALSE(b.traced("@http GET"));
+    EXPECT_FALSE(b.traced("/consent.php"));  // the saved (here the built-in) description, no request
 }
 
 // With int_agree set but not 1 the start does not wait for the description; its late answer

@@ -109,7 +109,7 @@ TEST(ConsentFront, ConsentGivenBeforeRunsTheSavedDescriptionWithoutARequest) {
     EXPECT_DOUBLE_EQ(e.btnMainConsent->scaleX(), 1);
     t.ticks(5);
     EXPECT_TRUE(server.queries().empty());
-    EXPECT_FALSE(t.traced("@http"));
+    EXPECT_FALSE(t.traced("/consent.php"));
 }
 
 // Answers that show nothing would leave the start-up under the cover: the built-in runs.

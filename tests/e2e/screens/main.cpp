@@ -1,9 +1,10 @@
 // glimmerfoal_screens: the game's executable with the screens that exist only for tests
-// (LocMenuTestScreen), so that their scripts run as the game does without the game's library
-// carrying them. Same options as glimmerfoal; the screen is chosen with --root.
+// (LocMenuTestScreen, PrivacyTestScreen), so that their scripts run as the game does without the game's
+// library carrying them. Same options as glimmerfoal; the screen is chosen with --root.
 #include <exception>
 #include <iostream>
 
+#include "consent/RegisterPrivacy.h"
 #include "runtime/app/App.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/ScriptCommands.h"
@@ -11,6 +12,7 @@
 #include "runtime/timeline/ClassRegistry.h"
 #include "services/localization/Register.h"
 #include "tests/e2e/screens/LocMenuTestScreen.h"
+#include "tests/e2e/screens/PrivacyTestScreen.h"
 
 int main(int argc, char** argv) {
     rt::AppOptions options;
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     hooks.registerGame = [](rt::Runtime& runtime) {
         game::registerLocalizationClasses(runtime.classes());
         runtime.classes().registerClass<game::LocMenuTestScreen>(game::LocMenuTestScreen::SYMBOL);
+        game::registerPrivacyClasses(runtime.classes());
+        runtime.classes().registerClass<game::PrivacyTestScreen>(game::PrivacyTestScreen::SYMBOL);
     };
 #ifdef GLIM_HAS_WINDOW_HOST
     hooks.windowHost = [](rt::Runtime& runtime) { return rt::makeWindowHost(runtime); };

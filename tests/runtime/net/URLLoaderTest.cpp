@@ -200,6 +200,7 @@ TEST_F(URLLoaderTest, FailuresEndInIOError) {
         run(*loader, rt::URLRequest(c.url), heard);
         EXPECT_EQ(heard.seen, c.events);
         EXPECT_NE(heard.errorText.find(c.why), std::string::npos) << heard.errorText;
+        EXPECT_EQ(heard.errorText.find(" ms:"), std::string::npos) << heard.errorText;  // no timings
         bool tracedNow = lines < rt->traceLines().size() && rt->traceLines()[lines] == "@http GET " + c.url;
         EXPECT_EQ(tracedNow, c.traced);
         // The same failure reads the same however long it took, so traces of one run compare.
