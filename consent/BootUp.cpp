@@ -2,6 +2,7 @@
 
 #include "consent/AdId.h"
 #include "consent/AdvertConsent.h"
+#include "consent/BtnConfig.h"
 #include "consent/CtrlEU.h"
 #include "consent/PlatformPrivacy.h"
 #include "consent/PrivacyPolicy.h"
@@ -186,10 +187,7 @@ bool BootUp::getProperty(const std::string& prop, rt::Value& out) const {
 // --- other operations
 
 void BootUp::addConfigBtn(rt::DisplayObjectContainer* holder) {
-    rt::absorb([&] {
-        auto btn = rt::Runtime::current().library().create("BtnConfigMc");
-        if (holder) holder->addChild(btn);
-    });
+    rt::absorb([&] { game::addConfigBtn(holder); });
 }
 
 void BootUp::logTcfKeys() const {
