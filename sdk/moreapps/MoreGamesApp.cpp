@@ -86,13 +86,6 @@ MoreGamesApp::MoreGamesApp(std::string key, SendClick sendClick)
     skin_->on(rt::Event::ENTER_FRAME, this, &MoreGamesApp::tick);
 }
 
-MoreGamesApp::~MoreGamesApp() {
-    for (auto& [_, read] : reads_) {
-        if (read.net) read.net->close();
-        if (read.decoder) read.decoder->close();
-    }
-}
-
 void MoreGamesApp::buildView() {
     auto& lib = rt::Runtime::current().library();
     skin_ = std::dynamic_pointer_cast<rt::MovieClip>(lib.create(SKIN, "moreGamesApp"));
@@ -482,7 +475,11 @@ void MoreGamesApp::drawRow(Row& row) {
         return;
     }
     mc->setVisible(true);
-    if (title) title->setText(info->title);
+    if (title) {
+        title->setText(info->title);
+        // One line or two, the title stands in the middle of its row.
+        title->setY((BTN_H - (title->textHeight() + 4) * title->scaleY()) / 2);
+    }
     if (auto badge = rt::child(mc, "featured")) badge->setVisible(info->featured != 0);
     auto ico = rt::child<rt::DisplayObjectContainer>(mc, "ico");
     auto skeleton = ico ? rt::child(ico.get(), "skeleton") : nullptr;

@@ -53,7 +53,6 @@ class MoreGamesApp : public rt::Object {
     static constexpr int MAX_ICON_SIDE = 512;
 
     MoreGamesApp(std::string key, SendClick sendClick);
-    ~MoreGamesApp() override;
 
     // --- what the facade calls
     // A list answer (total and games): new keys join the view list in the answer's order.
