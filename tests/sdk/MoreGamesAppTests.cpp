@@ -195,6 +195,10 @@ TEST_F(MoreGamesAppTest, TheCacheOpensTheNextRunAndKeepsWhatAnOlderAnswerRepeats
 
     // The next run, before the service answers: the panel opens from the cache, icons and all.
     restart(R"({"platform": "AND"})");
+    // Its answer, held back for now: game 1 again with an older stamp and another title, game 2
+    // with a newer one, game 3 no more.
+    server.answer("getAuth/index", Reply{200, auth(games({entry(1, "20231231", 1, "Renamed"),
+                                                           entry(2, "20240102", 0, "Second")}))});
     hold("r=getAuth");
     startSdk(Player::ChildOutsideEu);
     for (int i = 0; i < 5; ++i) runtime->tick();
@@ -207,11 +211,7 @@ TEST_F(MoreGamesAppTest, TheCacheOpensTheNextRunAndKeepsWhatAnOlderAnswerRepeats
     EXPECT_TRUE(rt::need(panel().rowClip(0), "featured")->visible());
     EXPECT_FALSE(rt::need(panel().rowClip(1), "featured")->visible());
 
-    // The answer: game 1 again with an older stamp and another title, game 2 with a newer one,
-    // game 3 no more. Game 1 keeps its title, game 2 is replaced, game 3 stays for this run.
-    server.answer(
-        "getAuth/index",
-        Reply{200, auth(games({entry(1, "20231231", 1, "Renamed"), entry(2, "20240102", 0, "Second")}))});
+    // Game 1 keeps its title, game 2 is replaced, game 3 stays for this run.
     size_t before = pictureRequests("g2.png");
     release("r=getAuth");
     settle([&] { return panel().queued() == 0 && panel().getGameInfo(1)->title == "Second"; });
