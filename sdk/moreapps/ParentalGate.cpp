@@ -122,12 +122,21 @@ void ParentalGate::newTask() {
         answers.push_back(txt);
     }
     if (auto right = answers[size_t(randomBelow(ANSWERS))]) right->setText(std::to_string(result));
+    publish();
+}
+
+// Scripts read the task on the clip's members.
+void ParentalGate::publish() {
+    mc_->set("result", result);
+    mc_->set("state", state);
+    mc_->set("errorK", errorK);
 }
 
 void ParentalGate::answer(int number) {
     if (state == SOLVED || state == FAILED) return;
     if (number == result) {
         state = SOLVED;
+        publish();
         log("solved");
         auto go = std::move(onSolved_);
         close();
@@ -143,6 +152,7 @@ void ParentalGate::answer(int number) {
     }
     // Failed stays failed: this showing opens nothing any more.
     state = FAILED;
+    publish();
     log("failed");
     close();
 }

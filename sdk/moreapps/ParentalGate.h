@@ -44,6 +44,7 @@ class ParentalGate : public rt::Object {
 
   private:
     void newTask();
+    void publish();
     void pressed(rt::MouseEvent& e);
 
     rt::Ref<rt::MovieClip> mc_;
