@@ -132,6 +132,22 @@ TEST_F(MoreGamesAppTest, TheListMovesBetweenItsBoundsAndShowsItsArrowsOnlyForLon
     }
 }
 
+TEST_F(MoreGamesAppTest, AListWithRepeatedOrMissingIdsShowsEachSoundGameOnce) {
+    std::string longTitle(80, 'x');
+    auto p = rt::make<MoreGamesApp>(sdktest::kKey, nullptr);
+    auto answer = game::parseMoreGamesAnswer(
+        R"({"total": 5, "games": [)" + entry(1) + "," + entry(1, "20250101", 1, "Again") +
+        R"(, {"title": "No ids"}, {"campaign_id": "x", "id_game": 4}, )" + entry(2, "1", 0, longTitle) + "," +
+        entry(3) + "]}");
+    p->newGamesListFromServer(**answer.value);
+    EXPECT_EQ(p->viewList(), (std::vector<std::string>{"101_1", "102_2"}));  // total 5: game 3 is past it
+    EXPECT_EQ(p->getGameInfo(0)->title, "Game 1");
+    EXPECT_EQ(p->getGameInfo(1)->title, std::string(GameInfo::MAX_TITLE, 'x'));
+    EXPECT_TRUE(traced("the game 101_1 is listed twice; its first entry holds"));
+    EXPECT_EQ(tracedCount("a game without its campaign and game ids is left out"), 2u);
+    EXPECT_TRUE(traced("the title of 102_2 is cut to 60 plain characters"));
+}
+
 TEST_F(MoreGamesAppTest, TheArrowsScrollWhileHeldAndStopAtTheEnd) {
     auto p = rt::make<MoreGamesApp>(sdktest::kKey, nullptr);
     p->newGamesListFromServer(list(20));
@@ -197,8 +213,9 @@ TEST_F(MoreGamesAppTest, TheCacheOpensTheNextRunAndKeepsWhatAnOlderAnswerRepeats
     restart(R"({"platform": "AND"})");
     // Its answer, held back for now: game 1 again with an older stamp and another title, game 2
     // with a newer one, game 3 no more.
-    server.answer("getAuth/index", Reply{200, auth(games({entry(1, "20231231", 1, "Renamed"),
-                                                           entry(2, "20240102", 0, "Second")}))});
+    server.answer(
+        "getAuth/index",
+        Reply{200, auth(games({entry(1, "20231231", 1, "Renamed"), entry(2, "20240102", 0, "Second")}))});
     hold("r=getAuth");
     startSdk(Player::ChildOutsideEu);
     for (int i = 0; i < 5; ++i) runtime->tick();
