@@ -321,6 +321,7 @@ void MoreGamesApp::iconArrived(const Record& r, const std::shared_ptr<rt::Bitmap
                                const std::vector<uint8_t>& bytes) {
     if (!picture) return iconFailed(r, download, "no picture");
     if (!download) {
+        reads_.erase(r.get());
         r->icon_bmp = picture;
         redrawAll();
         return;
@@ -579,8 +580,9 @@ void MoreGamesApp::show(rt::DisplayObject* clip) {
     skin_->setScaleX(stage->stageWidth() / DESIGN_W);
     skin_->setScaleY(stage->stageHeight() / DESIGN_H);
     stage->addChild(skin_);
-    V_ = 0;
-    pressed_ = false;
+    // A gesture made while it was closed carries no speed into the list.
+    V_ = A_ = M_ = 0;
+    pressed_ = wasPressed_ = dragging_ = false;
     log("open, " + std::to_string(view_.size()) + " games");
 }
 
