@@ -18,6 +18,7 @@
 #include "sdk/extension/Orbtally.h"
 #include "sdk/interstitial/InterstitialAds.h"
 #include "sdk/interstitial/Links.h"
+#include "sdk/moreapps/ParentalGate.h"
 
 namespace game {
 
@@ -33,12 +34,18 @@ void orbLog(const std::string& text) {
 }
 
 bool orbHideMoreGames() {
-    auto& s = orbState();
-    if (!s.moreGamesOpen) return false;
-    s.moreGamesOpen = false;
-    rt::Event dismissed(OrbTally::MOREAPPS_DISMISSED);
-    OrbTally::DISPACHER().dispatchEvent(dismissed);
-    return true;
+    auto& panel = orbState().moreGamesApp;
+    return panel && panel->hide();
+}
+
+void orbMoreGamesClick(const MoreGamesEntry& entry) {
+    // The page opens only after the parental task; the click is told and reported with it.
+    openStoreLink(entry.market_url, [entry] {
+        rt::Event clicked(OrbTally::MOREAPPS_CLICKED);
+        OrbTally::DISPACHER().dispatchEvent(clicked);
+        rt::navigateToURL(rt::URLRequest(entry.market_url));
+        OrbTally::moreAppSendClick(entry);
+    });
 }
 
 namespace {
@@ -87,6 +94,7 @@ void OrbTallyState::onDeactivate() {
 }
 
 void OrbTallyState::onNetworkChange() {
+    if (moreGamesApp && rt::platform::network().isReachable()) moreGamesApp->reconnected();
     OrbTally::hndNewWork();
 }
 
@@ -140,6 +148,11 @@ void OrbTally::initWithData(const std::string& key, int bannerVersionA, int bann
     s.inited = true;
     rt::absorb(
         [&] { s.interstitial = std::make_shared<InterstitialAds>(key, &OrbTally::interstitialSendClick); });
+
+    // The panel reads its disk cache at once; without its clips the SDK goes on without it.
+    rt::absorb([&] {
+        s.moreGamesApp = rt::make<MoreGamesApp>(key, [](const GameInfo& g) { orbMoreGamesClick(g); });
+    });
 
     s.moreGameListloadTimer = std::make_shared<rt::Timer>(LIST_REOPEN_MS);
     s.moreGameListloadTimer->on(rt::TimerEvent::TIMER, &s, &OrbTallyState::listTick);
@@ -212,14 +225,16 @@ bool OrbTally::hide() {
     return false;
 }
 
-void OrbTally::showMoreGamesApp(rt::DisplayObject*) {
+void OrbTally::showMoreGamesApp(rt::DisplayObject* dsp) {
     auto& s = orbState();
     loadListForMoreGamesApp();
     if (!s.moreGamesEnable) {
         orbLog("more games: no games to show");
         return;
     }
-    orbLog("more games: " + std::to_string(s.moreGames ? s.moreGames->count() : 0) + " games for the panel");
+    orbLog("more games: " + std::to_string(s.moreGamesApp ? s.moreGamesApp->viewList().size() : 0) +
+           " games for the panel");
+    if (s.moreGamesApp) s.moreGamesApp->show(dsp);
     moreAppSendImpressions();
 }
 
@@ -325,7 +340,11 @@ const std::string& OrbTally::moreGamesAppList() {
     return orbState().moreGamesAppList;
 }
 bool OrbTally::moreGamesOpen() {
-    return orbState().moreGamesOpen;
+    auto& panel = orbState().moreGamesApp;
+    return panel && panel->isOpen();
+}
+MoreGamesApp* OrbTally::moreGamesApp() {
+    return orbState().moreGamesApp.get();
 }
 const std::string& OrbTally::gameKey() {
     return orbState().initKey;

@@ -17,6 +17,7 @@ namespace game {
 
 class StorageInstalledGames;
 class InterstitialAds;
+class MoreGamesApp;
 
 struct OrbTally {
     static inline const std::string STORAGE_DIRECTORY = "vorelune";
@@ -48,7 +49,8 @@ struct OrbTally {
                      double container_height, double thumb_size = 0);
     // Closes the more-games panel and drops the shown banner; false.
     static bool hide();
-    // May ask for the more-games list; with entries to show, opens the panel and reports it.
+    // May ask for the more-games list; with entries to show, opens the panel on the stage of
+    // dsp and reports it.
     static void showMoreGamesApp(rt::DisplayObject* dsp);
     // After the start: the house interstitial comes up after the delay; with its data,
     // "interstitialDisplayed" at once and the impression report.
@@ -80,6 +82,7 @@ struct OrbTally {
     // campaign id "_" game id of each entry of the last more-games list, joined by ",".
     static const std::string& moreGamesAppList();
     static bool moreGamesOpen();
+    static MoreGamesApp* moreGamesApp();  // the panel, null before the start
     static const std::string& gameKey();  // the key kept by init()
 
     // --- what the panels show

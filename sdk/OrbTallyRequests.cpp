@@ -72,7 +72,10 @@ void orbHandleAuthAnswer(const std::string& body) {
     s.imageV = a.image_v;
     if (a.banners) s.bannerNext = a.banners;
     s.moreGameListloaded = 1;
-    if (a.moreapps) s.moreGames = a.moreapps;
+    if (a.moreapps) {
+        s.moreGames = a.moreapps;
+        if (s.moreGamesApp) s.moreGamesApp->newGamesListFromServer(*a.moreapps);
+    }
     if (a.interstitials) {
         s.interstitials = a.interstitials;
         if (s.interstitial) s.interstitial->newGamesListFromServer(a.interstitials, true);
@@ -108,6 +111,7 @@ void handleMoreAppsAnswer(const std::string& body) {
     if (!*answer.value) throw rt::Error("OrbTally.getMoreApps: " + excerpt(body));
     s.moreGamesAppList = campaignList(**answer.value);
     s.moreGames = std::move(*answer.value);
+    if (s.moreGamesApp) s.moreGamesApp->newGamesListFromServer(*s.moreGames);
 }
 
 }  // namespace

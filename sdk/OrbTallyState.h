@@ -13,6 +13,7 @@
 #include "runtime/time/Timer.h"
 #include "sdk/Answers.h"
 #include "sdk/StorageInstalledGames.h"
+#include "sdk/moreapps/MoreGamesApp.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ struct OrbTallyState : rt::Object {
     std::unique_ptr<StorageInstalledGames> storageInstalledGames;
     bool appDeactivatedNow = false;
     int bannerVersion = 2, bannerAlign = 0;
-    bool moreGamesOpen = false;
+    rt::Ref<MoreGamesApp> moreGamesApp;  // made at the start
 
     std::optional<MoreGamesList> moreGames;
     std::optional<InterstitialData> interstitials;

@@ -458,6 +458,7 @@ TEST_F(OrbTallyTest, TheInterstitialImpressionShowsOnlyWithDataAndKeepsAnOkAnswe
 
 TEST_F(OrbTallyTest, BackIsAlwaysHeldOffAndClosesAnOpenPanelBeforeTheGameSeesIt) {
     startSdk(Player::AdultOutsideEu);
+    settle();  // the answer enables the panel
     int gameSaw = 0, dismissed = 0;
     runtime->stage().on(rt::KeyboardEvent::KEY_DOWN, "game", [&](rt::Event&) { ++gameSaw; });
     OrbTally::DISPACHER().on(OrbTally::MOREAPPS_DISMISSED, "count", [&](rt::Event&) { ++dismissed; });
@@ -465,11 +466,12 @@ TEST_F(OrbTallyTest, BackIsAlwaysHeldOffAndClosesAnOpenPanelBeforeTheGameSeesIt)
     EXPECT_EQ(gameSaw, 1);                                      // the leave dialog gets it
     EXPECT_TRUE(rt::platform::deviceKey(rt::Keyboard::MENU));
     EXPECT_EQ(gameSaw, 2);
-    game::orbState().moreGamesOpen = true;
+    OrbTally::showMoreGamesApp(root.get());
+    EXPECT_TRUE(OrbTally::moreGamesOpen());
     EXPECT_FALSE(rt::platform::deviceKey(rt::Keyboard::BACK));
     EXPECT_EQ(gameSaw, 2);
     EXPECT_EQ(dismissed, 1);
-    game::orbState().moreGamesOpen = true;
+    OrbTally::showMoreGamesApp(root.get());
     rt::platform::deviceKey(rt::Keyboard::MENU);
     EXPECT_EQ(gameSaw, 2);
     EXPECT_EQ(dismissed, 2);

@@ -76,6 +76,19 @@ class FakePublisher {
         };
         http.Get("/index.php", handle);
         http.Post("/index.php", handle);
+        // Pictures by name: the bytes the test set, else 404.
+        http.Get("/images/uploads/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string name = req.matches[1];
+            Reply reply{404, "no such picture"};
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back({req.method, "picture:" + name, "", ""});
+                auto it = pictures_.find(name);
+                if (it != pictures_.end()) reply = it->second;
+            }
+            res.status = reply.status;
+            res.set_content(reply.body, "image/png");
+        });
     }
     ~FakePublisher() { stop(); }
 
@@ -98,6 +111,11 @@ class FakePublisher {
         std::lock_guard lock(mutex_);
         replies_[route] = std::move(reply);
     }
+    // A picture under images/uploads/, its bytes as they are.
+    void picture(const std::string& name, Reply reply) {
+        std::lock_guard lock(mutex_);
+        pictures_[name] = std::move(reply);
+    }
     std::vector<Request> requests() {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -113,6 +131,7 @@ class FakePublisher {
     std::mutex mutex_;
     std::vector<Request> seen_;
     std::map<std::string, Reply> replies_;
+    std::map<std::string, Reply> pictures_;
 };
 
 // The consent outcomes the SDK reads. Outside the EU zone the consent rights hold for a child
@@ -184,6 +203,7 @@ class SdkTest : public ::testing::Test {
         root = rt::make<rt::Sprite>();
         runtime->stage().addChild(root);
         startConsentFront(*runtime, root.get());
+        runtime->library().loadFile(runtime->assetPath("library/sdk-moreapps.json"));
     }
 
     // The SDK as the game starts it: init in frame 1, the start once consent is settled.
