@@ -45,22 +45,9 @@ std::string framePng(int w, int h) {
 
 class InterstitialTest : public sdktest::SdkTest {
   protected:
-    std::mutex picMutex;
-    std::map<std::string, std::string> pics;  // path -> bytes; others 404
-    std::vector<std::string> picHits;
     std::vector<std::string> events;
 
     void SetUp() override {
-        server.http.Get(R"(/images/uploads/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(picMutex);
-            picHits.push_back(req.path);
-            auto it = pics.find(req.path);
-            if (it == pics.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "image/png");
-        });
         SdkTest::SetUp();
         prepare();
         for (const char* r : {"sendData/interstitialClick", "sendData/interstitialImpression"})
@@ -77,13 +64,17 @@ class InterstitialTest : public sdktest::SdkTest {
         prepare();
         events.clear();
     }
+    // A picture the service has (others answer 404), by its path on the service.
+    static std::string uploaded(const std::string& path) {
+        static const std::string prefix = "/images/uploads/";
+        return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+    }
     void serve(const std::string& path, std::string bytes) {
-        std::lock_guard lock(picMutex);
-        pics[path] = std::move(bytes);
+        server.picture(uploaded(path), Reply{200, std::move(bytes)});
     }
     size_t hits(const std::string& path) {
-        std::lock_guard lock(picMutex);
-        return size_t(std::count(picHits.begin(), picHits.end(), path));
+        auto seen = server.requests("picture:" + uploaded(path));
+        return seen.size();
     }
     InterstitialAds& ads() { return *OrbTally::interstitialAds(); }
     // Started with the data of the authentication answer.

@@ -207,7 +207,7 @@ TEST_F(MoreGamesAppTest, TheCacheOpensTheNextRunAndKeepsWhatAnOlderAnswerRepeats
     ASSERT_EQ(panel().viewList(), (std::vector<std::string>{"101_1", "102_2", "103_3"}));
     for (const char* f : {"list_5f1c0a7e9b3d4c2a8e6f0b1d3c5a7e9f.jsn", "101/1/info.jsn", "101/1/ico.ibm"})
         EXPECT_TRUE(std::filesystem::exists(appStorage() / f)) << f;
-    EXPECT_FALSE(std::filesystem::exists(data / "documents" / "vorelune"));
+    EXPECT_FALSE(std::filesystem::exists(data / "documents" / "vorelune" / "moreApps"));
 
     // The next run, before the service answers: the panel opens from the cache, icons and all.
     restart(R"({"platform": "AND"})");

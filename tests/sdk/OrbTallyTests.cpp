@@ -121,7 +121,9 @@ TEST_F(OrbTallyTest, AChildsSessionCarriesNoIdAndNoInstalledGames) {
     OrbTally::bannerClick({"11", "5", "i.png", "https://play.google.com/x", "One"}, 77);
     settle();
     auto all = server.requests();
-    ASSERT_EQ(all.size(), 9u);
+    // The reports and the lists, each once; the panels' picture downloads carry no query at all.
+    auto reports = std::count_if(all.begin(), all.end(), [](const auto& r) { return r.route.rfind("picture:", 0) != 0; });
+    ASSERT_EQ(reports, 9);
     for (const auto& r : all) {
         EXPECT_EQ(r.query.find("udid"), std::string::npos) << r.route;
         EXPECT_EQ(r.query.find("device_id"), std::string::npos) << r.route;
