@@ -597,7 +597,7 @@ void AdMobAsV3::onActivate() {
     deactivateMode = false;
     rt::Event on(ACTIVATE_ON);
     dispatchEvent(on);
-    log("sent " + ACTIVATE_ON);
+    log("sent " + ACTIVATE_ON + " (activation " + std::to_string(++activations_) + ")");
     // Requests made while paused end now: their callers must not wait for good.
     if (std::exchange(interstitialPaused_, false)) answerFailed(KIND_INTERSTITIAL, "asked for while paused");
     if (std::exchange(rewardPaused_, false)) answerFailed(KIND_REWARDED, "asked for while paused");

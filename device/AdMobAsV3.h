@@ -176,8 +176,8 @@ class AdMobAsV3 : public rt::EventDispatcher {
     bool supported_ = false, initialising_ = false, ready_ = false;
     std::string contentRating_ = "T";
     rt::Ref<rt::platform::AdObject> interstitial_, reward_;
-    double autoDisplayUntil_ = -1;
-    bool bannerVisible_ = true;  // the visibility asked for, for a banner to come  // loadInterstitialAd(true, ...): show on load until then
+    double autoDisplayUntil_ = -1;  // loadInterstitialAd(true, ...): show on load until then
+    bool bannerVisible_ = true;     // the visibility asked for, for a banner to come
 
     // The interstitial request: its loading wait, the cover behind the advert, the busy flag
     // held while it shows.
@@ -193,6 +193,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
 
     bool rewardReceived_ = false, rewardAdLoaded_ = false;
     std::string lastFailure_;
+    int activations_ = 0;  // followed since the initialisation, numbered in the trace
 };
 
 }  // namespace game

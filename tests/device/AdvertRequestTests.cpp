@@ -166,6 +166,15 @@ TEST(AdvertRequest, EveryOrderOfTheNetworksAnswersEndsTheWaitOnceAndFreesTheBusy
          [](Adverts& a) { a.waitMs(3050), a.close(false); }, AdvertOutcome::Dismissed},
         {"deactivated while the rewarded advert shows", [](auto& d) { d.ads.deactivateWhileShown = true; },
          false, [](Adverts& a) { a.close(true); }, AdvertOutcome::Rewarded},
+        {"rewarded destroyed while it shows, then its loads refused",
+         {},
+         false,
+         [](Adverts& a) {
+             a.ticks(1);
+             rt::platform::ads().showing()->destroy();
+             a.waitMs(100);
+         },
+         AdvertOutcome::Dismissed},
         {"rewarded fails to show", [](auto& d) { d.ads.showFails = true; }, false,
          [](Adverts& a) { a.ticks(2); }, AdvertOutcome::Failed},
         {"reward granted after the dismissal",
@@ -213,4 +222,28 @@ TEST(AdvertRequest, EveryOrderOfTheNetworksAnswersEndsTheWaitOnceAndFreesTheBusy
         }
         EXPECT_FALSE(a.busy()) << c.name;
     }
+}
+
+// Two callers at once: the interstitial's wait ends while a rewarded advert shows, so its
+// show is refused (nothing can show over another advert). Each caller gets its own answer
+// once, and the busy flag goes with the last of them.
+TEST(AdvertRequest, AnInterstitialDueWhileARewardedAdvertShowsFailsAndEachCallerIsAnsweredOnce) {
+    Adverts a;
+    std::vector<AdvertOutcome> rewardAnswers;
+    AdvertRequest interstitial, rewarded;
+    interstitial.interstitial(a.ads, a.recorder());
+    a.ticks(10);
+    rewarded.rewarded(a.ads, [&](const AdvertOutcome& o) { rewardAnswers.push_back(o); });
+    a.waitMs(3000);
+    ASSERT_EQ(a.answers.size(), 1u);
+    EXPECT_EQ(a.answers[0].kind, AdvertOutcome::Failed);
+    EXPECT_EQ(a.answers[0].why, "the interstitial failed to show");
+    EXPECT_FALSE(a.r.stage().getChildByName(AdMobAsV3::LOADING_NAME)) << "removed at once";
+    EXPECT_TRUE(a.busy()) << "the rewarded advert still shows";
+    a.close(true);
+    ASSERT_EQ(rewardAnswers.size(), 1u);
+    EXPECT_EQ(rewardAnswers[0].kind, AdvertOutcome::Rewarded);
+    EXPECT_EQ(a.answers.size(), 1u);
+    EXPECT_FALSE(a.busy());
+    EXPECT_EQ(a.holders(), 0);
 }
