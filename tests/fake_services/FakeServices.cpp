@@ -105,11 +105,12 @@ class Fields {
 };
 
 const std::set<std::string> kMethods = {"GET", "POST", "PUT", "DELETE", "OPTIONS", "PATCH", "HEAD"};
-const std::vector<std::string> kAnswerFields = {"status", "type", "body", "file", "picture", "none", "drop"};
+const std::vector<std::string> kAnswerFields = {"status", "type", "body", "file", "picture", "none", "drop", "delayMs"};
 
 Answer parseAnswer(Fields& f, const fs::path& folder) {
     Answer a;
     a.status = f.whole("status", 100, 599, 200);
+    a.delayMs = f.whole("delayMs", 0, 60000, 0);
     std::string type = f.text("type");
     if (type.find_first_of("\r\n") != std::string::npos) f.fail("type", "holds a line break");
     int kinds = 0;
@@ -375,6 +376,11 @@ struct Services::Impl {
                              : answer.kind == Answer::Kind::Drop ? "drop"
                                                                  : std::to_string(answer.status);
         note(status + " " + req.method + " " + loggable(req.target) + (req.body.empty() ? "" : " " + loggable(req.body)));
+        if (answer.delayMs > 0) {
+            // A slow service: the answer (or the drop) comes late, sooner when the services end.
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [&] { return stopped; });
+        }
         if (answer.kind == Answer::Kind::Drop) {
             // Closed before a byte of the answer: the client gets nothing at all.
             int fd = socketOf(req.local_port, req.remote_port);

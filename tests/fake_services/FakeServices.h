@@ -36,6 +36,7 @@ struct Answer {
     enum class Kind { Reply, None, Drop };
     Kind kind = Kind::Reply;  // None: the connection stays open, unanswered; Drop: closed unanswered
     int status = 200;
+    int delayMs = 0;   // how long the answer waits before it goes out
     std::string type;  // content type
     std::string body;  // the bytes, from an inline text or JSON value or a file
     bool picture = false;
