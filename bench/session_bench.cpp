@@ -1,4 +1,5 @@
-// One child's whole session (tests/e2e/session_*.play and its later visit) run in-process as
+// One whole session (tests/e2e/session_*.play, or online_*.play against the fake services, with
+// its later visit) run in-process as
 // the headless executable runs it: the session's game time against the time it takes, and each
 // screen's tick, and tick plus render, measured tick by tick over the session, with the
 // busiest screen named. Run on one core (taskset -c N) for the figures scripts/measure-session
@@ -34,21 +35,27 @@
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
 #include "shell/Register.h"
+#include "tests/fake_services/FakeServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const kScripts[] = {"tests/e2e/session_ads.play", "tests/e2e/session_noads.play"};
+// 0 and 1: offline (the start without network); 2 and 3: online, a child's and an adult's
+// against the fake consent and publisher services in this process.
+const char* const kScripts[] = {"tests/e2e/session_ads.play", "tests/e2e/session_noads.play",
+                                "tests/e2e/online_child.play", "tests/e2e/online_adult.play"};
+const char* const kLabels[] = {"with adverts", "without adverts", "online, a child", "online, an adult"};
 
 fs::path source(const std::string& relative) { return fs::path(GLIM_SOURCE_DIR) / relative; }
 
 // The parts of a session: the script, then each "#= then FILE" beside it; each with the device
-// its "#!" line names (the default device otherwise).
+// its "#!" line names (the default device otherwise) and the fixture its "#= services" line names.
 struct Part {
     fs::path script;
     fs::path device;
+    fs::path fixture;
 };
 
 std::vector<Part> sessionParts(const fs::path& first) {
@@ -56,7 +63,7 @@ std::vector<Part> sessionParts(const fs::path& first) {
     std::vector<fs::path> todo{first};
     for (size_t i = 0; i < todo.size(); ++i) {
         std::ifstream in(todo[i]);
-        Part part{todo[i], {}};
+        Part part{todo[i], {}, {}};
         std::string line;
         bool firstLine = true;
         while (std::getline(in, line)) {
@@ -67,6 +74,7 @@ std::vector<Part> sessionParts(const fs::path& first) {
                     if (w == "--device" && words >> w) part.device = source(w);
             }
             firstLine = false;
+            if (line.rfind("#= services ", 0) == 0) part.fixture = source("tests/services/" + line.substr(12));
             if (line.rfind("#= then ", 0) == 0) todo.push_back(todo[i].parent_path() / line.substr(8));
         }
         parts.push_back(part);
@@ -159,6 +167,18 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     o.headless = true;
     o.dataDir = data.string();
     o.devicePath = part.device.string();
+    // Online: the services for this part, the settings pointing at them (beside the data folder).
+    std::unique_ptr<fakes::Services> services;
+    if (!part.fixture.empty()) {
+        // The request log, for the script's "expect served".
+        std::string log = data.string() + ".served.log";
+        services = std::make_unique<fakes::Services>(fakes::Fixture::load(part.fixture.string()), log);
+        services->start();
+        ::setenv("GLIM_SERVICES_LOG", log.c_str(), 1);
+        fs::path settings = data.string() + ".settings.json";
+        services->writeSettings(source("config/settings.json").string(), settings.string());
+        o.settingsPath = settings.string();
+    }
     o.traceSink = [](std::string_view) {};
     auto runtime = std::make_unique<rt::Runtime>(o);
     game::registerGameClasses(*runtime);
@@ -215,6 +235,8 @@ Outcome runSession(const fs::path& first, cairo_t* cr = nullptr) {
     Outcome out;
     for (const Part& part : sessionParts(first)) runPart(part, data, out, cr);
     fs::remove_all(data);
+    fs::remove(data.string() + ".settings.json");
+    fs::remove(data.string() + ".served.log");
     return out;
 }
 
@@ -237,9 +259,9 @@ void BM_SessionHeadless(benchmark::State& state) {
     state.counters["game_s"] = game / 1000 / double(state.iterations());
     state.counters["ticks"] = double(ticks);
     state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
-    state.SetLabel(state.range(0) == 0 ? "with adverts" : "without adverts");
+    state.SetLabel(kLabels[state.range(0)]);
 }
-BENCHMARK(BM_SessionHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SessionHeadless)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The session again with every tick timed and each followed by a render into a reused
 // 1280 x 768 surface. The counters give the busiest screen's median and 95th percentile and the
@@ -323,6 +345,6 @@ void BM_SessionScreens(benchmark::State& state) {
     state.counters["frames_over_8ms"] = double(std::count_if(every.begin(), every.end(), [](double t) { return t > 8e6; }));
     state.SetLabel("tick: " + busiest + "; tick+render: " + busiestBothScreen);
 }
-BENCHMARK(BM_SessionScreens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SessionScreens)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
