@@ -1,7 +1,10 @@
 #include "device/LeaveUi.h"
 
+#include <cmath>
+
 #include "device/AdMobAsV3.h"
 #include "runtime/core/Trace.h"
+#include "runtime/core/Value.h"
 #include "runtime/platform/NativeApplication.h"
 #include "sdk/OrbTally.h"
 #include "services/localization/LocalizationGAMETITLE.h"
@@ -201,8 +204,14 @@ void LeaveUi::showBanner() {
     bannerShown_ = true;
     const double wr = _widthRatio, hr = _heightRatio;
     const double fx = BOX_W / CAROUSEL_W, fy = BOX_H / CAROUSEL_H;
-    OrbTally::show("horizontal", BOX_X * wr, BOX_Y * hr, BOX_W * wr, BOX_H * hr, this, THUMBS_X * fx * wr,
-                   THUMBS_Y * fy * hr, THUMBS_W * fx * wr, THUMBS_H * fy * hr, THUMB * fx * wr);
+    const double box[] = {BOX_X * wr, BOX_Y * hr, BOX_W * wr, BOX_H * hr};
+    // Rounded to thousandths for the trace only.
+    auto n = [](double v) { return rt::numberToString(std::round(v * 1000) / 1000); };
+    rt::trace("[LeaveUi] banner " + n(box[0]) + " " + n(box[1]) + " " + n(box[2]) + " " + n(box[3]) + " thumbs " +
+              n(THUMBS_X * fx * wr) + " " + n(THUMBS_Y * fy * hr) + " " + n(THUMBS_W * fx * wr) + " " +
+              n(THUMBS_H * fy * hr) + " " + n(THUMB * fx * wr));
+    OrbTally::show("horizontal", box[0], box[1], box[2], box[3], this, THUMBS_X * fx * wr, THUMBS_Y * fy * hr,
+                   THUMBS_W * fx * wr, THUMBS_H * fy * hr, THUMB * fx * wr);
 }
 
 void LeaveUi::setAdvertBanner(bool visible) {

@@ -108,7 +108,7 @@ TEST(NPushNotification, OnlyAnHttpsLinkToAStoreOrThePublisherIsOpened) {
         {R"({"market_url": "https://127.0.0.1/games"})", true},
         {R"({"market_url": "http://play.google.com/store"})", false},
         {R"({"market_url": "market://details?id=a.b"})", false},
-        {R"({"market_url": "javascript:alert(1)"})", false},
+        {R"j({"market_url": "javascript:alert(1)"})j", false},
         {R"({"market_url": "https://play.google.com.evil.example/x"})", false},
         {R"({"market_url": "https://play.google.com@evil.example/x"})", false},
         {R"({"market_url": "https://play.google.com:8443/x"})", false},
@@ -165,7 +165,7 @@ TEST(NPushNotification, ASelectedLinkOpensOnlyAfterTheParentalTask) {
     dev.ticks(2);
     EXPECT_EQ(dev.count("a parental task is already open"), 1u);
     // Wrong answers until the task fails: nothing opens.
-    for (int k = 0; k < task()->errorMax && gate(); ++k) {
+    for (int k = 0; gate() && k < task()->errorMax; ++k) {
         rt::Ref<rt::DisplayObject> wrong;
         for (int i = 0; i < game::OrbParentsTask::ANSWERS && !wrong; ++i) {
             auto b = rt::child(task()->mc().get(), "b" + std::to_string(i));

@@ -2,8 +2,11 @@
 // per installer store, the launch counted once a run, the per-version store and the button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "device/RateBoxExample.h"
 #include "device/RateUsBtn.h"
+#include "device/Register.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Rating.h"
 #include "runtime/storage/SharedObject.h"
@@ -62,10 +65,37 @@ TEST(RateBoxExample, TheBusyFlagHoldsTenSecondsAfterTheLastReview) {
     EXPECT_EQ(dev.holders(), 0);
 }
 
+namespace {
+
+// One run of the game on a data folder that outlives it, so a later run finds its stores.
+struct GameRun {
+    std::vector<std::string> lines;
+    rt::Runtime r;
+    explicit GameRun(const std::filesystem::path& data, const std::string& version = "1.0.0",
+                 const std::string& answer = "later")
+        : r([&] {
+              auto o = testsupport::quiet(&lines);
+              o.dataDir = data.string();
+              return o;
+          }()) {
+        rt::platform::DeviceProfile d = rt::platform::device();
+        d.rating.store = "com.amazon.venezia";  // the service's own dialog on every call
+        d.rating.answer = answer;
+        d.versionNumber = version;
+        rt::platform::setDevice(d);
+        game::registerDeviceClasses(r.classes());
+        r.library().loadBuiltIn();
+    }
+    void waitMs(double ms) { testsupport::ticks(r, int(ms * 30 / 1000) + 1); }
+};
+
+}  // namespace
+
 // The launch counts once a run, at the first activation; the counts are the version's.
 TEST(RateBoxExample, ALaunchCountsOnceARunAndTheConditionsNeedTwoAndAnEvent) {
+    auto data = testsupport::freshDir("ratebox-launch");
     {
-        Device dev;
+        GameRun run(data);
         auto box = rt::make<RateBoxExample>();
         for (int i = 0; i < 3; ++i) {
             rt::platform::app().deactivate();
@@ -75,7 +105,7 @@ TEST(RateBoxExample, ALaunchCountsOnceARunAndTheConditionsNeedTwoAndAnEvent) {
         box->incrementEventCounter();
         EXPECT_FALSE(box->areRatingConditionsMet());
     }
-    Device dev;  // the next run on the same data
+    GameRun run(data);
     rt::platform::app().deactivate();  // a box made in the background counts at the activation
     auto box = rt::make<RateBoxExample>();
     EXPECT_EQ(rt::platform::rating().launches(), 1);
@@ -87,34 +117,31 @@ TEST(RateBoxExample, ALaunchCountsOnceARunAndTheConditionsNeedTwoAndAnEvent) {
 
 // Rating in the service's dialog: "didRate", stored for this version only; the button hides.
 TEST(RateBoxExample, RatingIsKeptPerVersionAndHidesTheButton) {
+    auto data = testsupport::freshDir("ratebox-rated");
     {
-        Device dev([](rt::platform::DeviceProfile& d) {
-            d.rating.store = "com.amazon.venezia";
-            d.rating.answer = "rate";
-        });
+        GameRun run(data, "1.0.0", "rate");
+        auto root = rt::make<rt::MovieClip>();
+        run.r.stage().addChild(root);
         auto box = rt::make<RateBoxExample>();
-        dev.root->set("rateBox", box);
-        auto btn = dev.r.library().create(game::RateUsBtn::SYMBOL, "rateus_btn");
-        dev.root->addChild(btn);
+        root->set("rateBox", box);
+        auto btn = run.r.library().create(game::RateUsBtn::SYMBOL, "rateus_btn");
+        root->addChild(btn);
         EXPECT_TRUE(btn->visible());  // no advert wrapper: always visible
         int rated = 0;
         box->on(RateBoxExample::DID_RATE, "count", [&](rt::Event&) { ++rated; });
-        auto b = btn->getBounds(&dev.r.stage());
-        dev.r.stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-        dev.r.stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-        dev.waitMs(400);
+        auto b = btn->getBounds(&run.r.stage());
+        run.r.stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+        run.r.stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+        run.waitMs(400);
         EXPECT_EQ(rated, 1);
         EXPECT_FALSE(btn->visible());
         EXPECT_TRUE(box->didRateCurrentVersion());
     }
     {
-        Device dev([](rt::platform::DeviceProfile& d) { d.rating.store = "com.amazon.venezia"; });
+        GameRun run(data);
         EXPECT_TRUE(rt::make<RateBoxExample>()->didRateCurrentVersion());  // after a restart
     }
-    Device dev([](rt::platform::DeviceProfile& d) {
-        d.rating.store = "com.amazon.venezia";
-        d.versionNumber = "1.0.1";
-    });
+    GameRun run(data, "1.0.1");
     auto box = rt::make<RateBoxExample>();
     EXPECT_FALSE(box->didRateCurrentVersion());
     EXPECT_EQ(box->reviewCounter(), 0);
