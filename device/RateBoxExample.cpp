@@ -121,6 +121,7 @@ void RateBoxExample::showRatingDialog() {
     rating().requestInAppReview();
     store_->data().set("reviewControllerCounter", counter + 1);
     if (counter + 1 >= LIMIT_INAPP_REVIEW_IOS) {
+        log("review limit reached");
         rt::Event e(REVIEW_LIMIT_REACHED);
         dispatchEvent(e);
     }
