@@ -16,6 +16,7 @@
 namespace game {
 
 class StorageInstalledGames;
+class Frame1;
 
 struct OrbTally {
     static inline const std::string STORAGE_DIRECTORY = "vorelune";
@@ -47,6 +48,8 @@ struct OrbTally {
                      double container_height, double thumb_size = 0);
     // Closes the more-games panel and drops the shown banner; false.
     static bool hide();
+    // The picture of a banner icon arrived: the carousel puts its game's icon in place again.
+    static void iconLoadedUpdBanner(Frame1* icon);
     // May ask for the more-games list; with entries to show, opens the panel and reports it.
     static void showMoreGamesApp(rt::DisplayObject* dsp);
     // After the start, with house-interstitial data: "interstitialDisplayed" and its report.
