@@ -20,8 +20,12 @@
 namespace {
 
 struct BannerBench {
+    ~BannerBench() {
+        host.reset();
+        runtime.reset();
+    }
     std::unique_ptr<rt::Runtime> runtime;
-    rt::Ref<rt::Sprite> host = rt::make<rt::Sprite>();
+    rt::Ref<rt::Sprite> host;
 
     BannerBench() {
         auto dir = std::filesystem::temp_directory_path() / "glim-banner-bench";
@@ -34,6 +38,7 @@ struct BannerBench {
         runtime = std::make_unique<rt::Runtime>(o);
         runtime->library().loadBuiltIn();
         game::registerSdkClasses(runtime->classes());
+        host = rt::make<rt::Sprite>();
         runtime->stage().addChild(host);
         auto& s = game::orbState();
         s.bannerVersion = 2;
@@ -54,7 +59,6 @@ struct BannerBench {
 void BM_BannerCarouselFrame(benchmark::State& state) {
     BannerBench b;
     for (auto _ : state) b.runtime->tick();
-    state.counters["turns"] = double(game::bannerState().iconInxNow);
 }
 BENCHMARK(BM_BannerCarouselFrame)->Unit(benchmark::kMicrosecond);
 
