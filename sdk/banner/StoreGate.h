@@ -7,13 +7,11 @@
 //   game::openStoreLink(icon.market_url());
 #include <string>
 
+#include "sdk/StoreLink.h"
+
 namespace game {
 
 class OrbParentsTask;
-
-// Whether a store link may be opened: https, a store's host or the publisher's, no user part,
-// no control characters or spaces.
-bool storeLinkAllowed(const std::string& url);
 
 // Shows the parental task for the link (a refused link is traced and dropped).
 void openStoreLink(const std::string& url);

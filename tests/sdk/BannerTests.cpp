@@ -40,7 +40,8 @@ class BannerTest : public sdktest::SdkTest {
   protected:
     void SetUp() override {
         SdkTest::SetUp();
-        runtime->library().loadFile(runtime->assetPath("library/sdk-banner.json"));
+        for (const char* lib : {"library/sdk-banner.json", "library/sdk-interstitial.json"})
+            runtime->library().loadFile(runtime->assetPath(lib));  // the interstitial is made at the start too
         game::registerSdkClasses(runtime->classes());
         server.answer("campaign/view", Reply{200, R"({"total": 1, "games": [)" + entry(21, "Next One") + "]}"});
         server.answer("sendData/impression", Reply{200, "ok"});
@@ -263,7 +264,8 @@ TEST_F(BannerTest, EmptyHugeAndBrokenListsNeverBreakTheBanner) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart(R"({"platform": "AND"})");
-        runtime->library().loadFile(runtime->assetPath("library/sdk-banner.json"));
+        for (const char* lib : {"library/sdk-banner.json", "library/sdk-interstitial.json"})
+            runtime->library().loadFile(runtime->assetPath(lib));  // the interstitial is made at the start too
         game::registerSdkClasses(runtime->classes());
         size_t reportsBefore = server.requests("sendData/impression").size();
         start(c.list);
