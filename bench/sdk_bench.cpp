@@ -1,8 +1,11 @@
 // The publisher SDK's busiest answer: an authentication answer of 200 games (200 banners, 200
 // more-games entries, 200 house interstitials with their creatives) read and handled by the
-// facade, and the same text only read, to show what the handling adds.
+// facade (the banner's icons made with it), and the same text only read, to show what the
+// handling adds.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,8 +47,14 @@ std::string authAnswer(int games) {
 }
 
 void BM_SdkAuthAnswer200Handled(benchmark::State& state) {
+    // The banner's icons and backgrounds are made with the answer: at an address the SDK never
+    // talks to, their pictures are not fetched, so only the SDK's own work is timed.
+    auto dir = std::filesystem::temp_directory_path() / "glim-sdk-bench";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json") << R"({"publisherUrl": "http://publisher.invalid/"})";
     rt::RuntimeOptions o;
     o.traceSink = [](std::string_view) {};
+    o.settingsPath = (dir / "settings.json").string();
     rt::Runtime runtime(o);
     const std::string body = authAnswer(200);
     auto& s = game::orbState();

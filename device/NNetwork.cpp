@@ -21,7 +21,7 @@ NNetworkState& state() {
 NNetwork::NNetwork(rt::DisplayObjectContainer* container) {
     if (container) container_ = container->self<rt::DisplayObjectContainer>();
     dialog_ = rt::Runtime::current().library().create(DIALOG_SYMBOL, "noNetworkDialog");
-    for (const char* button : {"ok_btn", "close_btn"})
+    for (const char* button : {"okBtn", "closeBtn"})
         if (auto b = rt::child(dialog_.get(), button))
             b->addEventListener(rt::MouseEvent::CLICK, rt::ListenerId::keyed("close", this),
                                 [this](rt::Event&) { closeDialog(); });
@@ -54,11 +54,12 @@ void NNetwork::showDialog() {
     container->addChild(dialog_);
     // The root clip (the stage's first child) holds the localization.
     rt::DisplayObject* root = stage.numChildren() ? stage.getChildAt(0).get() : nullptr;
-    rt::absorb([&] { rootLocText(root, dialog_.get(), "txt", "IDS_TR_NETWORK_CONNECTION_FAILED", 3); });
-    if (auto ok = rt::child(dialog_.get(), "ok_btn"))
-        rt::absorb([&] { rootLocText(root, ok.get(), "txt", "IDS_TR_OK", 1, true, "caseUp"); });
+    rt::absorb([&] { rootLocText(root, dialog_.get(), "text_label", "IDS_TR_NETWORK_CONNECTION_FAILED", 3); });
+    if (auto ok = rt::child(dialog_.get(), "okBtn"))
+        rt::absorb([&] { rootLocText(root, ok.get(), "ok_label", "IDS_TR_OK", 1, true, "caseUp"); });
 }
 
+// A press on OK or close removes the dialog that the button sits on, and nothing else.
 void NNetwork::closeDialog() {
     if (dialog_ && dialog_->parent()) dialog_->parent()->removeChild(dialog_);
 }

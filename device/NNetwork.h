@@ -1,7 +1,9 @@
 #pragma once
-// The holder of the no-network dialog (library symbol "NNetworkDialog"): the constructor
+// The holder of the no-network dialog (library symbol "NNetworkDialog": the message text_label,
+// the OK button okBtn with its label ok_label, the close button closeBtn): the constructor
 // keeps the container, makes the dialog and becomes NNetwork::INS(); showDialog() centres the
-// dialog on the stage and adds it to the container; its OK and close buttons remove it.
+// dialog on the stage and adds it to the container; its OK and close buttons remove it. The two
+// texts come from the language files, so a child reads them in the game's language.
 //   game::NNetwork::showOn(&stage);   // make one on the stage and show it
 #include <string>
 

@@ -36,8 +36,15 @@ RateBoxExample::RateBoxExample(std::optional<std::string>) {
     }
     supported_ = true;
     installer_ = rating().installerStore();
-    rating().configure(2, 0, 0, 1);  // no automatic prompt: 2 launches and 1 significant event
-    rating().applicationLaunched();
+    // Amazon, Google Play and other stores are served by the Android side; the App Store or a
+    // store the service cannot tell, by the iOS side.
+    implementation_ = installer_.empty() || installer_ == APP_STORE ? "iOS" : "Android";
+    log("installer store " + (installer_.empty() ? std::string("undetermined") : installer_) + ": " +
+        implementation_);
+    // No automatic prompt: launches, days before the prompt (unset), days before reminding and
+    // significant events.
+    rating().configure(NUMBER_BEFORE_RATING, NUMBER_DAY_BEFORE_RATING, NUMBER_DAY_BEFORE_RATING_ASK_AGAIN,
+                       NUMBER_TIME_AFTER_TRIGGER_EVENT);
     texts_.title = dialogText("IDS_TR_RATE_US", "RATE US");
     texts_.message = dialogText("IDS_TR_RATE_AND_COMMENT", "Rate and/or Comment this game if you like it!");
     texts_.rate = dialogText("IDS_TR_RATE_NOW", "Rate Now");
@@ -51,9 +58,24 @@ RateBoxExample::RateBoxExample(std::optional<std::string>) {
                               [this](rt::Event&) { log("later"); });
     rating().addEventListener(rt::platform::RatingService::NEVER, rt::ListenerId::keyed("never", this),
                               [this](rt::Event&) { log("never"); });
+    rating().addEventListener(rt::platform::RatingService::DIALOG_SHOWN, rt::ListenerId::keyed("shown", this),
+                              [this](rt::Event&) { log("rate dialog shown"); });
     rating().addEventListener(rt::platform::RatingService::REVIEW_COMPLETE,
                               rt::ListenerId::keyed("review", this),
                               [this](rt::Event&) { log("in-app review complete"); });
+    // The launch counts at the first activation: once a run. A box made while the application is
+    // in the foreground has seen that activation already.
+    if (app.active())
+        launched();
+    else
+        app.on(rt::Event::ACTIVATE, this, &RateBoxExample::launched);
+}
+
+void RateBoxExample::launched() {
+    rt::platform::app().off(rt::Event::ACTIVATE, this, &RateBoxExample::launched);
+    if (_isInit) return;
+    _isInit = true;
+    rating().applicationLaunched();
 }
 
 // A damaged counter counts from 0 and a damaged rated flag reads as not rated (a text "false"
@@ -91,7 +113,7 @@ bool RateBoxExample::didRateCurrentVersion() const {
 
 bool RateBoxExample::isRatingControllerLimitReached() const {
     if (!supported_) return false;
-    if (installer_ == APP_STORE) return reviewCounter() > 3;
+    if (installer_ == APP_STORE) return reviewCounter() > LIMIT_INAPP_REVIEW_IOS - 1;
     if (installer_ == GOOGLE_PLAY) return reviewCounter() > 0;
     return false;
 }
@@ -100,8 +122,9 @@ void RateBoxExample::showRatingDialog() {
     if (!supported_) return;
     int counter = reviewCounter();
     bool inApp = rating().inAppReviewSupported() &&
-                 (installer_ == APP_STORE ? counter < 4
-                                          : (installer_ == GOOGLE_PLAY || installer_.empty()) && counter < 2);
+                 (installer_ == APP_STORE ? counter < LIMIT_INAPP_REVIEW_IOS
+                                          : (installer_ == GOOGLE_PLAY || installer_.empty()) &&
+                                                counter < LIMIT_INAPP_REVIEW_GOOGLE);
     if (!inApp) {
         log("rate dialog");
         rating().showRateDialog(texts_);
@@ -117,7 +140,8 @@ void RateBoxExample::showRatingDialog() {
     log("in-app review requested");
     rating().requestInAppReview();
     store_->data().set("reviewControllerCounter", counter + 1);
-    if (counter + 1 >= 4) {
+    if (counter + 1 >= LIMIT_INAPP_REVIEW_IOS) {
+        log("review limit reached");
         rt::Event e(REVIEW_LIMIT_REACHED);
         dispatchEvent(e);
     }

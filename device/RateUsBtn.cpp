@@ -8,7 +8,7 @@ namespace game {
 RateUsBtn::RateUsBtn() {
     buttonMode = true;
     on(rt::Event::ADDED_TO_STAGE, this, &RateUsBtn::addedToStage);
-    on(rt::MouseEvent::MOUSE_DOWN, this, &RateUsBtn::pressed);
+    on(rt::MouseEvent::CLICK, this, &RateUsBtn::pressed);
 }
 
 rt::Ref<RateBoxExample> RateUsBtn::rateBox() const {

@@ -1,5 +1,6 @@
 #pragma once
-// What device/ adds to the runtime: the rate-us button's clip class ("RateUsBtn"), and how the
+// What device/ adds to the runtime: the clip classes of the rate-us button ("RateUsBtn"), the
+// advert loading clip ("Loading") and the leave dialog ("LeaveUi"), and how the
 // boot controller makes its network watcher (BootUp::setNetworkStateFactory).
 #include "runtime/timeline/ClassRegistry.h"
 

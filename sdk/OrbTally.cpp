@@ -15,6 +15,7 @@
 #include "sdk/AppGroup.h"
 #include "sdk/OrbTallyState.h"
 #include "sdk/Privacy.h"
+#include "sdk/banner/Banner.h"
 #include "sdk/extension/Orbtally.h"
 #include "sdk/interstitial/InterstitialAds.h"
 #include "sdk/interstitial/Links.h"
@@ -201,17 +202,14 @@ void OrbTally::show(const std::string& type, double x, double y, double width, d
                     rt::DisplayObject* _this, double container_x, double container_y, double container_width,
                     double container_height, double thumb_size) {
     auto& s = orbState();
-    if (s.bannerShown) hide();
+    if (bannerState().back || s.bannerShown) hide();
     s.bannerHost = _this ? _this->self<rt::DisplayObject>() : nullptr;
     s.box = BannerBox{
         type, x, y, width, height, container_x, container_y, container_width, container_height, thumb_size};
     rt::Runtime::current().clock().setTimeout(
         [&s] {
             // Each showing displays the list fetched at the one before, and fetches the next.
-            if (s.bannerNext && !s.bannerNext->games.empty()) {
-                s.bannerShown = std::move(s.bannerNext);
-                s.bannerNext.reset();
-            }
+            banner::showPrepared();
             if (s.inited) orbGetCampaign();
         },
         100, &s);
@@ -221,7 +219,7 @@ bool OrbTally::hide() {
     auto& s = orbState();
     orbHideMoreGames();
     s.bannerShown.reset();
-    s.bannerHost.reset();
+    banner::clear();
     return false;
 }
 

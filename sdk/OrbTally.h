@@ -18,6 +18,7 @@ namespace game {
 class StorageInstalledGames;
 class InterstitialAds;
 class MoreGamesApp;
+class Frame1;
 
 struct OrbTally {
     static inline const std::string STORAGE_DIRECTORY = "vorelune";
@@ -49,6 +50,8 @@ struct OrbTally {
                      double container_height, double thumb_size = 0);
     // Closes the more-games panel and drops the shown banner; false.
     static bool hide();
+    // The picture of a banner icon arrived: the carousel puts its game's icon in place again.
+    static void iconLoadedUpdBanner(Frame1* icon);
     // May ask for the more-games list; with entries to show, opens the panel on the stage of
     // dsp and reports it.
     static void showMoreGamesApp(rt::DisplayObject* dsp);

@@ -10,6 +10,7 @@
 #include "sdk/OrbTallyState.h"
 #include "sdk/Path.h"
 #include "sdk/Privacy.h"
+#include "sdk/banner/Banner.h"
 #include "sdk/extension/Orbtally.h"
 #include "sdk/interstitial/InterstitialAds.h"
 
@@ -70,7 +71,11 @@ void orbHandleAuthAnswer(const std::string& body) {
     if (!a.success) throw rt::Error(kAuthFailed);
     s.imageH = a.image_h;
     s.imageV = a.image_v;
-    if (a.banners) s.bannerNext = a.banners;
+    banner::makeBackgrounds(a.image_h, a.image_v);
+    if (a.banners) {
+        s.bannerNext = a.banners;
+        banner::listPrepared(*s.bannerNext);
+    }
     s.moreGameListloaded = 1;
     if (a.moreapps) {
         s.moreGames = a.moreapps;
@@ -202,7 +207,9 @@ void orbGetCampaign() {
             return;
         }
         if (!*answer.value) throw rt::Error("OrbTally.getCampaign: " + excerpt(body));
-        orbState().bannerNext = std::move(*answer.value);
+        auto& next = orbState().bannerNext;
+        next = std::move(*answer.value);
+        banner::listPrepared(*next);
     });
 }
 

@@ -111,14 +111,21 @@ void Graphics::endFill() {
     changed();
 }
 
-void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
+double LineStyle::reach() const {
+    double r = 0.5;
+    if (join == LineJoin::Miter) r = kMiterLimit / 2;
+    if (cap == LineCap::Square) r = std::max(r, M_SQRT1_2);
+    return r;
+}
+
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, LineCap cap, LineJoin join) {
     // A new line style starts a new path; the open contour goes on from the pen.
     if (open_ && !paths_.back().contours.empty()) open_ = contourOpen_ = false;
     if (std::isnan(thickness)) {
         line_.reset();
     } else {
         line_ = LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFF,
-                          std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0};
+                          std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0, cap, join};
     }
     if (open_) paths_.back().line = line_;
     changed();
@@ -287,11 +294,11 @@ const Graphics::Cache& Graphics::cache() const {
             continue;
         }
         ol = std::min(ol, pl), ot = std::min(ot, pt), orr = std::max(orr, pr), ob = std::max(ob, pb);
-        double half = p.line ? std::max(p.line->thickness, 1.0) / 2 : 0;
+        double half = p.line ? std::max(p.line->thickness, 1.0) * p.line->reach() : 0;
         Rectangle pbr{pl - half, pt - half, pr - pl + 2 * half, pb - pt + 2 * half};
         c.pathBounds.push_back(pbr);
         // The hairline's reach counts for hits, not for the reported bounds.
-        double rh = p.line ? p.line->thickness / 2 : 0;
+        double rh = p.line ? p.line->thickness * p.line->reach() : 0;
         l = std::min(l, pl - rh), t = std::min(t, pt - rh), r = std::max(r, pr + rh), b = std::max(b, pb + rh);
     }
     if (l <= r) c.bounds = {l, t, r - l, b - t};

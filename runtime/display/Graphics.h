@@ -26,11 +26,22 @@ struct FillStyle {
     std::optional<GradientFill> gradient;
 };
 
+enum class LineCap : uint8_t { Round, Butt, Square };
+enum class LineJoin : uint8_t { Round, Miter, Bevel };
+
 struct LineStyle {
     double thickness = 0;  // 0: hairline
     uint32_t color = 0;
     double alpha = 1;
+    LineCap cap = LineCap::Round;
+    LineJoin join = LineJoin::Round;
+    // How far the stroke reaches past the outline, in thicknesses: a miter's point or a square
+    // cap's corner reaches further than half the line.
+    double reach() const;
 };
+
+// Miters longer than this many line widths are cut to a bevel.
+constexpr double kMiterLimit = 4;
 
 // One closed or open path with the fill and line in force when it was drawn.
 struct GraphicsPath {
@@ -52,7 +63,8 @@ public:
     void beginFill(uint32_t color, double alpha = 1.0);
     void beginGradientFill(const GradientFill& g);
     void endFill();
-    void lineStyle(double thickness = NAN, uint32_t color = 0, double alpha = 1.0);  // NaN: no line
+    void lineStyle(double thickness = NAN, uint32_t color = 0, double alpha = 1.0,  // NaN: no line
+                   LineCap cap = LineCap::Round, LineJoin join = LineJoin::Round);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void curveTo(double cx, double cy, double ax, double ay);

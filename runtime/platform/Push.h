@@ -27,7 +27,7 @@ class PushNotifications : public EventDispatcher {
     static inline const std::string ERROR = "push:error";
     // data {payload: the text, json: its parsed value or undefined}
     static inline const std::string NOTIFICATION = "push:notification";
-    static inline const std::string NOTIFICATION_SELECTED = "push:notificationSelected";
+    static inline const std::string NOTIFICATION_SELECTED = "push:notificationSelected";  // data as NOTIFICATION
 
     std::string className() const override { return "PushNotifications"; }
     bool isSupported() const;
@@ -48,9 +48,13 @@ class PushNotifications : public EventDispatcher {
     // delivered.
     static constexpr size_t MAX_PAYLOAD = 4096;  // the push services' own limit
     bool receive(const std::string& payload);
+    // The player selects a notification (script or tests): NOTIFICATION_SELECTED, checked and
+    // traced (`@push selected ...`) as receive() does.
+    bool select(const std::string& payload);
 
   private:
     friend PushNotifications& push();
+    bool deliverNotification(const std::string& type, const std::string& verb, const std::string& payload);
     std::string status_;
     bool consent_ = false, setUp_ = false, registered_ = false, requiresConsent_ = false;
 };

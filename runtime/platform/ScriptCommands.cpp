@@ -77,12 +77,19 @@ void registerPlatformScriptCommands() {
             throw Error("usage: ad fill|nofill|fail|dismiss|reward|close");
     });
     registerScriptCommand("push",
-                          [](ScriptContext&, const std::vector<std::string>&, const std::string& rest) {
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string& rest) {
                               if (rest.find_first_not_of(" \t") == std::string::npos)
-                                  throw Error("usage: push JSON");
+                                  throw Error("usage: push [select] JSON");
                               // What the payload holds is the game's to judge; the service only drops what no
                               // push service would carry (traced).
-                              platform::push().receive(rest);
+                              if (!args.empty() && args[0] == "select") {
+                                  std::string payload = rest.substr(rest.find("select") + 6);
+                                  size_t start = payload.find_first_not_of(" \t");
+                                  if (start == std::string::npos) throw Error("usage: push select JSON");
+                                  platform::push().select(payload.substr(start));
+                              } else {
+                                  platform::push().receive(rest);
+                              }
                           });
     registerScriptCommand("deactivate",
                           [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {

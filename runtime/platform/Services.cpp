@@ -262,6 +262,15 @@ bool validUtf8(const std::string& s) {
 }  // namespace
 
 bool PushNotifications::receive(const std::string& payload) {
+    return deliverNotification(NOTIFICATION, "received", payload);
+}
+
+bool PushNotifications::select(const std::string& payload) {
+    return deliverNotification(NOTIFICATION_SELECTED, "selected", payload);
+}
+
+bool PushNotifications::deliverNotification(const std::string& type, const std::string& verb,
+                                            const std::string& payload) {
     if (!isSupported()) {
         rt::traceError("push: a notification arrived on a device without push notifications; dropped");
         return false;
@@ -287,14 +296,14 @@ bool PushNotifications::receive(const std::string& payload) {
     }
     if (parsed.is_discarded()) {
         rt::traceError("push: payload is not valid JSON; delivered as text only");
-        rt::trace("@push received (text) " + nlohmann::json(payload).dump());
+        rt::trace("@push " + verb + " (text) " + nlohmann::json(payload).dump());
     } else {
-        rt::trace("@push received " + parsed.dump());
+        rt::trace("@push " + verb + " " + parsed.dump());
     }
     deliver(
         0,
-        [this, payload, value] {
-            dispatchEvent(eventWith(NOTIFICATION, Value::object({{"payload", payload}, {"json", value}})));
+        [this, type, payload, value] {
+            dispatchEvent(eventWith(type, Value::object({{"payload", payload}, {"json", value}})));
         },
         this);
     return true;

@@ -391,7 +391,10 @@ uint64_t contentOf(const Graphics& g) {
                 num(gr->matrix.tx), num(gr->matrix.ty);
             }
         }
-        if (p.line) num(p.line->thickness), mix(p.line->color), num(p.line->alpha);
+        if (p.line) {
+            num(p.line->thickness), mix(p.line->color), num(p.line->alpha);
+            mix(uint64_t(p.line->cap) | uint64_t(p.line->join) << 8);
+        }
         for (const auto& c : p.contours) {
             mix(c.size());
             for (const auto& pt : c) num(pt.x), num(pt.y);

@@ -556,8 +556,14 @@ void drawPathLine(cairo_t* cr, const GraphicsPath& path, const Matrix& m, const 
         t = 1;
     }
     cairo_set_line_width(cr, t);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const LineStyle& ls = *path.line;
+    cairo_set_line_cap(cr, ls.cap == LineCap::Butt     ? CAIRO_LINE_CAP_BUTT
+                           : ls.cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                       : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, ls.join == LineJoin::Miter   ? CAIRO_LINE_JOIN_MITER
+                            : ls.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                         : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, kMiterLimit);
     if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
     else setColor(cr, path.line->color, path.line->alpha, ct);
     cairo_stroke(cr);

@@ -212,13 +212,67 @@ public:
         return def;
     }
 
+    // A gradient fill: {"linear": [x0, y0, x1, y1] | "radial": [cx, cy, r] or [cx, cy, rx, ry],
+    // "stops": [[offset, colour], [offset, colour, alpha], ...]}, in the symbol's own space.
+    GradientFill gradient(const Node& v, const Path& p) const {
+        static constexpr std::array<std::string_view, 3> names = {"linear", "radial", "stops"};
+        const auto f = fields(v, p, names);
+        if (f[0] && f[1]) fail(p, "linear and radial are one at a time");
+        if (!f[0] && !f[1]) fail(p, "expected linear or radial");
+        GradientFill g;
+        g.radial = f[1] != nullptr;
+        const Path gp(p, g.radial ? "radial" : "linear");
+        const Node& geo = array(*f[g.radial ? 1 : 0], gp);
+        const size_t lo = g.radial ? 3 : 4, hi = 4;
+        if (geo.size() < lo || geo.size() > hi)
+            fail(gp, lo == hi ? "expected 4 numbers" : "expected 3 to 4 numbers");
+        std::array<double, 4> n{};
+        for (size_t i = 0; i < geo.size(); ++i) n[i] = number(geo[i], Path(gp, i));
+        // The renderer's gradient spans -kHalf..kHalf along x (a radius of kHalf) before its matrix.
+        constexpr double kHalf = 819.2;
+        if (g.radial) {
+            const double rx = n[2], ry = geo.size() == 4 ? n[3] : n[2];
+            if (!(rx > 0 && ry > 0)) fail(gp, "expected a positive radius");
+            g.matrix = Matrix{rx / kHalf, 0, 0, ry / kHalf, n[0], n[1]};
+        } else {
+            const double dx = n[2] - n[0], dy = n[3] - n[1];
+            if (dx == 0 && dy == 0) fail(gp, "the two points are the same");
+            const double k = 1 / (2 * kHalf);
+            g.matrix = Matrix{dx * k, dy * k, -dy * k, dx * k, (n[0] + n[2]) / 2, (n[1] + n[3]) / 2};
+        }
+        const Path sp(p, "stops");
+        if (!f[2]) fail(sp, "missing");
+        const Node& stops = array(*f[2], sp);
+        if (stops.size() < 2) fail(sp, "expected at least 2 stops");
+        double last = 0;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const Path ip(sp, i);
+            const Node& st = stops[i];
+            if (!st.isArray() || st.size() < 2 || st.size() > 3) fail(ip, "expected [offset, colour] or [offset, colour, alpha]");
+            const double offset = number(st[0], Path(ip, size_t(0)));
+            if (offset < 0 || offset > 1) fail(Path(ip, size_t(0)), "out of range 0..1");
+            if (offset < last) fail(Path(ip, size_t(0)), "stops must be in offset order");
+            last = offset;
+            const uint32_t c = color(st[1], Path(ip, size_t(1)));
+            double a = 1;
+            if (st.size() == 3) {
+                a = number(st[2], Path(ip, size_t(2)));
+                if (a < 0 || a > 1) fail(Path(ip, size_t(2)), "out of range 0..1");
+            }
+            g.colors.push_back(c);
+            g.alphas.push_back(a);
+            g.ratios.push_back(offset * 255);
+        }
+        return g;
+    }
+
     std::vector<ArtDef> parseArt(const Node& v, const Path& path) {
         // The shapes first, in the order that names the pair when an item has two.
-        enum { Caption, Circle, Ellipse, Line, Polygon, Rect, RoundRect, Shapes, Fill = Shapes, FillAlpha, LineColor,
-               LineWidth, Color, Size, Box };
-        static constexpr std::array<std::string_view, 14> names = {
-            "caption", "circle", "ellipse", "line", "polygon", "rect", "roundRect",
-            "fill", "fillAlpha", "lineColor", "lineWidth", "color", "size", "box"};
+        enum { Caption, Circle, Ellipse, Line, PathData, Polygon, Rect, RoundRect, Shapes, Fill = Shapes, FillAlpha,
+               LineColor, LineWidth, LineJoinKey, LineCapKey, Opacity, Color, Size, Box };
+        static constexpr std::array<std::string_view, 18> names = {
+            "caption", "circle", "ellipse", "line", "path", "polygon", "rect", "roundRect",
+            "fill", "fillAlpha", "lineColor", "lineWidth", "lineJoin", "lineCap", "opacity", "color", "size", "box"};
         std::vector<ArtDef> out;
         array(v, path);
         out.reserve(v.size());
@@ -233,7 +287,7 @@ public:
                 art.kind = std::string(names[size_t(k)]);
                 shapeNode = f[size_t(k)];
             }
-            if (!shapeNode) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, caption");
+            if (!shapeNode) fail(p, "expected one of rect, roundRect, circle, ellipse, polygon, line, path, caption");
             const Path kp(p, art.kind);
             const Node& shape = *shapeNode;
             auto numbers = [&](size_t lo, size_t hi) {
@@ -258,7 +312,13 @@ public:
             else if (f[Circle] == shapeNode) numbers(3, 3);
             else if (f[Polygon] == shapeNode) points(3);
             else if (f[Line] == shapeNode) points(2);
-            else art.text = string(shape, kp);
+            else if (f[PathData] == shapeNode) {
+                try {
+                    art.path = parsePathData(string(shape, kp));
+                } catch (const PathDataError& e) {
+                    fail(kp, e.what());
+                }
+            } else art.text = string(shape, kp);
             if (f[Caption] == shapeNode) {
                 if (f[Box]) {
                     const Path bp(p, "box");
@@ -272,15 +332,38 @@ public:
             } else if (f[Box] || f[Size] || f[Color]) {
                 fail(p, "box, size and color belong to captions");
             } else {
-                if (f[Fill]) art.fill = color(*f[Fill], Path(p, "fill"));
+                if (f[Fill] && f[Fill]->isObject()) {
+                    art.gradient = gradient(*f[Fill], Path(p, "fill"));
+                    art.fill = art.gradient->colors.front();
+                } else if (f[Fill]) {
+                    art.fill = color(*f[Fill], Path(p, "fill"));
+                }
                 if (f[LineColor]) art.line = color(*f[LineColor], Path(p, "lineColor"));
                 if (!art.fill && !art.line && f[Line] != shapeNode) art.fill = 0xCCCCCC;
                 if (!art.line && f[Line] == shapeNode) art.line = 0;
             }
             if (f[FillAlpha]) art.fillAlpha = number(*f[FillAlpha], Path(p, "fillAlpha"));
             if (f[LineWidth]) art.lineWidth = number(*f[LineWidth], Path(p, "lineWidth"));
+            if (f[Opacity]) art.opacity = number(*f[Opacity], Path(p, "opacity"));
             if (art.fillAlpha < 0 || art.fillAlpha > 1) fail(Path(p, "fillAlpha"), "out of range 0..1");
+            if (art.opacity < 0 || art.opacity > 1) fail(Path(p, "opacity"), "out of range 0..1");
             if (art.lineWidth < 0) fail(Path(p, "lineWidth"), "expected zero or more");
+            if (f[LineJoinKey]) {
+                const Path jp(p, "lineJoin");
+                const std::string j = string(*f[LineJoinKey], jp);
+                if (j == "round") art.join = LineJoin::Round;
+                else if (j == "miter") art.join = LineJoin::Miter;
+                else if (j == "bevel") art.join = LineJoin::Bevel;
+                else fail(jp, "expected round, miter or bevel");
+            }
+            if (f[LineCapKey]) {
+                const Path cp(p, "lineCap");
+                const std::string c = string(*f[LineCapKey], cp);
+                if (c == "round") art.cap = LineCap::Round;
+                else if (c == "butt") art.cap = LineCap::Butt;
+                else if (c == "square") art.cap = LineCap::Square;
+                else fail(cp, "expected round, butt or square");
+            }
             out.push_back(std::move(art));
         }
         return out;
@@ -758,6 +841,7 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
             applyTextDef(*field, def);
             field->selectable = false;
             field->setMouseEnabled(false);  // the art below takes the pointer
+            if (a.opacity < 1) field->setAlpha(a.opacity);
             field->setX(box.x);
             // Centred vertically in its box (the field has a 2-pixel gutter above and below).
             double h = field->textHeight() + 4;
@@ -766,17 +850,24 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
             continue;
         }
         if (a.line)
-            g.lineStyle(a.lineWidth, *a.line);
+            g.lineStyle(a.lineWidth, *a.line, a.opacity, a.cap, a.join);
         else
             g.lineStyle();
         bool filled = a.fill && a.kind != "line";
-        if (filled) g.beginFill(*a.fill, a.fillAlpha);
+        if (filled && a.gradient) {
+            GradientFill grad = *a.gradient;
+            for (double& alpha : grad.alphas) alpha *= a.fillAlpha * a.opacity;
+            g.beginGradientFill(grad);
+        } else if (filled) {
+            g.beginFill(*a.fill, a.fillAlpha * a.opacity);
+        }
         const auto& v = a.args;
         if (a.kind == "rect") g.drawRect(v[0], v[1], v[2], v[3]);
         else if (a.kind == "roundRect") g.drawRoundRect(v[0], v[1], v[2], v[3], v[4], v.size() > 5 ? v[5] : NAN);
         else if (a.kind == "circle") g.drawCircle(v[0], v[1], v[2]);
         else if (a.kind == "ellipse") g.drawEllipse(v[0], v[1], v[2], v[3]);
         else if (a.kind == "polygon") g.drawPolygon(a.points);
+        else if (a.kind == "path") drawPathData(g, a.path);
         else if (a.kind == "line" && !a.points.empty()) {
             g.moveTo(a.points[0].x, a.points[0].y);
             for (size_t i = 1; i < a.points.size(); ++i) g.lineTo(a.points[i].x, a.points[i].y);

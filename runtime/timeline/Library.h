@@ -11,6 +11,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/PathData.h"
 #include "runtime/media/SoundDef.h"
 
 namespace rt {
@@ -21,13 +22,18 @@ class ClassRegistry;
 
 // One drawing primitive of placeholder art (also the hit shape).
 struct ArtDef {
-    std::string kind;  // rect, roundRect, circle, ellipse, polygon, line, caption
+    std::string kind;  // rect, roundRect, circle, ellipse, polygon, line, path, caption
     std::vector<double> args;
     std::vector<Point> points;
-    std::optional<uint32_t> fill;
+    std::vector<PathCommand> path;
+    std::optional<uint32_t> fill;           // with a gradient: its first colour
+    std::optional<GradientFill> gradient;  // in the symbol's own space
     double fillAlpha = 1;
     std::optional<uint32_t> line;
     double lineWidth = 1;
+    LineCap cap = LineCap::Round;
+    LineJoin join = LineJoin::Round;
+    double opacity = 1;  // scales the fill and the line alike
     std::string text;  // caption
     double size = 20;
 };

@@ -9,6 +9,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/Library.h"
 #include "sdk/Path.h"
+#include "sdk/StoreLink.h"
 
 namespace game {
 
@@ -29,40 +30,7 @@ int randomBelow(int n) {
     return std::min(n - 1, int(std::floor(n * rt::Runtime::current().randomNumber())));
 }
 
-bool unsafeChar(unsigned char c) {
-    return c <= 0x20 || c >= 0x7f;
-}
-
-// The host of an http(s) address, lower case, without its port; empty when it has a user part
-// or is no such address.
-std::string hostOf(const std::string& url, bool httpsOnly) {
-    size_t start;
-    if (url.rfind("https://", 0) == 0)
-        start = 8;
-    else if (!httpsOnly && url.rfind("http://", 0) == 0)
-        start = 7;
-    else
-        return {};
-    size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (authority.find('@') != std::string::npos) return {};
-    if (authority.size() && authority[0] != '[') authority = authority.substr(0, authority.find(':'));
-    std::transform(authority.begin(), authority.end(), authority.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return authority;
-}
-
 }  // namespace
-
-bool storeLinkAllowed(const std::string& url) {
-    if (url.size() > 2048 || std::any_of(url.begin(), url.end(), [](char c) { return unsafeChar(c); }))
-        return false;
-    std::string host = hostOf(url, true);
-    if (host.empty()) return false;
-    for (const char* store : {"play.google.com", "apps.apple.com", "itunes.apple.com"})
-        if (host == store) return true;
-    return host == hostOf(Path::base(), false);
-}
 
 void openStoreLink(const std::string& url, std::function<void()> go) {
     if (!storeLinkAllowed(url)) {

@@ -10,12 +10,9 @@
 #include <string>
 
 #include "runtime/timeline/MovieClip.h"
+#include "sdk/StoreLink.h"
 
 namespace game {
-
-// https, no user part, and the host a store's (Google Play, the App Store) or the publisher
-// service's.
-bool storeLinkAllowed(const std::string& url);
 
 // A refused link is traced and nothing shows; otherwise the parental task does, and `go` runs
 // on its right answer only.

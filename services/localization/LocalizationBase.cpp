@@ -232,7 +232,9 @@ void LocalizationBase::writeInArea(const rt::Ref<rt::TextField>& tfRef, const st
     int lines = 10000, attempts = 0;
     while (lines > maxLine || tf.textHeight() + 5 > H || tf.textWidth() * _dSclX + 5 > W) {
         tf.setText(str);
-        if (++attempts > 100) break;
+        // Below the smallest readable size the text stays at it, over the box if it must: a
+        // font size of 0 or less draws nothing.
+        if (++attempts > 100 || size <= MIN_FIT_SIZE) break;
         --size;
         applyFormat(tf, fmt, size);
         // Breaking the text only adds lines, so a text too tall as it stands is too tall after

@@ -52,7 +52,9 @@ class LocalizationBase : public LocalizationDictionary {
         locText(tf, dicKey, maxLine, true, toCase, true);
     }
     // Fits a plain text into tf: bold, shrinking from `size` (-1: the field's own size) and
-    // breaking at blanks until it fits the field's box in at most maxLine lines.
+    // breaking at blanks until it fits the field's box in at most maxLine lines, but never
+    // below MIN_FIT_SIZE.
+    static constexpr int MIN_FIT_SIZE = 6;
     void writeInArea(const rt::Ref<rt::TextField>& tf, const std::string& str, int maxLine = 1, int size = -1,
                      bool toCenter = true, bool setY = true, bool fromLoc = false);
     void redrawTextFieldsText();

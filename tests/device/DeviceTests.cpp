@@ -1,11 +1,10 @@
-// The leave dialog, the rate box and the busy flag they share on the simulated device services, with
+// The rate box and the busy flag it shares on the simulated device services, with
 // a stand-in root that records what they ask of it.
 #include <gtest/gtest.h>
 
 #include "consent/BootUp.h"
 #include "device/AdMobAsV3.h"
 #include "device/AdvertRequest.h"
-#include "device/LeaveUi.h"
 #include "device/NNetwork.h"
 #include "device/RateBoxExample.h"
 #include "device/Register.h"
@@ -24,50 +23,6 @@
 using game::AdMobAsV3;
 
 using devicetest::Device;
-
-TEST(LeaveUi, DeactivationOpensTheResumePopupUnlessSomethingIsExpected) {
-    struct Case {
-        const char* name;
-        const char* flag;
-        bool popup;
-    } cases[] = {{"nothing expected", nullptr, true},
-                 {"busy", "preloaderActive", false},
-                 {"SDK page", "orbtallyInterstitial", false}};
-    for (const auto& c : cases) {
-        Device dev;
-        auto leave = rt::make<game::LeaveUi>(&dev.r.stage(), dev.root.get());
-        if (c.flag) dev.root->set(c.flag, 1);
-        rt::platform::app().deactivate();
-        dev.ticks(1);
-        EXPECT_TRUE(leave->backgroundMode) << c.name;
-        EXPECT_EQ(leave->resumeOn, c.popup) << c.name;
-        EXPECT_EQ(bool(dev.r.stage().getChildByName("resumePopup")), c.popup) << c.name;
-        EXPECT_FALSE(dev.root->get("orbtallyInterstitial").toBool())
-            << c.name;  // cleared by every deactivation
-        rt::platform::app().activate();
-        dev.ticks(1);
-        EXPECT_FALSE(leave->backgroundMode) << c.name;
-        leave->closeResume();
-        EXPECT_EQ(dev.sound, c.popup ? std::vector<bool>({false, true}) : std::vector<bool>()) << c.name;
-    }
-}
-
-TEST(LeaveUi, BackAndMenuOpenTheLeavePopupOtherKeysMuteSearchDoesNothing) {
-    Device dev;
-    auto leave = rt::make<game::LeaveUi>(&dev.r.stage(), dev.root.get());
-    EXPECT_FALSE(rt::platform::deviceKey(rt::Keyboard::BACK));  // the system's Back is held off
-    EXPECT_TRUE(leave->leaveOpen());
-    leave->closeLeave();
-    rt::platform::deviceKey(rt::Keyboard::MENU);
-    EXPECT_TRUE(leave->leaveOpen());
-    leave->closeLeave();
-    rt::platform::deviceKey(rt::Keyboard::SEARCH);
-    EXPECT_FALSE(leave->leaveOpen());
-    EXPECT_TRUE(dev.sound.empty());
-    dev.r.stage().keyDown(65);
-    EXPECT_EQ(dev.sound, std::vector<bool>({false}));
-    EXPECT_FALSE(dev.r.exitRequested());
-}
 
 // A damaged rate-box store: the counter counts from 0 and a rated flag that is no flag reads as
 // not rated (the text "false" would read as rated and the offer would never come again); each

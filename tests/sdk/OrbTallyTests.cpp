@@ -121,9 +121,10 @@ TEST_F(OrbTallyTest, AChildsSessionCarriesNoIdAndNoInstalledGames) {
     OrbTally::bannerClick({"11", "5", "i.png", "https://play.google.com/x", "One"}, 77);
     settle();
     auto all = server.requests();
-    // The reports and the lists, each once; the panels' picture downloads carry no query at all.
+    // The reports and the lists, each once (with the version-1 banner's own impression at its
+    // build); the panels' picture downloads carry no query at all.
     auto reports = std::count_if(all.begin(), all.end(), [](const auto& r) { return r.route.rfind("picture:", 0) != 0; });
-    ASSERT_EQ(reports, 9);
+    ASSERT_EQ(reports, 10);
     for (const auto& r : all) {
         EXPECT_EQ(r.query.find("udid"), std::string::npos) << r.route;
         EXPECT_EQ(r.query.find("device_id"), std::string::npos) << r.route;
@@ -225,6 +226,8 @@ TEST_F(OrbTallyTest, EveryRouteCarriesItsKeysInTheirOrder) {
     EXPECT_EQ(
         impressions,
         (Keys{"r=sendData/impression&id_campaign=5&master_id=77&device_id=" + deviceId() + "&game_id=11",
+              "r=sendData/impression&id_campaigns=5_11,6_12&master_id=77&device_id=" + deviceId(),
+              // the version-1 banner's build reports the same
               "r=sendData/impression&id_campaigns=5_11,6_12&master_id=77&device_id=" + deviceId()}));
     EXPECT_TRUE(traced("[ORBTALLY] [OrbTally] Impression: ok for ***"));
     // The banner click: a form POST to "sendData/click&".

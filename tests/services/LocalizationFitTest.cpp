@@ -62,7 +62,7 @@ struct ReferenceFit {
         int lines = 10000, attempts = 0;
         while (lines > maxLine || tf.textHeight() + 5 > h || tf.textWidth() * factor + 5 > w) {
             tf.setText(str);
-            if (++attempts > 100) break;
+            if (++attempts > 100 || size <= game::LocalizationBase::MIN_FIT_SIZE) break;
             --size;
             fmt.size = std::max(1, size);
             tf.setTextFormat(fmt);
@@ -283,12 +283,13 @@ TEST_F(LocalizationFitTest, AreaRecordKeepsStartSizeAndMiddleForLaterTexts) {
     EXPECT_EQ(loc.areaFieldCount(), 1u);
 }
 
-TEST_F(LocalizationFitTest, TextThatFitsNoSizeIsLeftUnbrokenAfterAHundredSizes) {
+// The fit stops at the smallest readable size, never going on into sizes of 0 or less.
+TEST_F(LocalizationFitTest, TextThatFitsNoSizeIsLeftUnbrokenAtTheSmallestSize) {
     auto tf = field(200, 3, 20);
     markTrace();
     loc.locText(tf, "LONG", 2);
     EXPECT_EQ(tf->text(), "Choose a lovely dress for the princess");
-    EXPECT_EQ(sizeOf(*tf), 1);
+    EXPECT_EQ(sizeOf(*tf), game::LocalizationBase::MIN_FIT_SIZE);
     EXPECT_FALSE(traced("@error"));
 }
 

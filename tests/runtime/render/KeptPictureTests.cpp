@@ -388,3 +388,52 @@ TEST(KeptPictures, PicturesOfArtThatWentGiveTheirMemoryToTheNext) {
     EXPECT_EQ(after.reused, before.reused + 1);
     EXPECT_EQ(after.fresh, before.fresh);
 }
+
+// Pictures are shared by what the art is: drawings that differ only in a gradient's colours or
+// place, or in a line's ends or joins, each keep a picture of their own and show their own pixels.
+TEST(KeptPictures, ArtDifferingOnlyInGradientOrLineStyleIsNeverShared) {
+    auto gradient = [](uint32_t to, double at) {
+        auto s = make<Shape>();
+        GradientFill g;
+        g.colors = {0xFF0000, to};
+        g.alphas = {1, 1};
+        g.ratios = {0, 255};
+        g.matrix = Matrix{100 / 1638.4, 0, 0, 1, at, 0};
+        s->graphics().beginGradientFill(g);
+        s->graphics().drawRect(0, 0, 100, 20);
+        s->graphics().endFill();
+        return s;
+    };
+    auto stroke = [](LineCap cap, LineJoin join) {
+        auto s = make<Shape>();
+        s->graphics().lineStyle(12, 0x000000, 1, cap, join);
+        s->graphics().moveTo(10, 40);
+        s->graphics().lineTo(50, 10);
+        s->graphics().lineTo(90, 40);
+        return s;
+    };
+    Runtime rt;
+    std::vector<Ref<Shape>> shapes = {gradient(0x0000FF, 50), gradient(0x00FF00, 50), gradient(0x0000FF, 30),
+                                      gradient(0x0000FF, 50),  // the first again: shares its picture
+                                      stroke(LineCap::Round, LineJoin::Round), stroke(LineCap::Butt, LineJoin::Round),
+                                      stroke(LineCap::Round, LineJoin::Miter)};
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        shapes[i]->setX(double(i % 4) * 150 + 10);
+        shapes[i]->setY(double(i / 4) * 150 + 10);
+        rt.stage().addChild(shapes[i]);
+    }
+    renderToBitmap(rt.stage());
+    auto frame = renderToBitmap(rt.stage());
+    EXPECT_EQ(render::keptStats().arts, 6u);
+    auto at = [&](int x, int y) { return frame->getPixel32(x, y); };
+    EXPECT_GT(int(at(10 + 95, 20) & 0xFF), 200);          // blue end
+    EXPECT_GT(int((at(160 + 95, 20) >> 8) & 0xFF), 200);  // green end
+    EXPECT_LT(int((at(310 + 85, 20) >> 16) & 0xFF), 10);  // moved left: all blue where the first is not yet
+    EXPECT_GT(int((at(10 + 85, 20) >> 16) & 0xFF), 25);
+    EXPECT_EQ(at(460 + 95, 20), at(10 + 95, 20));
+    // Round and square line ends past the first point; a miter's point above the corner.
+    EXPECT_LT(int(at(10 + 6, 160 + 40) & 0xFF), 128);
+    EXPECT_GT(int(at(160 + 6, 160 + 40) & 0xFF), 128);
+    EXPECT_LT(int(at(310 + 50, 160 + 3) & 0xFF), 128);
+    EXPECT_GT(int(at(10 + 50, 160 + 3) & 0xFF), 128);
+}

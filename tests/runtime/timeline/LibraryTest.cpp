@@ -4,6 +4,7 @@
 
 #include "TimelineTestSupport.h"
 #include "runtime/core/Error.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
@@ -57,6 +58,35 @@ TEST_F(TimelineTest, MalformedLibrariesNameFileSymbolAndField) {
         {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": "red"}]})"), "art[0].fill: expected a colour"},
         {foo(R"({"art": [{"polygon": [[0, 0], [1]]}]})"), "art[0].polygon: expected at least 3 points"},
         {foo(R"({"art": [{"fill": "#ffffff"}]})"), "art[0]: expected one of rect"},
+        {foo(R"({"art": [{"path": "M0 0 L5"}]})"), "art[0].path: expected a number at 7"},
+        {foo(R"({"art": [{"path": ""}]})"), "art[0].path: empty"},
+        {foo(R"({"art": [{"path": 3}]})"), "art[0].path: expected a string"},
+        {foo(R"({"art": [{"path": "M0 0 H9 V9 Z", "rect": [0, 0, 1, 1]}]})"), R"(art[0]: more than one shape ("path" and "rect"))"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"stops": []}}]})"), "art[0].fill: expected linear or radial"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"linear": [0, 0, 1, 0], "radial": [0, 0, 1]}}]})"),
+         "art[0].fill: linear and radial are one at a time"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"linear": [0, 0, 1], "stops": []}}]})"),
+         "art[0].fill.linear: expected 4 numbers"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"linear": [5, 5, 5, 5], "stops": []}}]})"),
+         "art[0].fill.linear: the two points are the same"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 0]}}]})"),
+         "art[0].fill.radial: expected a positive radius"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4]}}]})"), "art[0].fill.stops: missing"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [[0, "#ffffff"]]}}]})"),
+         "art[0].fill.stops: expected at least 2 stops"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [[0, "#fff"], [1, 0]]}}]})"),
+         "art[0].fill.stops[0][1]: expected a colour"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [[0.5, 0], [0.2, 0]]}}]})"),
+         "art[0].fill.stops[1][0]: stops must be in offset order"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [[0, 0, 2], [1, 0]]}}]})"),
+         "art[0].fill.stops[0][2]: out of range 0..1"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [0, [1, 0]]}}]})"),
+         "art[0].fill.stops[0]: expected [offset, colour] or [offset, colour, alpha]"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "fill": {"radial": [0, 0, 4], "stops": [[0, 0], [1, 0]], "spread": 1}}]})"),
+         "art[0].fill.spread: unknown field"},
+        {foo(R"({"art": [{"line": [[0, 0], [1, 1]], "lineJoin": "sharp"}]})"), "art[0].lineJoin: expected round, miter or bevel"},
+        {foo(R"({"art": [{"line": [[0, 0], [1, 1]], "lineCap": "flat"}]})"), "art[0].lineCap: expected round, butt or square"},
+        {foo(R"({"art": [{"rect": [0, 0, 1, 1], "opacity": 1.5}]})"), "art[0].opacity: out of range 0..1"},
         {foo(R"({"frameArt": {"2": []}})"), "frameArt.2: frame out of range 1..1"},
         {foo(R"({"actions": {"x": ["stop"]}})"), "actions.x: expected a frame number as the key"},
         {foo(R"({"actions": {"1": ["jump"]}})"), R"(actions.1[0]: unknown action "jump")"},
@@ -304,6 +334,72 @@ TEST_F(TimelineTest, ArtAndCaptionsFollowTheFrame) {
     EXPECT_LT(card->graphics().bounds().width, 110);
     EXPECT_FALSE(card->getChildByName("caption2"));
     EXPECT_EQ(card->numChildren(), 2);  // one caption, one star
+}
+
+// Paths, gradients, line ends and joins and opacity, each drawn alone and read at a few pixels.
+TEST_F(TimelineTest, PathsGradientsAndLineStylesDrawWhatTheySay) {
+    constexpr uint32_t W = 0xFFFFFFFF, K = 0xFF000000;
+    struct Probe {
+        int x, y;
+        uint32_t want;
+    };
+    struct Case {
+        const char* art;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {R"({"path": "M10 10 H50 V50 H10 Z", "fill": "#ff0000"})", {{30, 30, 0xFFFF0000}, {60, 60, W}}},
+        // A quadratic curve peaks halfway to its control point.
+        {R"({"path": "m10 60 q30 -80 60 0 z", "fill": 0})", {{40, 25, K}, {40, 15, W}, {12, 30, W}}},
+        {R"({"path": "M10 10 C10 -30 90 -30 90 10 S10 90 10 10", "lineColor": 0, "lineWidth": 3})", {{50, 50, W}, {50, 55, K}}},
+        // A second outline inside the first cuts a hole.
+        {R"({"path": "M0 0 H60 V60 H0 Z M20 20 H40 V40 H20 Z", "fill": 0})", {{10, 10, K}, {30, 30, W}}},
+        {R"({"path": "M10 50 A40 40 0 0 1 90 50 Z", "fill": 0})", {{50, 15, K}, {50, 55, W}, {15, 15, W}}},
+        {R"({"rect": [0, 0, 100, 20], "fill": {"linear": [0, 0, 100, 0], "stops": [[0, "#ff0000"], [1, "#0000ff"]]}})",
+         {{1, 10, 0xFFFC0003}, {98, 10, 0xFF0300FC}, {50, 10, 0xFF800080}}},
+        {R"({"rect": [0, 0, 20, 100], "fill": {"linear": [0, 20, 0, 80], "stops": [[0, "#ff0000"], [1, "#0000ff"]]}})",
+         {{10, 5, 0xFFFF0000}, {10, 95, 0xFF0000FF}, {10, 50, 0xFF800080}}},
+        // Stops between the ends, and a stop's own alpha over white.
+        {R"({"rect": [0, 0, 100, 20], "fill": {"linear": [0, 0, 100, 0], "stops": [[0, 0], [0.5, 0], [0.5, "#ffffff", 0.5], [1, "#ffffff", 0.5]]}})",
+         {{25, 10, K}, {75, 10, W}}},
+        {R"({"circle": [50, 50, 40], "fill": {"radial": [50, 50, 40], "stops": [[0, "#ffffff"], [1, "#000000"]]}})",
+         {{50, 50, 0xFFFDFDFD}, {50, 89, 0xFF060606}, {50, 70, 0xFF808080}, {50, 95, W}}},
+        {R"({"ellipse": [0, 30, 100, 40], "fill": {"radial": [50, 50, 50, 20], "stops": [[0, "#ffffff"], [1, "#000000"]]}})",
+         {{25, 50, 0xFF808080}, {50, 40, 0xFF808080}}},
+        {R"({"rect": [0, 0, 50, 50], "fill": 0, "opacity": 0.5})", {{25, 25, 0xFF808080}}},
+        {R"({"rect": [0, 0, 50, 50], "fill": 0, "fillAlpha": 0.5, "opacity": 0.5})", {{25, 25, 0xFFC0C0C0}}},
+        {R"({"rect": [0, 0, 50, 50], "fill": {"radial": [0, 0, 5], "stops": [[0, 0], [1, 0]]}, "opacity": 0.5})",
+         {{25, 25, 0xFF808080}}},
+        {R"({"line": [[20, 50], [80, 50]], "lineWidth": 8, "lineColor": 0, "opacity": 0.5})", {{50, 50, 0xFF808080}}},
+        // Ends: butt stops at the point, square reaches on with corners, round with none.
+        {R"({"line": [[20, 50], [80, 50]], "lineWidth": 20, "lineCap": "butt"})", {{15, 50, W}, {50, 50, K}}},
+        {R"({"line": [[20, 50], [80, 50]], "lineWidth": 20, "lineCap": "square"})", {{14, 50, K}, {11, 41, K}}},
+        {R"({"line": [[20, 50], [80, 50]], "lineWidth": 20})", {{14, 50, K}, {11, 41, W}}},
+        // Joins: a miter reaches past the corner, a round join half a line, a bevel less.
+        {R"({"line": [[10, 80], [50, 20], [90, 80]], "lineWidth": 10, "lineJoin": "miter"})", {{50, 13, K}}},
+        {R"({"line": [[10, 80], [50, 20], [90, 80]], "lineWidth": 10})", {{50, 13, W}, {50, 16, K}}},
+        {R"({"line": [[10, 80], [50, 20], [90, 80]], "lineWidth": 10, "lineJoin": "bevel"})", {{50, 16, W}, {50, 18, K}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Art" + std::to_string(n++);
+        load(R"({"symbols": {")" + name + R"(": {"kind": "sprite", "art": [)" + c.art + "]}}}");
+        auto art = create<rt::Sprite>(name);
+        ASSERT_TRUE(art);
+        rt::BitmapData bd(100, 100, false, 0xFFFFFFFF);
+        bd.draw(*art);
+        for (const auto& p : c.probes) {
+            const uint32_t got = bd.getPixel32(p.x, p.y);
+            bool close = true;
+            for (int s = 0; s < 32; s += 8) close = close && std::abs(int((got >> s) & 0xFF) - int((p.want >> s) & 0xFF)) <= 12;
+            EXPECT_TRUE(close) << c.art << " at " << p.x << "," << p.y << std::hex << ": got 0x" << got << " want 0x" << p.want;
+        }
+    }
+    // The hit shape is the curve, not its box.
+    load(R"({"symbols": {"Dome": {"kind": "sprite", "art": [{"path": "M0 40 A40 40 0 0 1 80 40 Z", "fill": 0}]}}})");
+    auto dome = create<rt::Sprite>("Dome");
+    EXPECT_TRUE(dome->hitTestPoint(40, 10, true));
+    EXPECT_FALSE(dome->hitTestPoint(4, 4, true));
 }
 
 TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {

@@ -1,0 +1,9 @@
+#include "sdk/banner/McOrbtallyBanner.h"
+
+namespace game {
+
+McOrbtallyBanner::McOrbtallyBanner() {
+    stop();
+}
+
+}  // namespace game
