@@ -153,12 +153,23 @@ void Graphics::lineTo(double x, double y) {
     changed();
 }
 
+namespace {
+
+// Flattening segments for a curve that wants `want` of them: 1 to 100, bounded before it becomes
+// an int, since control points far out (finite, but huge) give a want no int holds.
+int segments(double want) {
+    if (!(want > 1)) return 1;
+    return int(std::ceil(std::min(want, 100.0)));
+}
+
+}  // namespace
+
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     if (!finite({cx, cy, ax, ay})) return;
     Point p0 = pen_;
     // Segments so that the flattened curve strays less than the tolerance.
     double dd = std::hypot(p0.x - 2 * cx + ax, p0.y - 2 * cy + ay);
-    int n = std::clamp(int(std::ceil(std::sqrt(dd / (4 * kTolerance)))), 1, 100);
+    int n = segments(std::sqrt(dd / (4 * kTolerance)));
     for (int i = 1; i <= n; ++i) {
         double t = double(i) / n, u = 1 - t;
         addPoint({u * u * p0.x + 2 * u * t * cx + t * t * ax, u * u * p0.y + 2 * u * t * cy + t * t * ay});
@@ -171,7 +182,7 @@ void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, doub
     Point p0 = pen_;
     double dd = std::max(std::hypot(p0.x - 2 * c1x + c2x, p0.y - 2 * c1y + c2y),
                          std::hypot(c1x - 2 * c2x + ax, c1y - 2 * c2y + ay));
-    int n = std::clamp(int(std::ceil(std::sqrt(3 * dd / (4 * kTolerance)))), 1, 100);
+    int n = segments(std::sqrt(3 * dd / (4 * kTolerance)));
     for (int i = 1; i <= n; ++i) {
         double t = double(i) / n, u = 1 - t;
         double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;

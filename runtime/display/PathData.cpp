@@ -103,6 +103,10 @@ void addArc(std::vector<PathCommand>& out, Point p0, double rx, double ry, doubl
     double start = angleOf(1, 0, ux, uy), delta = angleOf(ux, uy, vx, vy);
     if (!sweep && delta > 0) delta -= 2 * M_PI;
     if (sweep && delta < 0) delta += 2 * M_PI;
+    if (!std::isfinite(delta) || !std::isfinite(start)) {  // radii or points beyond what doubles square
+        out.push_back({PathCommand::Line, {p}});
+        return;
+    }
     // At most a quarter turn a curve keeps the cubic within a hair of the ellipse.
     const int n = std::max(1, int(std::ceil(std::abs(delta) / (M_PI / 2) - 1e-9)));
     const double step = delta / n, t = 4.0 / 3 * std::tan(step / 4);

@@ -110,6 +110,22 @@ TEST(PathData, ArcsFollowTheirEllipse) {
     }
 }
 
+// Numbers that parse but lie far beyond any picture: each curve still ends where it should,
+// flattened into a bounded number of points (the count once overflowed an int).
+TEST(PathData, CurvesAndArcsFarOutStayBounded) {
+    for (const char* data : {"M10 80 C1e110 40 40 20 70 30", "M0 0 Q1e300 1e300 70 30", "M0 0 A1e200 1e200 0 1 0 70 30",
+                             "M0 0 A1e-300 1e300 45 0 1 70 30"}) {
+        Graphics g;
+        g.lineStyle(1, 0);
+        drawPathData(g, parsePathData(data));
+        ASSERT_EQ(g.paths().size(), 1u) << data;
+        const auto& pts = g.paths()[0].contours.at(0);
+        EXPECT_LE(pts.size(), 402u) << data;
+        EXPECT_NEAR(pts.back().x, 70, 1e-6) << data;
+        EXPECT_NEAR(pts.back().y, 30, 1e-6) << data;
+    }
+}
+
 TEST(PathData, BadDataSaysWhatAndWhere) {
     struct Case {
         const char* data;
