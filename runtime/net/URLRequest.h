@@ -71,8 +71,9 @@ std::string urlScheme(std::string_view url);
 namespace detail {
 // Text for a trace line: control characters as %XX, so that one request stays one line.
 std::string traceable(std::string_view s);
-// No device id ever reaches the trace: the non-empty values of the pairs "udid" and "device_id"
-// become "***", in an address's query (maskedUrl) or in a form body (maskedPairs).
+// No device id ever reaches the trace: a non-empty value of the pairs "udid" and "device_id" is
+// replaced by "***", which says only that one was sent, in an address's query (maskedUrl) or a
+// form body (maskedPairs).
 std::string maskedUrl(std::string_view url);
 std::string maskedPairs(std::string_view pairs);
 }  // namespace detail
