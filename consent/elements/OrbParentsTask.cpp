@@ -13,14 +13,6 @@
 
 namespace game {
 
-namespace {
-
-int randomBelow(double span) {
-    return int(std::floor(span * rt::Runtime::current().randomNumber()));
-}
-
-}  // namespace
-
 OrbParentsTask::OrbParentsTask() {
     mc_ = elementClip("McParentsTask", "mc");
     addChild(mc_);
@@ -74,50 +66,36 @@ void OrbParentsTask::setVersion(double v) {
 void OrbParentsTask::newTask() {
     auto task = rt::child<rt::TextField>(mc_.get(), "txt_task");
     auto x = rt::child<rt::TextField>(mc_.get(), "txt_X");
+    Sum sum;
     if (version_ == 2) {
-        int r = int(11 + std::floor(50 * rt::Runtime::current().randomNumber()));
-        int l = int(std::floor(r + 39 * rt::Runtime::current().randomNumber()));
-        result = r;
+        int r = 11 + randomBelow(50);
+        int l = r + randomBelow(39);
+        expect(r);
         if (task) task->setText(std::to_string(l) + " - X = " + std::to_string(l - r));
         if (x) x->setText("X=?");
         if (task && x) task->setY(x->y() - 70);
+        for (int& n : sum.answers) n = 11 + randomBelow(89);
+        sum.answers[size_t(randomBelow(ANSWERS))] = result;
     } else {
-        int l = int(1 + std::floor(9 * rt::Runtime::current().randomNumber()));
-        int r = int(1 + std::floor(9 * rt::Runtime::current().randomNumber()));
-        result = l * r;
-        if (task) task->setText(std::to_string(l) + " x " + std::to_string(r) + " = ");
+        sum = multiplication(100);
+        if (task) task->setText(std::to_string(sum.left) + " x " + std::to_string(sum.right) + " = ");
         if (x) x->setText("");
         if (task && x) task->setY(x->y() - 35);
     }
-    std::vector<rt::Ref<rt::TextField>> answers;
     for (int i = 0; i < ANSWERS; ++i) {
         auto button = rt::child<rt::MovieClip>(mc_.get(), "b" + std::to_string(i));
-        auto txt = button ? rt::child<rt::TextField>(button.get(), "txt") : nullptr;
-        int n = version_ == 2 ? 11 + randomBelow(89) : randomBelow(100);
-        if (txt) {
-            txt->setText(std::to_string(n));
+        if (auto txt = button ? rt::child<rt::TextField>(button.get(), "txt") : nullptr) {
+            txt->setText(std::to_string(sum.answers[size_t(i)]));
             txt->setMouseEnabled(false);
         }
-        answers.push_back(txt);
     }
-    if (auto right = answers[randomBelow(ANSWERS)]) right->setText(std::to_string(result));
 }
 
 void OrbParentsTask::answer(int number) {
-    if (state == FAILED) return;  // failed stays failed while the popup shows
-    if (number == result) {
-        state = SOLVED;
-        return;
-    }
-    ++errorK;
-    auto wrong = rt::child<rt::TextField>(mc_.get(), "txt_wrong");
-    if (wrong) wrong->setVisible(true);
-    if (errorK < errorMax) {
-        state = WRONG;
-        newTask();
-    } else {
-        state = FAILED;
-    }
+    // Failed stays failed while the popup shows.
+    if (state == SOLVED || state == FAILED || ParentsQuiz::answer(number) == SOLVED) return;
+    if (auto wrong = rt::child<rt::TextField>(mc_.get(), "txt_wrong")) wrong->setVisible(true);
+    if (state == WRONG) newTask();
 }
 
 // Only a press on an answer button (a clip with a text txt) counts.

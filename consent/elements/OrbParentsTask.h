@@ -11,6 +11,7 @@
 #include <string>
 
 #include "consent/elements/OrbEf.h"
+#include "services/utils/ParentsQuiz.h"
 
 namespace rt {
 class MovieClip;
@@ -19,11 +20,9 @@ class MouseEvent;
 
 namespace game {
 
-class OrbParentsTask : public OrbEf {
+class OrbParentsTask : public OrbEf, public ParentsQuiz {
   public:
-    static constexpr int ANSWERS = 6;
     static constexpr int MIN_ERRORS = 1, MAX_ERRORS = 3;
-    enum State { NO_ANSWER = -1, SOLVED = 1, WRONG = 2, FAILED = 3 };
 
     OrbParentsTask();
     std::string className() const override { return "OrbParentsTask"; }
@@ -32,10 +31,6 @@ class OrbParentsTask : public OrbEf {
     bool getKey(const std::string& key, rt::Value& out) const override;
     rt::Ref<rt::DisplayObject> part(const std::string& name) const override;
 
-    int state = NO_ANSWER;
-    int result = 0;
-    int errorK = 0;
-    int errorMax = 2;
     int version() const { return version_; }
     void setVersion(double v);
     // An answer as a press on a button showing that number gives it.

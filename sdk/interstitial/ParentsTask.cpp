@@ -10,15 +10,12 @@ namespace game {
 
 namespace {
 
-constexpr int kButtons = 6;
-
-int randomBelow(int n) {
-    return int(rt::Runtime::current().randomNumber() * n);
-}
+constexpr int kButtons = ParentsQuiz::ANSWERS;
 
 }  // namespace
 
 ParentsTask::ParentsTask(std::function<void(bool solved)> done) : done_(std::move(done)) {
+    quiz_.errorMax = ERROR_MAX;
     setName("parentsTask");
     panel_ = rt::Runtime::current().library().create("DsIntrsParentsTask", "panel");
     addChild(panel_);
@@ -33,38 +30,32 @@ ParentsTask::ParentsTask(std::function<void(bool solved)> done) : done_(std::mov
 }
 
 void ParentsTask::newTask() {
-    int l = 1 + randomBelow(9), r = 1 + randomBelow(9);
-    result_ = l * r;
+    auto sum = quiz_.multiplication(100);
     rt::need<rt::TextField>(panel_, "txt_task")
-        ->setText(std::to_string(l) + " x " + std::to_string(r) + " = ?");
-    int numbers[kButtons];
-    for (int& n : numbers) n = randomBelow(100);
-    numbers[randomBelow(kButtons)] = result_;
+        ->setText(std::to_string(sum.left) + " x " + std::to_string(sum.right) + " = ?");
     for (int i = 0; i < kButtons; ++i) {
         auto b = rt::need(panel_, "b" + std::to_string(i));
-        rt::need<rt::TextField>(b, "txt")->setText(std::to_string(numbers[i]));
-        b->set("answer", numbers[i]);
+        int n = sum.answers[size_t(i)];
+        rt::need<rt::TextField>(b, "txt")->setText(std::to_string(n));
+        b->set("answer", n);
     }
 }
 
 void ParentsTask::pressed(int button) {
-    if (ended_ || state_ == 3) return;
-    auto b = rt::need(panel_, "b" + std::to_string(button));
+    if (ended_) return;
     // Every button that shows the right number counts as right.
-    if (b->get("answer").toInt() == result_) {
-        state_ = 1;
-        finish(true);
-        return;
+    switch (quiz_.answer(rt::need(panel_, "b" + std::to_string(button))->get("answer").toInt())) {
+        case ParentsQuiz::SOLVED:
+            finish(true);
+            return;
+        case ParentsQuiz::WRONG:
+            rt::need(panel_, "txt_wrong")->setVisible(true);
+            newTask();
+            return;
+        default:
+            // Failed for good: a later right answer does not open the page.
+            finish(false);
     }
-    if (++errorK_ < ERROR_MAX) {
-        state_ = 2;
-        rt::need(panel_, "txt_wrong")->setVisible(true);
-        newTask();
-        return;
-    }
-    // Failed for good: a later right answer does not open the page.
-    state_ = 3;
-    finish(false);
 }
 
 void ParentsTask::cancel() {
@@ -83,9 +74,9 @@ void ParentsTask::finish(bool solved) {
 
 bool ParentsTask::getProperty(const std::string& prop, rt::Value& out) const {
     if (prop == "state")
-        out = state_;
+        out = quiz_.state;
     else if (prop == "result")
-        out = result_;
+        out = quiz_.result;
     else
         return Sprite::getProperty(prop, out);
     return true;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "runtime/display/Sprite.h"
+#include "services/utils/ParentsQuiz.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ class ParentsTask : public rt::Sprite {
     std::string className() const override { return "ParentsTask"; }
 
     // -1 no answer yet; 1 solved; 2 wrong, a new task on show; 3 failed.
-    int state() const { return state_; }
-    int result() const { return result_; }
+    int state() const { return quiz_.state; }
+    int result() const { return quiz_.result; }
     // Ends the task unsolved (cancel, Back); nothing once it has ended.
     void cancel();
     bool getProperty(const std::string& prop, rt::Value& out) const override;
@@ -32,7 +33,7 @@ class ParentsTask : public rt::Sprite {
 
     std::function<void(bool)> done_;
     rt::Ref<rt::DisplayObject> panel_;
-    int state_ = -1, result_ = 0, errorK_ = 0;
+    ParentsQuiz quiz_;
     bool ended_ = false;
 };
 

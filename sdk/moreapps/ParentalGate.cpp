@@ -26,10 +26,6 @@ void log(const std::string& text) {
     rt::trace("[ORBTALLY] [ParentalGate] " + text);
 }
 
-int randomBelow(int n) {
-    return std::min(n - 1, int(std::floor(n * rt::Runtime::current().randomNumber())));
-}
-
 }  // namespace
 
 void openStoreLink(const std::string& url, std::function<void()> go) {
@@ -61,6 +57,7 @@ ParentalGate* ParentalGate::current() {
 }
 
 ParentalGate::ParentalGate(std::function<void()> onSolved) : onSolved_(std::move(onSolved)) {
+    errorMax = ERROR_MAX;
     mc_ = std::dynamic_pointer_cast<rt::MovieClip>(
         rt::Runtime::current().library().create(SYMBOL, "parentalGate"));
     if (!mc_) throw rt::TypeError(SYMBOL + " is no movie clip");
@@ -78,18 +75,14 @@ ParentalGate::ParentalGate(std::function<void()> onSolved) : onSolved_(std::move
 }
 
 void ParentalGate::newTask() {
-    int l = 1 + randomBelow(9), r = 1 + randomBelow(9);
-    result = l * r;
+    auto sum = multiplication(82);
     if (auto task = rt::child<rt::TextField>(mc_.get(), "txt_task"))
-        task->setText(std::to_string(l) + " \u00d7 " + std::to_string(r) + " = ?");
-    std::vector<rt::Ref<rt::TextField>> answers;
+        task->setText(std::to_string(sum.left) + " \u00d7 " + std::to_string(sum.right) + " = ?");
     for (int i = 0; i < ANSWERS; ++i) {
         auto b = rt::child(mc_.get(), "b" + std::to_string(i));
-        auto txt = b ? rt::child<rt::TextField>(b.get(), "txt") : nullptr;
-        if (txt) txt->setText(std::to_string(randomBelow(82)));
-        answers.push_back(txt);
+        if (auto txt = b ? rt::child<rt::TextField>(b.get(), "txt") : nullptr)
+            txt->setText(std::to_string(sum.answers[size_t(i)]));
     }
-    if (auto right = answers[size_t(randomBelow(ANSWERS))]) right->setText(std::to_string(result));
     publish();
 }
 
@@ -102,8 +95,8 @@ void ParentalGate::publish() {
 
 void ParentalGate::answer(int number) {
     if (state == SOLVED || state == FAILED) return;
-    if (number == result) {
-        state = SOLVED;
+    State now = ParentsQuiz::answer(number);
+    if (now == SOLVED) {
         publish();
         log("solved");
         auto go = std::move(onSolved_);
@@ -111,15 +104,12 @@ void ParentalGate::answer(int number) {
         if (go) go();
         return;
     }
-    ++errorK;
     if (auto wrong = rt::child(mc_.get(), "wrong")) wrong->setVisible(true);
-    if (errorK < ERROR_MAX) {
-        state = WRONG;
+    if (now == WRONG) {
         newTask();
         return;
     }
     // Failed stays failed: this showing opens nothing any more.
-    state = FAILED;
     publish();
     log("failed");
     close();

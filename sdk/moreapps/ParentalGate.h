@@ -11,6 +11,7 @@
 
 #include "runtime/timeline/MovieClip.h"
 #include "sdk/StoreLink.h"
+#include "services/utils/ParentsQuiz.h"
 
 namespace game {
 
@@ -18,12 +19,10 @@ namespace game {
 // on its right answer only.
 void openStoreLink(const std::string& url, std::function<void()> go);
 
-class ParentalGate : public rt::Object {
+class ParentalGate : public rt::Object, public ParentsQuiz {
   public:
     static inline const std::string SYMBOL = "McMoreGamesAppGate";
-    static constexpr int ANSWERS = 6;
     static constexpr int ERROR_MAX = 2;
-    enum State { NO_ANSWER = -1, SOLVED = 1, WRONG = 2, FAILED = 3 };
 
     // A new gate replaces one still open; onSolved runs once, on the right answer.
     static void ask(std::function<void()> onSolved);
@@ -31,9 +30,6 @@ class ParentalGate : public rt::Object {
     static ParentalGate* current();  // the open gate, or null
 
     explicit ParentalGate(std::function<void()> onSolved);
-    int state = NO_ANSWER;
-    int result = 0;
-    int errorK = 0;
     // An answer as a press on a button that shows the number gives it.
     void answer(int number);
     void close();

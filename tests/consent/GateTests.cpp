@@ -170,6 +170,7 @@ TEST(ParentalGate, WrongAnswersFailItForGoodAndARightOneSolvesIt) {
         std::vector<int> states;    // the state after each
     } cases[] = {
         {"", {true}, {1}},
+        {"", {true, false}, {1, 1}},  // solved stays solved
         {"", {false, true}, {2, 1}},
         {"", {false, false, true}, {2, 3, 3}},  // failed stays failed
         {"errorMax:'1'", {false, true}, {3, 3}},
