@@ -827,14 +827,20 @@ def shoe_pen(sx, top=211, sole=233, toe=40):
             .C(sx * 12, sole, sx * 5, 230, sx * 5, 222).Z())
 
 
+def pump_pen(sx, sole=233, toe=41, top=213):
+    """A shoe open over the instep: heel, sole and toe cap, the foot showing between."""
+    return (Pen().M(sx * 5, top + 2).C(sx * 3, 222, sx * 5, sole - 3, sx * 14, sole)
+            .C(sx * 26, sole + 1, sx * toe, sole - 1, sx * toe, 225).C(sx * toe, 218, sx * 36, top, sx * 30, top)
+            .C(sx * 24, top, sx * 20, top + 8, sx * 14, top + 7).C(sx * 9, top + 6, sx * 7, top + 3, sx * 5, top + 2).Z())
+
+
 def shoes(cut, var, c, i):
     acc = accent_of(i + 4)
     out = []
     for sx in (-1, 1):
         if cut == 0:    # ballet flats with a bow at the toe
-            out.append(body(shoe_pen(sx, 214, 234, 41), c))
-            out.append(stroke(Pen().M(sx * 10, 220).Q(sx * 22, 214, sx * 34, 219), dark(c, 0.3), 0.7, fine=False))
-            orn = (sx * 30, 219)
+            out.append(body(pump_pen(sx, 234, 41, 214), c))
+            orn = (sx * 30, 218)
         elif cut == 1:  # boots to the shin
             leg = Pen().M(sx * 4, 152).Q(sx * 19, 147, sx * 34, 152).C(sx * 33, 180, sx * 32, 200, sx * 33, 214) \
                 .C(sx * 38, 216, sx * 42, 220, sx * 42, 226).C(sx * 42, 232, sx * 34, 235, sx * 22, 235) \
@@ -846,10 +852,10 @@ def shoes(cut, var, c, i):
             orn = (sx * 19, 168)
         elif cut == 2:  # shoes with a little heel
             out.append(flat(Pen().M(sx * 5, 228).L(sx * 12, 228).L(sx * 11, 242).Q(sx * 8, 243, sx * 6, 242).Z(), dark(c, 0.3), 0.6))
-            out.append(body(shoe_pen(sx, 210, 231, 40), c))
-            orn = (sx * 28, 216)
+            out.append(body(pump_pen(sx, 231, 40, 211), c))
+            orn = (sx * 31, 216)
         elif cut == 3:  # Mary Janes with a strap and a button
-            out.append(body(shoe_pen(sx, 212, 235, 43), c))
+            out.append(body(pump_pen(sx, 235, 43, 213), c))
             out.append(flat(Pen().M(sx * 8, 213).Q(sx * 18, 208, sx * 28, 212).L(sx * 27, 217).Q(sx * 18, 213, sx * 9, 218).Z(),
                             dark(c, 0.15), 0.6))
             out += dots([(sx * 26, 214)], 2.2, '#ffffff')
@@ -1008,12 +1014,11 @@ def earring(cut, var, i, x, y):
         out += gem(x, y - 4, 2.6, metal)
         out += drop_gem(x, y + 12, 4, g)
     elif cut == 2:  # a hoop
-        out.append(stroke(Pen().M(x, y - 3).C(x + 13, y, x + 12, y + 22, x, y + 22).C(x - 12, y + 22, x - 13, y, x, y - 3),
-                          ink(metal), 2.4, fine=False))
-        out.append(stroke(Pen().M(x, y - 3).C(x + 13, y, x + 12, y + 22, x, y + 22).C(x - 12, y + 22, x - 13, y, x, y - 3),
-                          light(metal, 0.2), 1.2, fine=False))
+        hoop = Pen().M(x, y - 3).C(x + 11, y - 1, x + 10, y + 18, x, y + 18).C(x - 10, y + 18, x - 11, y - 1, x, y - 3)
+        out.append(stroke(hoop, ink(metal), 2.2, fine=False))
+        out.append(stroke(hoop, light(metal, 0.2), 1.1, fine=False))
         if var % 2:
-            out += gem(x, y + 22, 2.8, g)
+            out += gem(x, y + 18, 2.8, g)
     elif cut == 3:  # a heart on a short chain
         out.append(stroke(Pen().M(x, y - 2).L(x, y + 6), ink(metal), 1.2, fine=False))
         out.append(E(heart_pen(x, y + 12, 6), ('gem', g) if var % 2 else ('metal', metal), ink(g if var % 2 else metal), 0.6))
