@@ -128,10 +128,6 @@ def mirrored(start, segs, close=True):
     return pen.Z() if close else pen
 
 
-def sym_x(segs):
-    return [(s[0],) + tuple((-x, y) for x, y in s[1:]) for s in segs]
-
-
 def polar(cx, cy, r, deg):
     a = math.radians(deg)
     return (cx + r * math.sin(a), cy - r * math.cos(a))
@@ -261,14 +257,6 @@ def stroke(pen, c, w=0.7, fine=True, cap=None):
     return E(pen, None, c, w, fine, cap=cap)
 
 
-def circle(cx, cy, r):
-    return ('circle', cx, cy, r)
-
-
-def ellipse(cx, cy, rx, ry):
-    return ('ellipse', cx - rx, cy - ry, 2 * rx, 2 * ry)
-
-
 # --- ornaments -----------------------------------------------------------------------------------
 
 def star_pen(cx, cy, r, turn=0.0):
@@ -377,7 +365,7 @@ def dots(points, r, c, fine=False):
 HAIR = ['#f6d36b', '#8d5a3b', '#b5532d', '#3b2f3a', '#f3e3c0', '#e07b39', '#f48fb1',
         '#6e4a2f', '#b39ddb', '#e8b04b', '#4e342e', '#64b5f6', '#f0a878', '#a066c8',
         '#d99c4a', '#80cbc4', '#c94040', '#cfd8dc', '#b07a4a', '#e8a0a0', '#2c2434',
-        '#e3c08d', '#ff8a65', '#4db6ac', '#ffd54f', '#7b5236', '#ce93d8', '#ba6b3d']
+        '#e3c08d', '#ff8a65', '#4db6ac', '#7e57c2', '#ff7aa8', '#ce93d8', '#ba6b3d']
 
 CLOTH = ['#f48fb1', '#b39ddb', '#81d4fa', '#80cbc4', '#ffab91', '#fff176', '#f06292',
          '#9575cd', '#4dd0e1', '#ff8a80', '#ffd54f', '#ba68c8', '#26c6da', '#f8bbd0',
@@ -548,8 +536,8 @@ def hair_front(cut, c):
 
 def hair_extra(cut, var, c, i):
     """Round by round the styles gain a band, clips or flowers."""
-    a = accent_of(i)
-    if var == 1:    # a ribbon band over the crown
+    a = accent_of(i + (3 if var == 4 else 0))
+    if var in (1, 4):    # a ribbon band over the crown
         pen = Pen().M(-47, -176).C(-42, -200, -20, -212, 0, -212).C(20, -212, 42, -200, 47, -176) \
             .C(44, -172, 42, -172, 40, -176).C(36, -196, 18, -204, 0, -204).C(-18, -204, -36, -196, -40, -176) \
             .C(-42, -172, -44, -172, -47, -176).Z()
@@ -1114,7 +1102,8 @@ def item(cat, n):
     cut, var = i % CUTS[cat], (i // CUTS[cat]) % 5
     if cat == 1:
         c = HAIR[i % len(HAIR)]
-        return {'': hair_back(cut, c), 'n': hair_front(cut, c) + hair_extra(cut, var, c, i)}
+        shine = E(Pen().M(-33, -183).Q(-24, -196, -9, -199), None, light(c, 0.6), 1.4, fine=True, cap='round')
+        return {'': hair_back(cut, c), 'n': hair_front(cut, c) + [shine] + hair_extra(cut, var, c, i)}
     if cat == 2:
         return {'': dress(cut, var, CLOTH[i % len(CLOTH)], i)}
     if cat == 3:
