@@ -688,10 +688,11 @@ def top(cut, var, c, i):
     elif cut == 1:  # a camisole with thin straps
         for sx in (-1, 1):
             out.append(stroke(Pen().M(sx * 22, -66).Q(sx * 26, -82, sx * 30, -88), dark(c, 0.2), 1.2, fine=False))
-        segs = [('C', (10, -68), (18, -72), (26, -66)), ('Q', (34, -62), (38, -58)), ('C', (37, -30), (36, -10), (36, 10)),
-                ('Q', (18, 12), (0, 12))]
+        segs = [('C', (10, -68), (18, -72), (26, -66)), ('Q', (34, -62), (38, -58)), ('C', (36, -40), (33, -24), (34, -14)),
+                ('C', (38, -4), (40, 4), (38, 10)), ('Q', (18, 14), (0, 12))]
         out.append(body(mirrored((0, -64), segs), c))
-        out.append(scallops(-36, 36, 4, 7, 3, c, 0.6))
+        out.append(stroke(Pen().M(-34, -14).Q(0, -8, 34, -14), dark(c, 0.25), 0.7))
+        out.append(scallops(-37, 37, 4, 7, 3, c, 0.6))
     elif cut == 2:  # a blouse with a frilled collar and puffed sleeves
         out += puff(-1, c, 1.55) + puff(1, c, 1.55)
         segs = [('L', (10, -88)), ('Q', (30, -90), (44, -88)), ('C', (40, -50), (36, -20), (35, 10)), ('Q', (18, 12), (0, 12))]
@@ -896,7 +897,7 @@ def necklace(cut, var, i):
         pearl = var % 2 == 1
         for k in range(11):
             x, y = on_chain(0.04 + k * 0.092, -70, -98, 34)
-            col = '#fbf4ea' if pearl else [g, GEMS[(i + 3) % len(GEMS)]][k % 2]
+            col = '#f3e0d0' if pearl else [g, GEMS[(i + 3) % len(GEMS)]][k % 2]
             out.append(E(('circle', x, y, 3.6 if k != 5 else 4.6), ('gem', col), ink(col), 0.5))
     elif cut == 2:  # a jewelled collar
         pen = Pen().M(-30, -96).C(-24, -82, -12, -76, 0, -76).C(12, -76, 24, -82, 30, -96) \
