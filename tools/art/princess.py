@@ -1139,7 +1139,7 @@ def thumb_entries(cat, n):
                       fine=True))
         return layers[''] + head + layers['n']
     if cat == 8:
-        return earrings(cut, var, i, spread=16)
+        return earrings(cut, var, i, spread=14 if cut == 2 else 10)
     return layers['']
 
 
