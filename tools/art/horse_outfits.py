@@ -22,6 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 DRESSUP = os.path.join(TOP, 'assets', 'library', 'dressup.json')
+PARTS = os.path.join(TOP, 'assets', 'library', 'engine-parts.json')
 
 INK = (0x2a, 0x1a, 0x10)
 
@@ -499,14 +500,14 @@ def mane(i):
                 a.shape(heart_path(p[0], p[1], 5, -0.6), orn, 'flat', True, 1.2)
     else:
         # A short standing mane, clipped like a brush into round tufts, with a topknot at the poll.
-        n = 8
+        n = 7
         pts = []
         for k in range(n + 1):
             t = 0.16 + 0.82 * k / n
-            pts.append(add(crest(t), out, 4))
+            pts.append(add(crest(t), out, 6))
             if k < n:
-                tm = t + 0.82 / n / 2
-                pts.append(add(crest(tm), out, 13 + 2 * math.sin(k)))
+                for f, h in ((0.3, 11.5), (0.7, 11.5)):
+                    pts.append(add(crest(t + 0.82 / n * f), out, h + 1.5 * math.sin(k)))
         pts += [add(crest(t), down, 10) for t in (0.98, 0.6, 0.2)]
         a.shape(smooth(pts), c)
         strands = Path()
@@ -516,10 +517,10 @@ def mane(i):
         a.stroke(strands, strand(c), 1.4)
         top = (113, -137)
         if group in (0, 2):
+            puff = '#ff6fae' if group == 0 else c
             for j in range(5):
                 ang = j * 2 * math.pi / 5 - 0.3
-                a.circle(add(top, (6 * math.cos(ang), 6 * math.sin(ang))), 6, orn if group == 0 else c, True, 1.6,
-                         'lit')
+                a.circle(add(top, (6 * math.cos(ang), 6 * math.sin(ang))), 6, puff, True, 1.6, 'lit')
             a.circle(top, 5, light(orn, 0.3), True, 1.4, 'lit')
         else:
             a.shape(flower_path(top[0], top[1], 9, 6), orn, 'lit', True, 1.6)
@@ -1184,8 +1185,8 @@ def thumb_art(cat, i):
     return fn(i)
 
 
-def load():
-    with open(DRESSUP, encoding='utf-8') as f:
+def load(path):
+    with open(path, encoding='utf-8') as f:
         return json.load(f)
 
 
@@ -1224,6 +1225,49 @@ def build(doc):
     h['frameArt'] = {str(f): hint(-2 * ((f - 1) % 6) if (f - 1) % 6 < 5 else 2).emit() for f in range(1, 13)}
     j = syms['DressCartoonJoy']
     j['frameArt'] = {str(k): joy(k - 1).emit() for k in range(2, 14)}
+    return doc
+
+
+# The horse game's dressing panel: saddles, saddle cloths and hats, as pictures of the same items.
+PANEL_SADDLES = [i for i in range(1, 31) if (i - 1) % 5 in (1, 2, 3)]
+PANEL_CLOTHS = [i for i in range(1, 31) if (i - 1) % 5 in (0, 4)]
+PANEL_HATS = [i for i in range(1, 21) if (i - 1) % 5 in (2, 3, 4)]
+
+
+def fit(art, w, h, centre, lw=2.0):
+    pts = art.points()
+    x0, y0, x1, y1 = bbox_of(pts)
+    s = min(w / (x1 - x0), h / (y1 - y0))
+    d = (centre[0] - (x0 + x1) / 2 * s, centre[1] - (y0 + y1) / 2 * s)
+    return art.emit(s, d, lwscale=lw / 2.6, minlw=0.7)
+
+
+def panel_pictures():
+    saddles = [lambda i=i: fit(saddle(i), 64, 46, (0, 4)) for i in PANEL_SADDLES]
+    cloths = [lambda i=i: fit(saddle(i), 66, 46, (0, 0)) for i in PANEL_CLOTHS]
+    hats = [lambda i=i: fit(headgear(i), 54, 44, (0, -4)) for i in PANEL_HATS]
+    return saddles, cloths, hats
+
+
+def build_parts(doc):
+    syms = doc['symbols']
+    saddles, cloths, hats = panel_pictures()
+    # An unseen backing keeps each button's whole box under the finger, however slim the item.
+    def backing(x, y, w, h):
+        return [{'roundRect': [x, y, w, h, 12], 'fill': '#ffffff', 'fillAlpha': 0}]
+
+    for k in range(1, 13):
+        syms['DressPanelItem_p1_%d' % k]['art'] = backing(-34, -16, 68, 48) + saddles[k - 1]()
+        syms['DressPanelItem_p2_%d' % k]['art'] = backing(-34, -24, 68, 48) + cloths[k - 1]()
+        syms['DressPanelItem_p3_%d' % k]['art'] = backing(-30, -26, 60, 40) + hats[k - 1]()
+    # What the finger drags: the same pictures, one frame per item.
+    for name, pics in (('Item1', saddles), ('Item2', cloths), ('Item3', hats), ('Item4', hats)):
+        n = syms[name]['totalFrames']
+        syms[name]['frameArt'] = {str(f): pics[(f - 1) % len(pics)]() for f in range(1, n + 1)}
+    ring = {'circle': [0, 0, 52], 'fill': '#fff3e0', 'lineColor': '#ef6c00', 'lineWidth': 4}
+    syms['DressCategoryButton1']['art'] = [ring] + fit(saddle(PANEL_SADDLES[0]), 64, 52, (0, 2))
+    syms['DressCategoryButton2']['art'] = [ring] + fit(saddle(PANEL_CLOTHS[0]), 66, 50, (0, 0))
+    syms['DressCategoryButton3']['art'] = [ring] + fit(headgear(PANEL_HATS[0]), 56, 56, (0, -2))
     return doc
 
 
@@ -1332,10 +1376,12 @@ def shift(entries, dx, dy):
 
 
 def main(argv):
-    doc = build(load())
-    text = dump(doc)
+    doc = build(load(DRESSUP))
     with open(DRESSUP, 'w', encoding='utf-8') as f:
-        f.write(text)
+        f.write(dump(doc))
+    parts = dump(build_parts(load(PARTS)))
+    with open(PARTS, 'w', encoding='utf-8') as f:
+        f.write(parts)
     if len(argv) > 2 and argv[1] == '--preview':
         n = preview(doc, argv[2], int(argv[3]) if len(argv) > 3 else 0)
         print('preview: %d sheets in %s' % (n, argv[2]))
