@@ -435,6 +435,10 @@ def mane(i):
             tip = add(add(base, down, L * 0.8), (-4 if kind == 0 else -6, 0))
             strands.M(add(base, down, 5)).Q(add(lerp(base, tip, 0.5), (5, 0)), tip)
         a.stroke(strands, strand(c), 1.8)
+        # the forelock, between the ears and onto the forehead
+        fl = [(118, -126), (128, -134), (140, -126), (147, -110), (141, -113), (137, -106), (131, -116), (122, -116)]
+        a.shape(smooth(fl), c if not cols else cols[2], 'lit', True, 2.2)
+        a.stroke(Path().M((127, -127)).Q((136, -122), (139, -111)), strand(c if not cols else cols[2]), 1.4)
         shine = smooth([add(crest(t), down, 6) for t in (0.25, 0.45, 0.65, 0.85)], closed=False)
         a.stroke(shine, light(c, 0.55), 2.6)
         if kind == 3:
@@ -464,13 +468,13 @@ def mane(i):
             for j in range(4):
                 p = add(base, down, 4 + j * 8.5)
                 q = add(base, down, 8.25 + j * 8.5)
-                left += [add(p, side, -7.2), add(q, side, -4.2)]
-                right += [add(p, side, 7.2), add(q, side, 4.2)]
+                left += [add(p, side, -7.5), add(q, side, -5.2)]
+                right += [add(p, side, 7.5), add(q, side, 5.2)]
                 cross.M(add(p, side, -5 if j % 2 else 5)).Q(add(p, down, 2.5), add(q, side, 2 if j % 2 else -2))
             tip = add(base, down, 36)
             pts = left + [add(tip, side, -4), add(tip, down, 8), add(tip, side, 4)] + right[::-1]
             a.shape(smooth(pts), c, 'lit', True, 2.0)
-            a.stroke(cross, ink(c), 1.3)
+            a.stroke(cross, strand(c), 1.6)
             bow(a, add(base, down, 31), 4.8, orn if group != 2 else ORNAMENTS[k % len(ORNAMENTS)])
     elif kind == 2:
         # Curls: a band of hair along the crest, rolling up into ringlets.
