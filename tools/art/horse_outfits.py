@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""The studio horse's outfit items and their pictures.
+"""The horse's outfit items and their pictures.
 
 Draws, in the style of docs/art.md, every item the studio horse wears (DressHorsePart1..6: manes,
 coat markings, saddles and saddle cloths, head gear, leg wraps and boots, tails; one frame per item,
-the last empty), the wardrobe thumbnails of each item from the same drawing (DressHorseThumb*), the
-muzzle patch that follows the markings (DressHorseSkinColour) and the little cartoon foal of the
-studio's banner (DressCartoonFoal).
+the last empty), the wardrobe pictures of each item from the same drawing (DressHorseThumb*), the
+muzzle patch that follows the markings (DressHorseSkinColour), the studio banner's foal, apple,
+carrot, arrow and hearts (DressCartoon*), and in engine-parts.json the horse game's dressing panel
+(DressPanelItem_p1..p3_*, the dragged Item1..4, DressCategoryButton1..3) from the same items.
 
 Run from the top of the tree:  python3 tools/art/horse_outfits.py
-It rewrites only those symbols of assets/library/dressup.json, in place, one symbol a line.
+It rewrites only the drawing entries of those symbols, in place, one symbol a line.
   --preview DIR   also writes DIR/preview.json, a library of sheets (PvSheet1..) that lay every
                   item out on the studio horse, for  glimmerfoal --headless --root PvSheetN
                   --library DIR/preview.json  and a screenshot.
@@ -172,13 +173,8 @@ def star_path(cx, cy, r, inner=0.48, n=5, ang=-math.pi / 2):
         a = ang + i * math.pi / n
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
     p = Path().M(pts[0])
-    for i in range(1, 2 * n + 1):
-        a, b = pts[i % (2 * n)], pts[(i + 1) % (2 * n)]
-        if i % 2 == 1:
-            p.L(a)
-        else:
-            # soften the points a little
-            p.L(a)
+    for q in pts[1:]:
+        p.L(q)
     return p.Z()
 
 
@@ -375,15 +371,10 @@ ITEM_COLOURS = ['#ff6fae', '#4fb3ff', '#b76ee0', '#66bb6a', '#ffb74d', '#e5395b'
                 '#80cbc4', '#f8bbd0', '#90caf9', '#c5e1a5', '#ffcc80', '#b39ddb']
 
 
-def pick(lst, i, step=7):
-    return lst[(i * step) % len(lst)]
-
-
 # ---------------------------------------------------------------- manes
 
 def mane(i):
     kind, group = (i - 1) % 5, (i - 1) // 5
-    c = MANE_COLOURS[(i - 1) % len(MANE_COLOURS) if kind != 2 else (i * 3) % len(MANE_COLOURS)]
     c = MANE_COLOURS[((i - 1) * 7 + group) % len(MANE_COLOURS)]
     orn = ORNAMENTS[(i + group) % len(ORNAMENTS)]
     if orn == c:
@@ -755,8 +746,6 @@ def headgear(i):
     a = Art(2.4)
     if kind == 0:
         # A bridle or halter: noseband round the muzzle, cheekpiece up to the poll, browband.
-        band = 5.5
-        nose = [(176, -116), (172, -92), (178, -66)]
         a.shape(Path().M((174, -118)).Q((167, -92), (175, -65)).L((184, -64)).Q((177, -92), (183, -116)).Z(), c,
                 'up', True, 2.0)
         cheek = Path().M((134, -121)).Q((136, -84), (170, -77)).L((171, -84)).Q((143, -90), (141, -123)).Z()
@@ -1034,10 +1023,6 @@ def markings(i):
             a.shape(Path().M((x - hw, hy)).Q((x, hy - 6), (x + hw, hy)).L((x + hw + 2.5, hy + 17))
                     .Q((x, hy + 21), (x - hw - 2.5, hy + 17)).Z(), dark(col, 0.15), 'lit', True, 1.8)
             a.spark((x - 4, hy + 6), 1.8)
-    if group % 2 == 1 and kind in (0, 2, 3, 4):
-        # a touch of shine on some
-        pts = a.points()
-        bx = bbox_of(pts)
     return a
 
 
@@ -1130,10 +1115,6 @@ def joy(k):
 
 # ---------------------------------------------------------------- writing
 
-def frame_of(art):
-    return art.emit()
-
-
 def thumb(art, box, lw, minlw=0.7):
     pts = art.points()
     x0, y0, x1, y1 = bbox_of(pts)
@@ -1205,7 +1186,7 @@ def build(doc):
     for cat, (fn, n) in CATEGORIES.items():
         part = syms['DressHorsePart%d' % cat]
         assert part['totalFrames'] == n + 1, (cat, part['totalFrames'])
-        part['frameArt'] = {str(i): frame_of(fn(i)) for i in range(1, n + 1)}
+        part['frameArt'] = {str(i): fn(i).emit() for i in range(1, n + 1)}
         for i in range(1, n + 1):
             name = 'DressHorseThumb%d_%d' % (cat, i)
             if name in syms:
@@ -1355,7 +1336,6 @@ def shift(entries, dx, dy):
     out = []
     for e in entries:
         e = dict(e)
-        nums = iter(re.split(r'([MLQCZ])', e['path']))
         parts = []
         for tok in re.split(r'([MLQCZ])', e['path']):
             if tok in 'MLQCZ' and tok:
