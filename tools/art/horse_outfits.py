@@ -570,11 +570,20 @@ def tail(i):
     elif kind == 1:
         # a plaited tail, tied with a bow, ending in a tuft
         bc = orn
+        # one braid down a gentle curve: a scalloped outline with its crossings
+        spine = [(x0 - 4 - 30 * (j / 8) ** 1.3, y0 + 2 + 116 * j / 8) for j in range(9)]
+        left, right, cross = [], [], Path()
         for j in range(8):
-            t = j / 7
-            p = (x0 - 6 - 28 * t ** 1.3, y0 + 4 + 112 * t)
-            a.shape(ellipse_path(p[0] + (3 if j % 2 else -3), p[1], 13 - 3 * t, 10, 0.6 if j % 2 else -0.6), c,
-                    'lit', True, 2.2)
+            p, q = spine[j], spine[j + 1]
+            d = norm(sub(q, p))
+            side = (d[1], -d[0])
+            w = 16 - 5 * j / 7
+            m = lerp(p, q, 0.5)
+            left += [add(p, side, -w * 0.6), add(m, side, -w)]
+            right += [add(p, side, w * 0.6), add(m, side, w)]
+            cross.M(add(m, side, w * (0.8 if j % 2 else -0.8))).Q(add(q, d, -2), add(q, side, w * (-0.5 if j % 2 else 0.5)))
+        a.shape(smooth(left + [add(spine[8], (-4, 2)), add(spine[8], (4, 2))] + right[::-1]), c, 'lit', True, 2.2)
+        a.stroke(cross, strand(c), 1.8)
         tip = (x0 - 38, y0 + 124)
         a.shape(smooth([add(tip, (-6, -6)), add(tip, (8, -5)), add(tip, (10, 14)), add(tip, (-2, 26)),
                         add(tip, (-14, 14))]), c, 'lit', True, 2.2)
