@@ -618,7 +618,7 @@ def hair_locks(c, tangled):
              f'C{x + 6 + w / 2} 14 {x + 13} -6 {x + 12} -24 Z')
         out.append(shape(d, c if i % 2 == 0 else dark(c, 0.1), 2.4, line=ink(c)))
         out.append(stroke(f'M{x - 3} -18 C{x - 5} -4 {x + w / 3} 10 {x + w * 0.8} {t - 8}', light(c, 0.35), 1.6))
-    out.append(shape('M-58 -26 C-30 -33 30 -33 60 -26 C56 -18 -54 -18 -58 -26 Z', c, 2.4, line=ink(c)))
+    out.append(shape('M-58 -26 C-40 -34 -20 -24 0 -30 C20 -36 40 -24 60 -28 C56 -18 -54 -18 -58 -26 Z', c, 2.4, line=ink(c)))
     if tangled:
         curls = ''
         for i, (x, y) in enumerate(((-40, -4), (-20, 12), (-4, -8), (14, 10), (32, -6), (46, 14), (-30, 22), (24, 24))):
@@ -626,10 +626,10 @@ def hair_locks(c, tangled):
             curls += (f'M{x - r} {y} C{x - r} {y - r * 1.2} {x + r} {y - r * 1.2} {x + r} {y} '
                       f'C{x + r} {y + r} {x - r / 2} {y + r} {x - r / 3} {y} ')
         out += [stroke(curls, ink(c), 2.2), stroke(curls, light(c, 0.3), 0.9),
-                stroke('M-54 -14 C-62 -18 -58 -28 -64 -30 M44 -20 C50 -30 58 -26 62 -32 '
-                       'M-10 -26 C-12 -34 -4 -34 -8 -38 M20 34 C26 40 22 44 28 46', ink(c), 2)]
+                stroke('M-54 -14 C-60 -18 -56 -24 -60 -28 M44 -20 C50 -26 54 -24 58 -28 '
+                       'M-10 -26 C-12 -31 -6 -31 -8 -34 M20 34 C24 38 22 40 26 42', ink(c), 2)]
     else:
-        out.append(stroke('M-50 -27 C-20 -31 20 -31 52 -27', light(c, 0.45), 2))
+        out.append(stroke('M-48 -27 C-30 -31 -14 -26 0 -28 C16 -31 32 -27 50 -27', light(c, 0.45), 2))
     return out
 
 
@@ -1288,7 +1288,10 @@ def page_dots(n, x, y, w):
     out = []
     for i in range(6):
         cx = x + w / 2 + (i - 2.5) * 18
-        out.append(dot(cx, y, 6 if i + 1 == n else 4.5, '#6d4c41' if i + 1 == n else '#bcaaa4'))
+        if i + 1 == n:
+            out.append(dot(cx, y, 6.5, '#8d6e63', lineColor='#5d4037', lineWidth=2))
+        else:
+            out.append(dot(cx, y, 5, '#ffffff', lineColor='#8d6e63', lineWidth=2))
     return out
 
 
@@ -1395,35 +1398,254 @@ def dream_pictures():
              shape('M4 -36 C12 -44 22 -40 24 -34 C16 -30 8 -32 4 -36 Z', '#43a047', 1.6),
              oval(-12, -12, 7, 4, fill='#ffffff', fillAlpha=0.6)]
     carrot_ = scaled(carrot(), 1.25, 0, 4)
-    hay = [shape(rrect(-30, -20, 60, 40, 10), '#e6c15a', 2.4),
-           stroke('M-24 -10 q10 6 20 0 q10 -6 20 0 M-24 4 q10 6 20 0 q10 -6 20 0', '#c9a03e', 2),
-           stroke('M-10 -20 L-10 20 M10 -20 L10 20', '#8d5a34', 3)]
-    return apple, carrot_, hay
+    return apple, carrot_
+
+
+# --- the care stage's targets ----------------------------------------------------------------
+
+def feed_bucket():
+    c = WOOD
+    return [oval(0, 0, 55, 30, c, 3),
+            stroke('M-30 -24 C-34 -4 -34 14 -30 26 M0 -30 L0 30 M30 -24 C34 -4 34 14 30 26', ink(c), 1.6),
+            oval(0, 0, 46, 23, fill=body(dark(c, 0.35), (-46, -23, 46, 23))),
+            stroke('M-52 -6 C-40 -26 40 -26 52 -6', '#b0bec5', 3)]
+
+
+def oats(box, a=1.0):
+    x, y, w, h = box
+    if h <= 0:
+        return []
+    out = [oval(x + w / 2, y + h / 2, w / 2, h / 2, fill=body('#e6c15a', (x, y, x + w, y + h)), fillAlpha=a)]
+    if h > 16:
+        grains = ' '.join(f'M{r1(x + w * fx)} {r1(y + h * fy)} l3 -1.4'
+                          for fx, fy in ((0.25, 0.3), (0.5, 0.25), (0.72, 0.4), (0.35, 0.62), (0.6, 0.7), (0.82, 0.62)))
+        out.append(stroke(grains, '#b8913f', 2.2))
+    return out
+
+
+def feed_dish():
+    c = '#eeeeee'
+    return [oval(0, 4, 60, 16, fill=dark('#bdbdbd', 0.1)),
+            oval(0, 0, 60, 20, c, 3, line='#757575'),
+            oval(0, -1, 44, 12, fill=body('#d6d6d6', (-44, -13, 44, 11)))]
+
+
+def jewel_box():
+    c = '#ab47bc'
+    return [shape(rrect(-60, -40, 120, 80, 14), c, 3),
+            stroke('M-60 -12 L60 -12', ink(c), 2),
+            stroke('M-40 -40 L-40 40 M40 -40 L40 40', '#ffd54f', 7),
+            stroke('M-40 -40 L-40 40 M40 -40 L40 40', ink('#ffd54f'), 1.2, opacity=0.6),
+            shape(rrect(-9, -6, 18, 20, 5), '#ffd54f', 2),
+            dot(0, 1, 3, ink('#ffd54f')),
+            stroke('M-52 -30 C-30 -36 0 -36 20 -34', light(c, 0.4), 3)]
+
+
+def jewel_lid(y):
+    c = '#ba68c8'
+    return [shape(rrect(-64, y, 128, 14, 6), c, 2.4),
+            stroke(f'M-40 {y} L-40 {y + 14} M40 {y} L40 {y + 14}', '#ffd54f', 6),
+            stroke(f'M-56 {y + 4} L56 {y + 4}', light(c, 0.45), 2)]
+
+
+def gem_tile():
+    return [shape(rrect(-110, -100, 220, 200, 30), None, 2.4, fill=body('#e8eaf6', (-110, -100, 110, 100)),
+                  line='#7986cb', fillAlpha=0.8),
+            stroke(' '.join(f'M{x} -90 L{x} 90' for x in (-60, 0, 60)) + ' ' + ' '.join(f'M-100 {y} L100 {y}' for y in (-50, 0, 50)),
+                   '#ffffff', 2, opacity=0.6)]
+
+
+def blanket_target():
+    return [shape(rrect(-70, -28, 140, 56, 20), None, 3, fill='#d1c4e9', line='#7e57c2', fillAlpha=0.45),
+            stroke('M-58 -16 L58 -16 M-58 16 L58 16', '#ffffff', 2, opacity=0.7)]
+
+
+def blanket_part(w, done):
+    c = '#7e57c2'
+    if w <= 0:
+        return []
+    out = [shape(rrect(-70, -28, w, 56, min(12, w / 2)), c, 0, fillAlpha=0.9)]
+    if done:
+        out += [shape(rrect(-70, -28, 140, 56, 12), c, 3),
+                stroke('M-70 -14 L70 -14 M-70 14 L70 14', '#ffd54f', 4),
+                stroke(' '.join(f'M{x} 28 L{x} 34' for x in range(-62, 63, 8)), '#ffd54f', 2.4)]
+    return out
+
+
+def mud_spot(rx, ry, c='#795548', a=0.85):
+    return [{'path': P(blob(0, 0, rx, ry, 9, 0.14, 0.6)), 'fill': body(c, (-rx, -ry, rx, ry)), 'fillAlpha': a,
+             'lineColor': ink(c), 'lineWidth': 2},
+            dot(-rx * 0.3, -ry * 0.3, min(rx, ry) * 0.15, light(c, 0.35), fillAlpha=0.8),
+            dot(rx * 0.35, ry * 0.2, min(rx, ry) * 0.1, light(c, 0.3), fillAlpha=0.8)]
+
+
+def foam_cover(rx, ry, a):
+    if a <= 0:
+        return []
+    out = []
+    for fx, fy, fr in ((-0.45, 0.1, 0.42), (0.1, -0.25, 0.5), (0.45, 0.2, 0.4), (-0.05, 0.35, 0.38)):
+        b = bubble(rx * fx, ry * fy, min(rx, ry) * fr * 1.2, round(a, 3))
+        b['lineWidth'] = 1.4
+        out.append(b)
+    return out
+
+
+def tint_cover(rx, ry, c, a):
+    if a <= 0:
+        return []
+    return [{'path': P(blob(0, 0, rx * 1.02, ry * 1.02, 9, 0.14, 0.6)), 'fill': body(c, (-rx, -ry, rx, ry)), 'fillAlpha': round(a, 3)}]
+
+
+def cloud_bubble():
+    return [{'path': P(blob(0, 0, 70, 55, 10, 0.08, 0.2)), 'fill': '#ffffff', 'fillAlpha': 0.92,
+             'lineColor': '#90a4ae', 'lineWidth': 3},
+            dot(-60, 60, 10, '#ffffff', lineColor='#90a4ae', lineWidth=2),
+            dot(-78, 80, 6, '#ffffff', lineColor='#90a4ae', lineWidth=2)]
+
+
+def speech_bubble():
+    return [shape('M-150 0 C-150 -34 -84 -50 0 -50 C84 -50 150 -34 150 0 C150 30 96 48 22 50 L2 78 '
+                  'C0 80 -2 80 -3 77 L-14 50 C-90 48 -150 30 -150 0 Z', '#ffffff', 4, line='#ec407a')]
+
+
+def stage_hand(right=True):
+    """A small hand pointing right, its fingertip at (58, -2)."""
+    c = '#ffd7b5'
+    return [shape('M14 -9 L54 -9 C60 -9 60 5 54 5 L14 5 Z', c, 2, line='#a0522d'),
+            shape(blob(2, 1, 22, 15, 9, 0.05, 0.3), c, 2, line='#a0522d'),
+            stroke('M-4 -6 C2 -4 6 -4 10 -6 M-6 2 C0 4 6 4 10 2', '#c08a6a', 1.4),
+            stroke('M-14 -10 C-10 -14 -4 -15 2 -14', '#ffffff', 2, opacity=0.7)]
+
+
+def lens_big():
+    return [stroke('M70 70 L96 136', ink(WOOD), 22), stroke('M70 70 L96 136', WOOD, 16),
+            {'circle': [0, 0, 98], 'fill': '#ffffff', 'fillAlpha': 0.05, 'lineColor': '#546e7a', 'lineWidth': 10},
+            ring(0, 0, 92, '#b0bec5', 3),
+            stroke('M-70 -30 C-60 -60 -36 -80 -6 -86', '#ffffff', 6, opacity=0.8)]
+
+
+def mane_strip(c='#c77d3a'):
+    d = ('M-176 -40 L176 -40 C182 -40 182 -30 180 -20 L180 28 '
+         + ' '.join(f'C{x + 2} 44 {x - 6} 44 {x - 10} 34 C{x - 14} 44 {x - 18} 44 {x - 20} 28' for x in range(180, -180, -20))
+         + ' L-180 -20 C-182 -30 -182 -40 -176 -40 Z')
+    strands = ' '.join(f'M{x} -32 C{x + 4} -10 {x - 4} 10 {x} 30' for x in range(-170, 171, 20))
+    return [shape(d, c, 3), stroke(strands, light(c, 0.35), 1.6)]
+
+
+def mane_combed(w, line):
+    if w <= 0:
+        return []
+    out = [{'path': P(rrect(-180, -40, w, 80, min(20, w / 2))), 'fill': '#fff3e0', 'fillAlpha': 0.45}]
+    if line:
+        out.append(stroke(' '.join(f'M{x} -34 C{x + 3} -10 {x - 3} 10 {x} 32' for x in range(-170, 171, 10)), '#ffffff', 1.6, opacity=0.8))
+    return out
+
+
+COATS = ['#8d5a34', '#5876bf', '#94bf58', '#9b3a8f', '#75a39b', '#bf9058', '#523a9b', '#d4c9b0', '#3b2a20', '#c0c0c0',
+         '#e0a060', '#704030', '#f0e8d8', '#a05050', '#506070', '#b08040', '#303030', '#d08090', '#60a0c0']
+
+
+def bow_squashed(sy):
+    """The ribbon's bow, opened to sy of its height."""
+    out = []
+    for e in bow_art():
+        if 'path' in e:
+            e = dict(e, path=_xf_path(e['path'], lambda x, y: (x * 1.33, y * 1.2 * sy)))
+            e['fill'] = body('#d81b60', path_box(e['path']))
+            out.append(e)
+    out.append(oval(0, 0, 9, max(0.5, 9 * sy), fill=body('#d81b60', (-9, -9, 9, 9)), lineColor=ink('#d81b60'), lineWidth=2.4))
+    return out
 
 
 def draw_stage(L):
     for k, (tool, s) in enumerate(STAGE_TOOLS, 1):
         name = f'CareStageItem{k}'
         L.art(name, [L.tile(name)] + scaled(tool(), s, 0, 5))
-        L.frame('CareStageObj', k, scaled(tool(), s * 1.33))
+        # the tool in hand keeps the box it is tested with against the targets
+        L.frame('CareStageObj', k, [{'rect': [-48, -36, 96, 72], 'fill': '#ffffff', 'fillAlpha': 0}]
+                + scaled(tool(), s * 1.33))
     for k in range(1, 7):
         L.art(f'CareStagePiece{k}', stage_piece(k))
         L.art(f'CareStageSlot{k}', stage_slot(k))
     for panel in ('Symbol19copy3_4330', 'Symbol19copy2_4393'):
         for n in range(1, 7):
             L.frame(panel, n, page_dots(n, 445, 230, 150))
-    st = L.s
-    for k, v in st['Symbol2copy7_3878']['frameArt'].items():
-        L.frame('Symbol2copy7_3878', k, stage_horse(coat_of(v[0])))
-    for k, v in st['Symbol51_4220']['frameArt'].items():
-        L.frame('Symbol51_4220', k, ear_magnified() if k == '20' else ear_view(coat_of(v[0])))
-    for k, v in st['Symbol37_4136']['frameArt'].items():
-        L.frame('Symbol37_4136', k, horse_icon(coat_of(v[1])))
-    for k, v in st['元件7副本2_4562']['frameArt'].items():
-        L.frame('元件7副本2_4562', k, ear_icon(coat_of(v[1])))
-    for k, v in st['马掌_3806']['frameArt'].items():
-        L.frame('马掌_3806', k, horseshoe_icon(coat_of(v[1])))
+    for k, coat in enumerate(COATS, 1):
+        L.frame('Symbol2copy7_3878', k, stage_horse(coat))
+        L.frame('Symbol51_4220', k, ear_view(coat))
+        L.frame('Symbol37_4136', k, horse_icon(coat))
+        L.frame('元件7副本2_4562', k, ear_icon(coat))
+        L.frame('马掌_3806', k, horseshoe_icon(coat))
+    L.frame('Symbol51_4220', 20, ear_magnified())
+    # The targets' frames: how far each has filled, faded or opened on frame k.
+    L.art('Symbol137_4129', feed_bucket())
+    for k in range(2, 18):
+        L.frame('Symbol137_4129', k, oats((-45, -22, 90, 1 + 2.75 * (k - 1))))
+    L.art('Symbol49_4134', feed_dish())
+    for k in range(2, 21):
+        L.frame('Symbol49_4134', k, oats((-40, -12, 80, 1 + (k - 1) * 24 / 19)))
+    L.art('Symbol138_4135', jewel_box())
+    for k in range(2, 12):
+        L.frame('Symbol138_4135', k, jewel_lid(-44 - k))
+    L.art('Symbol3copy9_4138', gem_tile())
+    L.art('CareStageGem', gem(0, -1, 24, '#4fc3f7'))
+    L.art('Symbol139_4092', blanket_target())
+    for k in range(2, 122):
+        w = 1 + (k - 1) * 140 / 120
+        L.frame('Symbol139_4092', k, blanket_part(w, w >= 140))
+    for name, (rx, ry), cover, frames, steps in (
+            ('Symbol10copy4_4221', (60, 35), 'foam', 40, 39), ('Symbol143_4232', (40, 30), 'foam', 80, 39),
+            ('Symbol90copy3_4228', (20, 20), '#b3e5fc', 80, 60), ('Symbol144_4222', (26, 18), '#ffccbc', 20, 19),
+            ('CareStageEarSpot91', (50, 30), '#ffccbc', 40, 39)):
+        L.art(name, mud_spot(rx, ry))
+        for k in range(2, frames + 1):
+            a = min(1.0, (k - 1) / steps)
+            art = foam_cover(rx, ry, a) if cover == 'foam' else tint_cover(rx, ry, cover, a)
+            if name == 'Symbol90copy3_4228' and a < 1:  # the spray's mist lands drop by drop
+                t = k * 2.39996
+                art += water_drop(r1(14 * math.cos(t)), r1(14 * math.sin(t)), 8, 11, '#81d4fa', 1)
+            L.frame(name, k, art)
+    L.art('Symbol1copy30_4238', cloud_bubble())
+    apple, carrot_ = dream_pictures()
+    L.frame('Symbol1copy30_4238', 1, apple)
+    L.frame('Symbol1copy30_4238', 2, carrot_)
+    L.art('Symbol1copy5_4329', speech_bubble())
+    L.art('CareStageHand', stage_hand())
+    L.art('CareStageLense', lens_big())
+    L.art('Symbol11copy3_4104', mane_strip())
+    for k in range(2, 137):
+        if k <= 18:
+            art = mane_combed(21 + 20 * (k - 2), False)
+        else:
+            art = mane_combed(360, k <= 24)
+        if k >= 25:
+            h = 0.7 + 0.3 * (k - 25) if k <= 36 else min(25.0, 4.0 + 0.75 * (k - 36))
+            art += bow_squashed(h / 25)
+        L.frame('Symbol11copy3_4104', k, art)
     L.frame('CareStageHintBox', 1, [shape(rrect(-50, -50, 100, 100, 20), '#fff9c4', 4, line='#f9a825')] + bulb())
+
+
+# --- the pointing hand of the guides ------------------------------------------------------------
+
+def pointing_hand(down):
+    """A hand whose index finger points at (0, 0): to the right, or turned to point down."""
+    c = '#ffe0c4'
+    line = '#a0522d'
+    parts = [('M-58 -7 L-7 -7 C-2 -7 1 -4 1 0 C1 4 -2 7 -7 7 L-58 7 Z', True),
+             (blob(-74, 2, 20, 17, 9, 0.06, 0.4), True),
+             ('M-82 -13 C-72 -21 -60 -18 -56 -9 C-62 -6 -72 -7 -82 -8 Z', True),
+             ('M-62 8 C-58 10 -56 13 -58 16 M-66 -2 C-60 0 -58 3 -60 6', False),
+             ('M-52 -3 L-20 -3', False)]
+    f = (lambda x, y: (-y, x)) if down else (lambda x, y: (x, y))
+    out = []
+    for d, filled in parts:
+        d = _xf_path(P(d), f)
+        if filled:
+            out.append(shape(d, c, 2.6, line=line))
+        else:
+            out.append(stroke(d, light(line, 0.25), 1.6))
+    out[-1]['lineColor'] = light(c, 0.5)
+    return out
 
 
 # --- writing the files -----------------------------------------------------------------------
@@ -1461,6 +1683,8 @@ class Lib:
 
 
 def draw_horse_care(L):
+    L.art('CareHandArtDown', pointing_hand(True))
+    L.art('CareHandArtRight', pointing_hand(False))
     for i, tool in enumerate(HORSE_TOOLS, 1):
         name = f'CareHorseTool{i}'
         L.art(name, [L.tile(name)] + tool())
@@ -1469,8 +1693,8 @@ def draw_horse_care(L):
     L.art('CareFloorMess', floor_mess())
     L.art('CareTrash1', dung())
     L.art('CareTrash2', paper_ball())
-    L.art('CareTrash3', apple_core())
-    L.art('CareTrash4', carrot())
+    L.art('CareTrash3', scaled(apple_core(), 1.1, -4, 7))
+    L.art('CareTrash4', scaled(carrot(), 1, 0, 6))
     L.art('CareBin', trash_bin())
     L.art('CarePuff', puff())
     L.art('CareMud', mud())
@@ -1478,8 +1702,8 @@ def draw_horse_care(L):
     L.art('CareDrops', drops())
     L.art('CareShine', shine())
     L.art('CareSprayLayer', spray_layer())
-    L.art('CareTangle', hair_locks('#7b4a26', True))
-    L.art('CareNeatHair', hair_locks('#7b4a26', False))
+    L.art('CareTangle', scaled(hair_locks('#7b4a26', True), 0.9))
+    L.art('CareNeatHair', scaled(hair_locks('#7b4a26', False), 0.9))
     L.art('CareSprayPuff', spray_puff())
     L.art('CareBrushFoam', brush_foam())
     L.art('CareNailDrag', nail_upright(0, 0))
