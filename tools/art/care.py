@@ -549,7 +549,7 @@ def mud():
     out = []
     for (cx, cy, rx, ry, c, ph) in ((-110, -35, 40, 25, '#6d4c41', 0.2), (55, 0, 45, 30, '#6d4c41', 1.1),
                                     (-25, 42, 35, 22, '#795548', 2.0), (130, 35, 30, 25, '#5d4037', 0.6)):
-        out.append({'path': P(blob(cx, cy, rx, ry, 9, 0.22, ph)), 'fill': body(c, (cx - rx, cy - ry, cx + rx, cy + ry))})
+        out.append({'path': P(blob(cx, cy, rx, ry, 10, 0.1, ph)), 'fill': body(c, (cx - rx, cy - ry, cx + rx, cy + ry))})
         out.append(oval(cx - rx * 0.3, cy - ry * 0.35, rx * 0.22, ry * 0.14, fill=light(c, 0.35), fillAlpha=0.7))
     return out
 
@@ -1622,6 +1622,11 @@ def draw_stage(L):
             h = 0.7 + 0.3 * (k - 25) if k <= 36 else min(25.0, 4.0 + 0.75 * (k - 36))
             art += bow_squashed(h / 25)
         L.frame('Symbol11copy3_4104', k, art)
+    L.frame('CareStageHorsePose', 2, [shape('M140 -116 C142 -132 150 -142 159 -147 C159 -134 155 -124 148 -114 Z',
+                                            '#6d4c41', 2.4)])
+    for panel in ('Symbol19copy3_4330', 'Symbol19copy2_4393'):
+        L.art(panel, [shape(rrect(445, -80, 150, 330, 30), None, 4, fill=body('#fff3e0', (445, -80, 595, 250)),
+                            line='#a1887f', fillAlpha=0.95)])
     L.frame('CareStageHintBox', 1, [shape(rrect(-50, -50, 100, 100, 20), '#fff9c4', 4, line='#f9a825')] + bulb())
 
 
@@ -1682,7 +1687,16 @@ class Lib:
         return self.s[name]['art'][0]
 
 
+def loader_icon(tool, s):
+    return [dot(-112, 0, 18, '#ffffff', lineColor='#ffb74d', lineWidth=2.4)] + scaled(tool(), s, -112, 0)
+
+
 def draw_horse_care(L):
+    # the bar's picture of the tool at work
+    for k, (tool, sc) in enumerate(((sponge, 0.42), (curry_brush, 0.42), (comb, 0.4), (spray_bottle, 0.36),
+                                    (toothbrush, 0.36)), 1):
+        L.frame('CareLoader', k, loader_icon(tool, sc))
+    L.art('CareLoader1', [L.s['CareLoader1']['art'][0]] + loader_icon(hoof_brush, 0.42))
     L.art('CareHandArtDown', pointing_hand(True))
     L.art('CareHandArtRight', pointing_hand(False))
     for i, tool in enumerate(HORSE_TOOLS, 1):
