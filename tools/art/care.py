@@ -56,13 +56,6 @@ def r1(v):
     return int(v) if v == int(v) else v
 
 
-def r2(v):
-    v = round(v, 2)
-    return int(v) if v == int(v) else v
-
-
-# --- fills ---------------------------------------------------------------------------------
-
 def body(c, box):
     """The lit body fill: a radial gradient up and left of the box's middle."""
     x0, y0, x1, y1 = box
@@ -278,9 +271,6 @@ def scaled(entries, s, dx=0.0, dy=0.0):
 
 
 # --- the horse-care tools (drawn at tray size; the tool in hand is the same drawing x 1.3) ---
-
-DONE_BADGE = None  # the tick a finished tool shows is kept as it stands
-
 
 def sponge(c='#f8a5c2'):
     d = ('M-30 -13 C-31 -21 -21 -23 -10 -20 C0 -18 10 -23 22 -21 C31 -19 34 -12 33 -2 '
@@ -1149,26 +1139,6 @@ def feed_scoop():
             stroke('M-6 12 C4 18 18 18 28 8', '#eceff1', 2.4)]
 
 
-def golden_key():
-    c = '#ffca28'
-    return [shape('M-6 -4 L30 -4 C32 -4 33 -3 33 -1 L33 1 C33 3 32 4 30 4 L26 4 L26 12 L20 12 L20 4 L14 4 L14 10 '
-                  'L8 10 L8 4 L-6 4 Z', c, 2.4),
-            dot(-18, 0, 16, c, fill=body(c, (-34, -16, -2, 16)), lineColor=ink(c), lineWidth=3),
-            dot(-18, 0, 6, '#fffde7', lineColor=ink(c), lineWidth=2),
-            stroke('M-28 -8 C-26 -11 -22 -13 -18 -13 M0 -2 L26 -2', '#fff3c4', 1.8)]
-
-
-def watering_can(c='#4fc3f7'):
-    return [shape('M14 -6 L34 -22 C36 -24 39 -22 37 -19 L20 6 Z', c, 2.4),
-            shape(rrect(33, -28, 8, 10, 3), dark(c, 0.15), 2, line=ink(c)),
-            shape('M-24 -12 C-24 -16 -20 -18 -16 -18 L12 -18 C16 -18 20 -16 20 -12 L22 20 C22 24 18 26 14 26 '
-                  'L-18 26 C-22 26 -26 24 -26 20 Z', c, 3),
-            stroke('M-22 -10 C-38 -12 -40 14 -24 14', ink(c), 7),
-            stroke('M-22 -10 C-38 -12 -40 14 -24 14', c, 4),
-            stroke('M-14 -24 C-6 -32 6 -32 14 -24', ink(c), 4),
-            stroke('M-16 -8 C-17 4 -16 12 -14 20', light(c, 0.5), 2.4)]
-
-
 def magnifier():
     return [stroke('M14 14 L32 32', ink(WOOD), 10), stroke('M14 14 L32 32', WOOD, 7),
             ring(-4, -4, 22, '#607d8b', 6),
@@ -1176,29 +1146,11 @@ def magnifier():
             ring(-4, -4, 25, ink('#607d8b'), 1.4), stroke('M-16 -10 C-14 -16 -10 -20 -4 -21', '#ffffff', 3)]
 
 
-def drop_bottle(c='#ce93d8'):
-    return [shape('M-14 -6 C-14 -12 -10 -14 -6 -14 L6 -14 C10 -14 14 -12 14 -6 L14 20 C14 24 11 26 7 26 L-7 26 '
-                  'C-11 26 -14 24 -14 20 Z', c, 3),
-            shape(rrect(-10, -2, 20, 14, 3), '#ffffff', 1.4, line=ink(c)),
-            shape('M0 1 C2 4 3.4 5.4 3.4 7 C3.4 9.6 -3.4 9.6 -3.4 7 C-3.4 5.4 -2 4 0 1 Z', '#4fc3f7', 0),
-            shape(rrect(-6, -20, 12, 7, 2), '#eceff1', 1.6, line=ink(c)),
-            shape('M-5 -20 C-5 -28 -2 -32 0 -34 C2 -32 5 -28 5 -20 Z', '#ffffff', 1.6, line=ink(c)),
-            gloss(-9, 8, 2.2, 9, 0.5)]
-
-
 def cotton_pad():
     return [shape(blob(0, 0, 24, 22, 10, 0.05, 0.3), '#ffffff', 2.4, line='#b0bec5'),
             ring(0, 0, 15, '#e3eaee', 1.6),
             stroke('M-12 -10 C-8 -14 -2 -16 4 -16', '#ffffff', 2),
             dot(-6, 4, 1.6, '#cfd8dc'), dot(6, -4, 1.6, '#cfd8dc'), dot(4, 8, 1.6, '#cfd8dc')]
-
-
-def hoof_pick():
-    c = '#ef5350'
-    return [shape(rrect(-34, -6, 42, 12, 5), c, 2.6),
-            stroke('M-28 -2 L0 -2', light(c, 0.45), 1.8),
-            shape('M6 -3 L22 -3 C28 -3 32 2 30 10 C29 13 26 13 26 10 C27 6 24 3 20 3 L6 3 Z', STEEL, 2.2),
-            ring(-30, 0, 3, ink(c), 1.6)]
 
 
 def gem(cx=0.0, cy=0.0, r=22, c='#4fc3f7'):
@@ -1305,11 +1257,6 @@ def bulb():
 
 
 # --- the care stage's horse, ear and pictures, one frame per coat -----------------------------
-
-def coat_of(entry):
-    fill = entry['fill']
-    return fill['stops'][1][1] if isinstance(fill, dict) else fill
-
 
 def mane_of(coat):
     return mix(coat, INK, 0.45)
