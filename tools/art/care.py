@@ -1333,10 +1333,9 @@ def horseshoe_icon(coat):
     shoe = ('M-24 26 C-32 10 -32 -14 -18 -26 C-8 -34 8 -34 18 -26 C32 -14 32 10 24 26 L14 26 '
             'C20 12 20 -10 12 -17 C6 -22 -6 -22 -12 -17 C-20 -10 -20 12 -14 26 Z')
     holes = ' '.join(f'M{x} {y} L{x} {y + 0.1}' for x, y in ((-22, 12), (-24, -2), (-18, -16), (22, 12), (24, -2), (18, -16)))
-    return [dot(0, 0, 34, coat, fill=body(coat, (-34, -34, 34, 34)), lineColor='#455a64', lineWidth=6),
-            shape(shoe, '#b0bec5', 2.4),
-            stroke(holes, '#455a64', 3),
-            stroke('M-14 -24 C-6 -30 6 -30 14 -24', '#ffffff', 1.8)]
+    return [dot(0, 0, 34, coat, fill=body(coat, (-34, -34, 34, 34)), lineColor='#455a64', lineWidth=6)] + \
+        scaled([shape(shoe, '#eceff1', 3, line='#37474f'), stroke(holes, '#37474f', 3.4),
+                stroke('M-14 -24 C-6 -30 6 -30 14 -24', '#ffffff', 2)], 0.74, 0, 2)
 
 
 def dream_pictures():
