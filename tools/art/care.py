@@ -1020,9 +1020,10 @@ def foam_piece():
 
 def cream_piece():
     c = '#c5e1a5'
-    return [{'path': P(blob(0, 0, 24, 22, 9, 0.07, 0.2)), 'fill': body(c, (-24, -24, 24, 24)), 'fillAlpha': 0.92},
-            stroke('M-12 -6 C-6 -12 4 -13 10 -7', light(c, 0.5), 3),
-            dot(8, 8, 4, '#aed581')]
+    return [dot(0, 0, 24, c, fill={'radial': [-7, -8, 30], 'stops': [[0, '#f1f8e9'], [0.5, c], [1, '#9ccc65']]},
+                fillAlpha=0.92),
+            stroke('M-13 -4 C-9 -13 5 -15 11 -7 C14 -2 10 5 3 4 C-2 3 -3 -2 1 -4', '#f9fbe7', 3),
+            dot(9, 10, 3.4, '#aed581')]
 
 
 def wet_sheen():
