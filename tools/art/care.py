@@ -939,7 +939,7 @@ def princess_face():
             dot(557, 117, 3, '#ffffff')]
 
 
-def eye_open(cx, cy):
+def eye_open(cx, cy, side=1):
     white = (f'M{cx - 34} {cy + 2} C{cx - 24} {cy - 18} {cx + 24} {cy - 18} {cx + 34} {cy + 2} '
              f'C{cx + 22} {cy + 16} {cx - 22} {cy + 16} {cx - 34} {cy + 2} Z')
     return [shape(white, '#ffffff', 0),
@@ -947,7 +947,9 @@ def eye_open(cx, cy):
             oval(cx, cy, 5.5, 6, fill='#2b1d14'),
             dot(cx + 4.5, cy - 5, 3, '#ffffff'),
             {'path': P(white), 'lineColor': '#5d4037', 'lineWidth': 2},
-            stroke(f'M{cx - 36} {cy + 1} C{cx - 24} {cy - 20} {cx + 24} {cy - 20} {cx + 36} {cy + 1}', '#3e2723', 3.6)]
+            stroke(f'M{cx - 36} {cy + 1} C{cx - 24} {cy - 20} {cx + 24} {cy - 20} {cx + 36} {cy + 1}', '#3e2723', 3.6),
+            stroke(f'M{cx + side * 14} {cy - 14} L{cx + side * 16} {cy - 20} M{cx + side * 24} {cy - 10} L{cx + side * 29} {cy - 16} '
+                   f'M{cx + side * 31} {cy - 5} L{cx + side * 38} {cy - 9}', '#3e2723', 2.2)]
 
 
 def eye_closed(cx, cy):
@@ -1101,11 +1103,11 @@ def draw_princess_care(L):
     princess_tools(L)
     L.art('CareCreamLid', cream_lid())
     L.art('CareFace', princess_face())
-    L.art('CareEyeE1', eye_open(0, 0))
-    L.art('CareEyeE2', eye_open(0, 0))
-    L.frame('CareEyes', 1, eye_open(490, 360) + eye_open(630, 360))
+    L.art('CareEyeE1', eye_open(0, 0, -1))
+    L.art('CareEyeE2', eye_open(0, 0, 1))
+    L.frame('CareEyes', 1, eye_open(490, 360, -1) + eye_open(630, 360, 1))
     L.frame('CareEyes', 2, eye_closed(490, 360) + eye_closed(630, 360))
-    L.frame('CareEyes', 4, eye_open(490, 360) + eye_open(630, 360) + brow(490, 316) + brow(630, 316))
+    L.frame('CareEyes', 4, eye_open(490, 360, -1) + eye_open(630, 360, 1) + brow(490, 316) + brow(630, 316))
     L.art('CareBrowLine', brow(0, 0))
     L.art('CareHairArt', hair_strand())
     L.art('CareLash', lash())
@@ -1268,7 +1270,8 @@ def stage_horse(coat):
     far = dark(coat, 0.18)
 
     def leg(x0, c):
-        return [shape(f'M{x0} 30 C{x0 - 2} 60 {x0 + 3} 78 {x0 + 2} 100 L{x0 + 22} 100 C{x0 + 22} 78 {x0 + 26} 60 {x0 + 24} 30 Z',
+        return [shape(f'M{x0} 30 C{x0 - 2} 48 {x0 + 1} 60 {x0} 68 C{x0 - 1} 74 {x0 + 3} 88 {x0 + 3} 100 L{x0 + 21} 100 '
+                      f'C{x0 + 21} 88 {x0 + 25} 76 {x0 + 25} 68 C{x0 + 25} 60 {x0 + 26} 48 {x0 + 24} 30 Z',
                       None, 2.6, fill=upright(c, 30, 100), line=ink(c)),
                 shape(f'M{x0 + 1} 100 L{x0 + 23} 100 L{x0 + 25} 116 C{x0 + 18} 119 {x0 + 6} 119 {x0 - 1} 116 Z', HOOF, 2.4)]
     out = [shape('M-118 -22 C-140 -20 -150 10 -146 40 C-144 58 -150 70 -156 78 C-140 76 -128 60 -126 40 '
