@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "device/AdMobAsV3.h"
+#include "engine/stage/OutfitArt.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -330,24 +331,12 @@ void DesignItem::afterConstruct() {
     g.beginFill(0xfff8e1);
     g.drawRoundRect(-80, -75, 160, 150, 24);
     g.endFill();
-    // The design's own colour, as the figure's layer shows it.
-    double hue = std::fmod(design * 47.0, 360.0) / 60.0;
-    auto channel = [hue](double shift) {
-        double h = std::fmod(hue + shift, 6.0);
-        double v = h < 1 ? h : h < 3 ? 1 : h < 4 ? 4 - h : 0;
-        return int(80 + 160 * v);
-    };
-    g.lineStyle(2, 0x333333);
-    g.beginFill(uint32_t(channel(2) << 16 | channel(0) << 8 | channel(4)));
-    if (kind == 'a')
-        g.drawRoundRect(-55, -30, 110, 50, 20);  // saddle cloth
-    else if (kind == 'b')
-        g.drawEllipse(-40, -30, 80, 50);  // hat
-    else if (kind == 'c')
-        g.drawRect(-15, -45, 30, 80);  // bridle
-    else
-        for (double x : {-60.0, -25.0, 10.0, 45.0}) g.drawRect(x - 10, -10, 26, 18);  // leg wraps
-    g.endFill();
+    // The design as the figure's layer shows it.
+    OutfitKind k = kind == 'a'   ? OutfitKind::SaddleCloth
+                   : kind == 'b' ? OutfitKind::Hat
+                   : kind == 'c' ? OutfitKind::Bridle
+                                 : OutfitKind::LegWraps;
+    drawOutfitPicture(g, k, design, 124, 110);
 }
 
 void SlotPanel::afterConstruct() {

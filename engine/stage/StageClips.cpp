@@ -13,6 +13,7 @@ PetCoat::PetCoat() {
 
 #include <cmath>
 
+#include "engine/stage/OutfitArt.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/Library.h"
@@ -50,26 +51,12 @@ void OutfitLayer::draw(int frame) {
     auto& g = graphics();
     g.clear();
     if (frame >= totalFrames()) return;
-    // One colour per design, spread round the colour wheel.
-    double hue = std::fmod(frame * 47.0, 360.0) / 60.0;
-    auto channel = [hue](double shift) {
-        double h = std::fmod(hue + shift, 6.0);
-        double v = h < 1 ? h : h < 3 ? 1 : h < 4 ? 4 - h : 0;
-        return int(80 + 160 * v);
-    };
-    uint32_t colour = uint32_t(channel(2) << 16 | channel(0) << 8 | channel(4));
-    std::string which = name();
-    g.lineStyle(2, 0x333333);
-    g.beginFill(colour);
-    if (which == "c1")
-        g.drawRoundRect(-70, -40, 120, 50, 20);  // saddle cloth
-    else if (which == "c2")
-        g.drawEllipse(80, -130, 60, 40);  // hat
-    else if (which == "c3")
-        g.drawRect(60, -70, 30, 60);  // bridle and neck band
-    else
-        for (double x : {-80.0, -55.0, 20.0, 45.0}) g.drawRect(x, 80, 26, 18);  // leg wraps
-    g.endFill();
+    const std::string& which = name();
+    OutfitKind kind = which == "c1"   ? OutfitKind::SaddleCloth
+                      : which == "c2" ? OutfitKind::Hat
+                      : which == "c3" ? OutfitKind::Bridle
+                                      : OutfitKind::LegWraps;
+    drawOutfit(g, kind, frame);
 }
 
 }  // namespace game
