@@ -415,7 +415,7 @@ def stable(window=True, wash=False, shoe=True, hay=True):
                         soft_line(WOOD[0]), 1.5))
     if shoe:
         # A lucky horseshoe on its nail, ends up.
-        cx, cy = 520, -190
+        cx, cy = 60, -226
         hs = P().M(cx - 30, cy - 34).C(cx - 40, cy + 8, cx - 26, cy + 34, cx, cy + 34)
         hs.C(cx + 26, cy + 34, cx + 40, cy + 8, cx + 30, cy - 34).L(cx + 17, cy - 34)
         hs.C(cx + 24, cy - 2, cx + 16, cy + 20, cx, cy + 20).C(cx - 16, cy + 20, cx - 24, cy - 2, cx - 17, cy - 34).Z()
@@ -467,8 +467,8 @@ def stable_floor(wash=False):
 
 def meadow(show=False):
     art = [rect(SX, SY, SW, SH, vgrad(SY, FLOOR, (0, SKY_TOP), (1, SKY_LOW)))]
-    art += sun(-430, -250, 46) if show else sun(470, -250, 46)
-    art.append(clouds([(-260, -300, 210, 70), (120, -330, 170, 56)] if not show else [(40, -320, 200, 64), (330, -250, 150, 50)]))
+    art += sun(-440, -170, 40, halo=1.6) if show else sun(-60, -290, 40, halo=1.6)
+    art.append(clouds([(-330, -260, 210, 70), (150, -320, 170, 56)] if not show else [(40, -320, 200, 64), (330, -250, 150, 50)]))
     far = smooth(P(), [(SX, 60), (-420, 20), (-160, 48), (120, 14), (380, 44), (SX + SW, 18)])
     far.V(FLOOR).H(SX).Z()
     art.append(path(far, vgrad(10, FLOOR, (0, '#cfe8c0'), (1, '#b7dca2'))))
@@ -511,7 +511,7 @@ def main_backgrounds(old):
     field = meadow()
     show = meadow(show=True)
     pick = {1: field, 2: field, 3: clean, 4: muck, 5: field, 6: wash, 7: wash, 8: stA, 9: stA, 10: stA,
-            11: stA, 12: muck, 13: stA, 14: stA, 15: field, 16: field, 17: field, 18: field, 19: field,
+            11: stA, 12: muck, 13: stA, 14: stA, 15: muck, 16: muck, 17: muck, 18: field, 19: field,
             20: field, 21: race_sky_band(), 22: show, 23: show}
     out = {}
     for k in fa:
@@ -604,7 +604,11 @@ def item_horseshoe(s):
     holes = P()
     for dx, dy in [(-22, -10), (-18, 9), (22, -10), (18, 9)]:
         ellipse_sub(holes, dx * s, dy * s, 2.3 * s, 2.3 * s)
-    return [path(hs, body('#b8aea6', -30 * s, -28 * s, 60 * s, 56 * s), ink('#b8aea6'), 3),
+    # On a little wooden board, so the middle of the shoe is something to pick up too.
+    board = rrect(P(), -34 * s, -31 * s, 68 * s, 62 * s, 10 * s)
+    wood = light(WOOD[0], 0.1)
+    return [path(board, body(wood, -34 * s, -31 * s, 68 * s, 62 * s, 0.25, 0.15), ink(wood, 0.45), 2.5),
+            path(hs, body('#b8aea6', -30 * s, -28 * s, 60 * s, 56 * s), ink('#b8aea6'), 3),
             path(holes, ink('#b8aea6', 0.5))]
 
 
