@@ -302,7 +302,7 @@ def sun(x, y, r, halo=1.9):
                              'stops': [[0, '#fffbe0'], [0.55, '#fff1a8'], [1, '#ffe27a']]})]
 
 
-def clouds(boxes, alpha=0.92):
+def clouds(boxes, alpha=1):
     p = P()
     y0 = min(b[1] for b in boxes)
     y1 = max(b[1] + b[3] for b in boxes)
@@ -1021,27 +1021,35 @@ def show_backdrop():
 
 
 def dress_curtain():
+    """The closed curtain the show fades in behind. It fades as a whole, so its parts meet edge to
+    edge instead of lying on each other: see-through layers that overlap cost the renderer pixels
+    it keeps aside, a whole screen of them on every step of the fade."""
     folds = []
     for i in range(9):
-        t = i / 8
-        folds.append([round(t, 3), ['#e91e63', '#f48fb1', '#d81b60', '#f06292'][i % 4]])
-    art = [rect(0, 0, 1280, 768, '#ad1457')]
-    left = P().M(0, 0).H(648).V(712).Q(600, 760, 560, 712).Q(520, 760, 480, 712).Q(440, 760, 400, 712).Q(360, 760, 320, 712)
-    left.Q(280, 760, 240, 712).Q(200, 760, 160, 712).Q(120, 760, 80, 712).Q(40, 760, 0, 712).Z()
-    right = P().M(1280, 0).H(632).V(712).Q(680, 760, 720, 712).Q(760, 760, 800, 712).Q(840, 760, 880, 712).Q(920, 760, 960, 712)
-    right.Q(1000, 760, 1040, 712).Q(1080, 760, 1120, 712).Q(1160, 760, 1200, 712).Q(1240, 760, 1280, 712).Z()
-    art.append(path(left, {'linear': [0, 0, 648, 0], 'stops': folds}))
-    art.append(path(right, {'linear': [632, 0, 1280, 0], 'stops': folds}))
-    art.append(path(P().M(640, 0).V(740), line='#880e4f', width=3))
+        folds.append([round(i / 8, 3), ['#e91e63', '#f48fb1', '#d81b60', '#f06292'][i % 4]])
+
+    def scallops(p, x0, x1):
+        # The valance's hem from x0 to x1, 160 a scallop.
+        x = x0
+        while x < x1:
+            p.Q(x + 80, 150, x + 160, 96)
+            x += 160
+        return p
+
+    left = scallops(P().M(0, 96), 0, 640).V(768).H(0).Z()
+    right = scallops(P().M(640, 96), 640, 1280).V(768).H(640).Z()
     val = P().M(0, 0).H(1280).V(96)
-    for k in range(8):
-        x1 = 1280 - k * 160
-        val.Q(x1 - 80, 150, x1 - 160, 96)
+    x = 1280
+    while x > 0:
+        val.Q(x - 80, 150, x - 160, 96)
+        x -= 160
     val.Z()
-    art.append(path(val, vgrad(0, 150, (0, '#f06292'), (1, '#c2185b')), '#ffd54f', 5))
-    art.append(glow(640, 384, 150, '#ffffff', 0.35))
-    art.append(path(star(P(), 640, 378, 78), body('#ffd54f', 562, 300, 156, 156, 0.35, 0.15), '#f9a825', 4))
-    return art
+    hem = scallops(P().M(0, 96), 0, 1280)
+    return [path(left, {'linear': [0, 0, 640, 0], 'stops': folds}),
+            path(right, {'linear': [640, 0, 1280, 0], 'stops': folds}),
+            path(val, vgrad(0, 150, (0, '#f06292'), (1, '#c2185b'))),
+            path(hem, line='#ffd54f', width=5),
+            path(star(P(), 640, 400, 70), body('#ffd54f', 570, 330, 140, 140, 0.35, 0.15), '#f9a825', 4)]
 
 
 # ---- gradients the renderer can draw --------------------------------------------------------------
