@@ -70,8 +70,11 @@ void setColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransform& ct)
 }
 
 cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform& ct) {
-    cairo_pattern_t* p = g.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, GRADIENT_HALF)
-                                  : cairo_pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0);
+    // The pattern spans -1..1 and its matrix takes the gradient box's scale: in a span of
+    // 1638.4 a short gradient under a long shape reached coordinates Cairo cannot hold, and the
+    // whole fill was dropped.
+    cairo_pattern_t* p = g.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 1)
+                                  : cairo_pattern_create_linear(-1, 0, 1, 0);
     size_t n = g.colors.size();
     for (size_t i = 0; i < n; ++i) {
         double ratio = i < g.ratios.size() ? g.ratios[i] : (n > 1 ? 255.0 * i / (n - 1) : 0);
@@ -85,6 +88,7 @@ cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform& ct
                                           clamp01(gg / 255), clamp01(b / 255), clamp01(a / 255));
     }
     cairo_matrix_t pm = toCairo(g.matrix);
+    cairo_matrix_scale(&pm, GRADIENT_HALF, GRADIENT_HALF);
     if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(p);
         return nullptr;

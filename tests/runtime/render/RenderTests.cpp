@@ -354,6 +354,40 @@ TEST(Render, GradientFillRunsAcrossItsBox) {
     EXPECT_NEAR(channel(mid, 0), 128, 12);
 }
 
+// A short gradient on a long shape still fills all of it (the far parts with the end colours),
+// whichever way it runs; such fills once drew nothing at all.
+TEST(Render, AShortGradientFillsALongShape) {
+    Runtime rt;
+    struct Case {
+        bool radial;
+        Matrix m;  // the gradient box's matrix
+    } cases[] = {
+        {false, Matrix{0, 33 / 1638.4, -33 / 1638.4, 0, 600, 16}},  // 33 px down a 1200-wide band
+        {false, Matrix{8 / 1638.4, 0, 0, 8 / 1638.4, 4, 16}},       // 8 px across it
+        {true, Matrix{10 / 819.2, 0, 0, 10 / 819.2, 20, 16}},       // a 10 px radius at one end
+    };
+    for (const auto& c : cases) {
+        auto root = make<Sprite>();
+        auto s = make<Shape>();
+        GradientFill g;
+        g.radial = c.radial;
+        g.colors = {0xFF0000, 0x0000FF};
+        g.alphas = {1, 1};
+        g.ratios = {0, 255};
+        g.matrix = c.m;
+        s->graphics().beginGradientFill(g);
+        s->graphics().drawRect(0, 0, 1200, 33);
+        s->graphics().endFill();
+        root->addChild(s);
+        auto bd = snap(*root, 1200, 40);
+        for (int x : {2, 600, 1190}) {
+            uint32_t px = bd->getPixel32(x, 30) & 0xFFFFFF;
+            EXPECT_NE(px, 0xFFFFFFu) << "radial " << c.radial << " at x " << x;
+            EXPECT_LT(channel(px, 8), 40) << "radial " << c.radial << " at x " << x;  // red to blue, never white
+        }
+    }
+}
+
 // Still shapes and texts are drawn from kept pictures from their second frame on: those must
 // match what is drawn directly, and any change must show.
 TEST(Render, KeptPicturesMatchDirectDrawingAndFollowChanges) {
