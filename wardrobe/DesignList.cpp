@@ -12,6 +12,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "runtime/timeline/Library.h"
 #include "services/localization/LocalizationGAMETITLE.h"
 #include "services/store/StoredValue.h"
 #include "shell/Main.h"
@@ -337,6 +338,18 @@ void DesignItem::afterConstruct() {
                    : kind == 'c' ? OutfitKind::Bridle
                                  : OutfitKind::LegWraps;
     drawOutfitPicture(g, k, design, 124, 110);
+}
+
+void DesignTab::afterConstruct() {
+    rt::MovieClip::afterConstruct();
+    const std::string& symbolName = symbol() ? symbol()->name : std::string();
+    int k = numberAfter(symbolName, SYMBOL_PREFIX.size());
+    if (k < 1 || k > TABS) return;
+    auto icon = rt::make<rt::Shape>();
+    icon->setName("icon");
+    // Each tab in a colour of its own: the designs k, k + 4, ... share it.
+    drawOutfitPicture(icon->graphics(), OutfitKind(k), 20 + 2 * k, 46, 38);
+    addChild(icon);
 }
 
 void SlotPanel::afterConstruct() {

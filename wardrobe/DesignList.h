@@ -84,6 +84,15 @@ class DesignItem : public rt::MovieClip {
     void afterConstruct() override;
 };
 
+// A tab of the design list (DesignTab1..4): the button the library draws, with the picture of
+// its kind of design (saddle cloths, hats, bridles, leg wraps) on it.
+class DesignTab : public rt::MovieClip {
+  public:
+    static inline const std::string SYMBOL_PREFIX = "DesignTab";
+    static constexpr int TABS = 4;
+    void afterConstruct() override;
+};
+
 // The slot panel (library symbol 元件40copy2_4909): hidden when made, its title localized.
 class SlotPanel : public rt::MovieClip {
   public:

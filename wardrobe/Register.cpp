@@ -13,6 +13,8 @@ void registerWardrobeClasses(rt::ClassRegistry& classes) {
     classes.registerClass<DesignList>(DesignList::SYMBOL);
     classes.registerClass<DesignItem>(DesignItem::SYMBOL);
     classes.registerClass<SlotPanel>(SlotPanel::SYMBOL);
+    for (int k = 1; k <= DesignTab::TABS; ++k)
+        classes.registerClass<DesignTab>(DesignTab::SYMBOL_PREFIX + std::to_string(k));
     auto& hooks = engineHooks();
     hooks.extendStage.push_back([](McMainhourse& stage) { OutfitSlots::extend(stage); });
     hooks.stageFrame[22].push_back([](McMainhourse& stage) { OutfitSlots::frame22(stage); });

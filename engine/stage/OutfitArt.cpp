@@ -117,8 +117,17 @@ void hat(const Part& p, uint32_t c, int trim) {
     if (trim == 2) p.dot(182, -186, 5, 0xffe066);
 }
 
-void bridle(const Part& p, uint32_t c, int trim) {
+void bridle(const Part& p, uint32_t c, int trim, bool picture) {
     const uint32_t strap = c, edge = ink(c);
+    // Alone, a bridle shows on a pale horse's head.
+    if (picture)
+        p.body("M146 -96 C142 -120 140 -150 150 -162 L154 -186 L166 -164 C185 -160 205 -152 222 -146 "
+               "C240 -140 244 -112 228 -106 C210 -102 185 -104 172 -100 C166 -98 160 -94 158 -88 Z",
+               {140, -186, 244, -88}, 0xf3e5d0);
+    if (picture) {
+        p.dot(186, -138, 5, 0x2b1d14);
+        p.dot(187.5, -139.5, 1.9, 0xffffff);
+    }
     // Browband, cheek piece, noseband, throatlatch and the reins back to the withers.
     p.g.lineStyle();
     p.stroke("M148 -160 C160 -150 172 -150 182 -157", edge, 7);
@@ -129,8 +138,10 @@ void bridle(const Part& p, uint32_t c, int trim) {
     p.stroke("M203 -150 C212 -134 212 -120 208 -108", strap, 5.5);
     p.stroke("M150 -158 C146 -140 146 -122 152 -110", edge, 6);
     p.stroke("M150 -158 C146 -140 146 -122 152 -110", strap, 3.5);
-    p.stroke("M206 -112 C170 -96 120 -80 92 -66", ink(0x8d5a34), 5);
-    p.stroke("M206 -112 C170 -96 120 -80 92 -66", 0x8d5a34, 3);
+    if (!picture) {
+        p.stroke("M206 -112 C170 -96 120 -80 92 -66", ink(0x8d5a34), 5);
+        p.stroke("M206 -112 C170 -96 120 -80 92 -66", 0x8d5a34, 3);
+    }
     p.g.lineStyle(std::max(1.0, 2.5 * p.place.s), 0x8a96a3);
     p.g.beginFill(0, 0);
     const rt::Point ring = p.place.at({207, -111});
@@ -157,24 +168,26 @@ void legWraps(const Part& p, uint32_t c, int trim, bool row) {
 
 // The box each kind's figure drawing covers (the list's pictures fit it into their button).
 Box boxOf(OutfitKind kind) {
+    // (the bridle's: its picture, on the head without the reins)
     switch (kind) {
         case OutfitKind::SaddleCloth: return {-85, -82, 53, 18};
         case OutfitKind::Hat: return {132, -206, 200, -162};
-        case OutfitKind::Bridle: return {90, -162, 215, -64};
+        case OutfitKind::Bridle: return {138, -188, 244, -88};
         case OutfitKind::LegWraps: return {-67, 72, 67, 103};
     }
     return {0, 0, 1, 1};
 }
 
-void draw(rt::Graphics& g, OutfitKind kind, int design, const Place& place, bool row) {
+// picture: drawn alone, for a list (leg wraps in a row, the bridle on a head).
+void draw(rt::Graphics& g, OutfitKind kind, int design, const Place& place, bool picture) {
     const Part p{g, place};
     const uint32_t c = outfitColour(design);
     const int trim = trimOf(design);
     switch (kind) {
         case OutfitKind::SaddleCloth: saddleCloth(p, c, trim); break;
         case OutfitKind::Hat: hat(p, c, trim); break;
-        case OutfitKind::Bridle: bridle(p, c, trim); break;
-        case OutfitKind::LegWraps: legWraps(p, c, trim, row); break;
+        case OutfitKind::Bridle: bridle(p, c, trim, picture); break;
+        case OutfitKind::LegWraps: legWraps(p, c, trim, picture); break;
     }
     g.lineStyle();
 }
