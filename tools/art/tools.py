@@ -580,22 +580,28 @@ def hair(points, c, width):
 
 
 def draw_fur():
-    """A wet tuft of hair: locks sticking out every way, drops on it."""
+    """A wet tuft of hair: locks hanging down in points, drops on it."""
     out = []
     c = '#6e4b2a'
-    locks = [(-14, 4, -21, -8, 7), (-5, 2, -9, -14, 7), (5, 2, 6, -15, 7), (14, 4, 21, -9, 7), (-10, 6, -21, 12, 6),
-             (10, 6, 21, 11, 6), (0, 6, -1, 13, 6)]
-    for x0, y0, x1, y1, w in locks:
-        dx, dy = x1 - x0, y1 - y0
-        d = math.hypot(dx, dy)
-        nx, ny = -dy / d * w / 2, dx / d * w / 2
-        lp = Path().M(x0 + nx, y0 + ny).Q(x0 + dx * 0.6 + nx * 1.1 + 2, y0 + dy * 0.6 + ny * 1.1, x1, y1)
-        lp.Q(x0 + dx * 0.6 - nx * 1.1 - 2, y0 + dy * 0.6 - ny * 1.1, x0 - nx, y0 - ny).Z()
-        out.append(body(lp, c, (min(x0, x1) - 3, min(y0, y1) - 3, max(x0, x1) + 3, max(y0, y1) + 3), 1.4, alpha=0.9))
-    out.append(body(ellipse_path(0, 3, 14, 7), c, (-14, -4, 14, 10), 1.4, alpha=0.9))
-    out.append(stroke(Path().M(-6, 2).Q(-3, -2, 0, 2).M(2, 4).Q(5, 0, 8, 4), lighten(c, 0.35), 1.1, 0.9))
-    out += drop(-8, -4, 4.5, 7, '#4fc3f7')
-    out += drop(9, 0, 4, 6, '#4fc3f7')
+    tuft = Path().M(-20, -4).C(-20, -12, -10, -15, 0, -15).C(10, -15, 20, -12, 20, -4)
+    tips = [(19, 10), (12, 13), (5, 9), (-2, 14), (-9, 9), (-15, 13), (-21, 8)]
+    x_prev = 20
+    for i, (tx, ty) in enumerate(tips):
+        mid = x_prev - 3
+        tuft.C(mid + 1, 2, tx + 2, ty - 4, tx, ty)
+        x_prev = tx
+        if i < len(tips) - 1:
+            nx = tips[i + 1][0]
+            tuft.Q((tx + nx) / 2, 2, (tx + nx) / 2 - 0.5, 3)
+            x_prev = (tx + nx) / 2
+    tuft.C(-22, 2, -21, -1, -20, -4).Z()
+    out.append(body(tuft, c, (-22, -15, 22, 14), 1.5, alpha=0.92))
+    st = Path()
+    for x in (-14, -6, 2, 10, 16):
+        st.M(x + 1, -10).C(x + 2, -4, x - 1, 2, x, 8)
+    out.append(stroke(st, lighten(c, 0.35), 1.1, 0.85))
+    out += drop(-8, -8, 4.5, 7, '#4fc3f7')
+    out += drop(8, -5, 4, 6, '#4fc3f7')
     return out
 
 
@@ -826,18 +832,26 @@ def draw_hammer(handle_bottom=80):
 
 
 def draw_hay():
+    """A pile of hay: a straw-tufted mound, strands fanning up, loose straws."""
     c = '#fdd835'
-    out = [body(Path().M(-58, 26).C(-62, 4, -42, -26, -6, -29).C(30, -31, 56, -10, 59, 18).Q(60, 29, 48, 29).L(-48, 29).Q(-58, 29, -58, 26).Z(),
-                c, (-60, -30, 60, 29), 2.4)]
+    hp = Path().M(-58, 28).C(-60, 12, -50, -2, -40, -10)
+    pts = [(-40, -10), (-34, -20), (-26, -16), (-20, -27), (-12, -21), (-4, -30), (4, -22), (12, -29), (20, -20),
+           (28, -24), (34, -13), (42, -15), (48, -2)]
+    for i in range(1, len(pts)):
+        (x0, y0), (x1, y1) = pts[i - 1], pts[i]
+        hp.Q((x0 + x1) / 2 + 1, (y0 + y1) / 2 + 4, x1, y1)
+    hp.C(56, 8, 60, 18, 58, 28).Q(0, 32, -58, 28).Z()
+    out = [body(hp, c, (-60, -30, 60, 30), 2.4)]
     st = Path()
-    for x0, y0, x1, y1, cx, cy in [(-48, 20, -6, -24, -36, -8), (-30, 24, 10, -26, -18, -6), (-10, 26, 30, -20, 6, -2),
-                                   (10, 26, 48, -2, 26, 6), (30, 26, 54, 12, 42, 14), (-54, 12, -30, -16, -46, -4),
-                                   (-40, 0, 40, -12, 0, -16), (-50, 18, 50, 8, 0, 2)]:
-        st.M(x0, y0).Q(cx, cy, x1, y1)
-    out.append(stroke(st, '#f57f17', 1.4, 0.85))
+    for i in range(9):
+        t = (i - 4) / 4.0
+        x0 = t * 40
+        tip = pts[min(len(pts) - 1, max(0, int(round((t + 1) / 2 * (len(pts) - 1)))))]
+        st.M(x0, 26).Q(x0 * 0.8 + tip[0] * 0.2, 4, tip[0], tip[1] + 6)
+    out.append(stroke(st, '#f57f17', 1.3, 0.75))
     lt = Path()
-    for x0, y0, x1, y1 in [(-38, -6, -8, -22), (-16, -14, 14, -22), (-44, 8, -20, -10)]:
-        lt.M(x0, y0).Q((x0 + x1) / 2 - 2, (y0 + y1) / 2 - 3, x1, y1)
+    for x0, y0, x1, y1 in [(-30, 8, -22, -16), (-8, 6, -4, -22), (14, 10, 12, -18), (30, 12, 32, -8)]:
+        lt.M(x0, y0).Q((x0 + x1) / 2 - 3, (y0 + y1) / 2, x1, y1)
     out.append(stroke(lt, lighten(c, 0.6), 1.4, 0.9))
     loose = Path().M(-58, 28).L(-64, 20).M(56, 27).L(64, 22).M(10, -28).L(18, -36).M(-20, -26).L(-28, -32)
     out.append(stroke(loose, '#f9a825', 1.8))
@@ -973,13 +987,14 @@ def nail_frame(f):
 
 def draw_hoof_care():
     out = []
-    leg = Path().M(-62, -80).L(62, -80).C(66, -40, 72, 20, 75, 70).L(-75, 70).C(-72, 20, -66, -40, -62, -80).Z()
+    leg = Path().M(-60, -80).L(60, -80).C(52, -44, 54, -4, 62, 24).C(68, 44, 74, 58, 75, 70).L(-75, 70).C(-74, 58, -68, 44, -62, 24).C(-54, -4, -52, -44, -60, -80).Z()
     out.append(shape(leg, upright(COAT, 0, -80, 70), ink(COAT), 3))
     fe = Path()
     for x in (-60, -40, -20, 0, 20, 40, 60):
         fe.M(x * 0.9, 30).Q(x * 1.02, 50, x * 1.1 + 2, 66)
     out.append(stroke(fe, lighten(COAT, 0.35), 1.8, 0.8))
-    out.append(shine(Path().M(-46, -70).C(-48, -30, -52, 10, -55, 50), 0.3, 4))
+    out.append(shine(Path().M(-44, -70).C(-40, -36, -42, -6, -50, 24), 0.3, 4))
+    out.append(stroke(Path().M(-70, 64).C(-40, 56, 40, 56, 70, 64), darken(COAT, 0.3), 3, 0.8))
     wall = smooth(ring(0, 205, 170, 145, 16, 0.01, 0))
     out.append(body(wall, HOOF, (-170, 60, 170, 350), 4))
     out.append(stroke(smooth(ring(0, 205, 150, 128, 16, 0.0, 0)), '#efe6dc', 3, 0.8))
