@@ -1114,7 +1114,7 @@ def syringe_barrel(x0, x1, half, horizontal=True):
 
 def draw_treat_tool():
     out = []
-    noz = Path().M(-45, -5).L(-58, -3).Q(-68, -2, -69, 0).Q(-68, 2, -58, 3).L(-45, 5).Z()
+    noz = Path().M(-45, -5.5).L(-58, -3.6).Q(-69, -3.4, -69, 0).Q(-69, 3.4, -58, 3.6).L(-45, 5.5).Z()
     out.append(body(noz, '#e3f2fd', (-69, -5, -45, 5), 1.6))
     out.append(body(rrect(24, -4, 23, 8, 3), '#cfd8dc', (24, -4, 47, 4), 1.4))
     out.append(body(rrect(46, -12, 7, 24, 3), '#90a4ae', (46, -12, 53, 12), 1.6))
@@ -1271,8 +1271,9 @@ def draw_drink_hands():
     out.append(stroke(Path().M(0, 4).L(0, 28).M(-14, 6).Q(-16, 16, -20, 24).M(14, 6).Q(16, 16, 20, 24), ink(SKIN), 1.3, 0.65))
     out.append(shape(ellipse_path(0, -6, 30, 8), lit('#4fc3f7', -30, -14, 30, 2), '#0277bd', 1.2))
     out.append(shine(Path().M(-18, -9).Q(-8, -12, 4, -11.5), 0.85, 1.8))
-    for x in (-39, 39):
-        out.append(body(capsule(x, 18, x + (2 if x < 0 else -2), -2, 6.5), SKIN, (x - 7, -8, x + 7, 24), 1.8))
+    for sx in (-1, 1):
+        out.append(body(capsule(38 * sx, 14, 31 * sx, -7, 5.5), SKIN, (31 * sx - 6, -13, 38 * sx + 6, 20), 1.8))
+        out.append(fillonly(ellipse_path(31.5 * sx, -8, 2.6, 2), '#fff0e6', opacity=0.8))
     return out
 
 
