@@ -320,7 +320,7 @@ def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True
     out.append(fillonly(ellipse_path(0, hy + 1, knob_r * 0.32, knob_r * 0.32), ink(handle)))
     # bristles: a row of tufts over the back
     b = Path().M(-half + 2, head_y0 + 3)
-    k = 9
+    k = max(6, int(half * 0.45))
     step = (2 * half - 4) / k
     for i in range(k):
         x0 = -half + 2 + i * step
@@ -1073,8 +1073,8 @@ def draw_hammer_head():
     out.append(shape(h, linear(0, -22, 0, -10, [[0, lighten(WOOD, 0.3)], [1, darken(WOOD, 0.22)]]), ink(WOOD), 1.8))
     out.append(stroke(Path().M(30, -18).C(60, -19.5, 80, -16, 110, -17.5), lighten(WOOD, 0.5), 1, 0.7))
     out.append(body(rrect(86, -22, 30, 12, 5), '#5d4037', (86, -22, 116, -10), 1.4))
-    hd = Path().M(-18, -36).L(10, -36).Q(15, -36, 15, -31).L(15, -7).Q(15, -1, 18, 0).L(-24, 0).Q(-21, -2, -21, -7)
-    hd.L(-21, -31).Q(-21, -36, -18, -36).Z()
+    hd = Path().M(-10, -36).L(4, -36).Q(9, -36, 10, -31).C(12, -22, 14, -12, 15, -7).Q(16, -1, 18, 0).L(-24, 0)
+    hd.Q(-21, -1, -20, -7).C(-19, -12, -17, -22, -15, -31).Q(-14, -36, -10, -36).Z()
     out.append(body(hd, '#90a4ae', (-22, -36, 18, 0), 2))
     out.append(body(rrect(-26, -8, 48, 8, 3), '#78909c', (-26, -8, 22, 0), 1.6))
     out.append(shine(Path().M(-16, -32).L(-16, -11), 0.7, 2))
