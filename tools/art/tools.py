@@ -305,7 +305,7 @@ def shine(path, opacity=0.55, width=2):
 
 # ================================================================ the tools
 
-def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True, hw=None):
+def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True, hw=None, detail=True):
     """A grooming brush: bristles up, a wooden back, a handle down to a round knob."""
     hw = hw or half * 0.32
     out = []
@@ -314,10 +314,12 @@ def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True
     h = Path().M(-hw, head_y1 - 2).C(-hw, (head_y1 + hy) / 2, -hw * 0.75, hy - 8, -hw * 0.7, hy - 2)
     h.Q(0, hy + 2, hw * 0.7, hy - 2).C(hw * 0.75, hy - 8, hw, (head_y1 + hy) / 2, hw, head_y1 - 2).Z()
     out.append(shape(h, upright(handle, 0, head_y1, hy), ink(handle), 2))
-    out.append(stroke(Path().M(-hw * 0.35, head_y1 + 4).Q(-hw * 0.1, (head_y1 + hy) / 2, -hw * 0.3, hy - 6),
-                      lighten(handle, 0.35), 1.4, 0.8))
+    if detail:
+        out.append(stroke(Path().M(-hw * 0.35, head_y1 + 4).Q(-hw * 0.1, (head_y1 + hy) / 2, -hw * 0.3, hy - 6),
+                          lighten(handle, 0.35), 1.4, 0.8))
     out.append(body(ellipse_path(0, hy + 1, knob_r, knob_r), handle, (-knob_r, hy + 1 - knob_r, knob_r, hy + 1 + knob_r), 2))
-    out.append(fillonly(ellipse_path(0, hy + 1, knob_r * 0.32, knob_r * 0.32), ink(handle)))
+    if detail:
+        out.append(fillonly(ellipse_path(0, hy + 1, knob_r * 0.32, knob_r * 0.32), ink(handle)))
     # bristles: a row of tufts over the back
     b = Path().M(-half + 2, head_y0 + 3)
     k = max(6, int(half * 0.45))
@@ -338,7 +340,8 @@ def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True
     bk = Path().M(-half + 1, head_y0 + 2).Q(0, head_y0 - 2, half - 1, head_y0 + 2)
     bk.Q(half + 3, mid, half - 3, head_y1).Q(0, head_y1 + 4, -half + 3, head_y1).Q(-half - 3, mid, -half + 1, head_y0 + 2).Z()
     out.append(body(bk, back, (-half, head_y0, half, head_y1), 2))
-    out.append(shine(Path().M(-half + 6, head_y0 + 4.5).Q(-half * 0.3, head_y0 + 2, half * 0.3, head_y0 + 3.5), 0.6, 1.6))
+    if detail:
+        out.append(shine(Path().M(-half + 6, head_y0 + 4.5).Q(-half * 0.3, head_y0 + 2, half * 0.3, head_y0 + 3.5), 0.6, 1.6))
     if strap:
         sw = half * 0.28
         sp = Path().M(-sw, head_y0 + 0.5).L(sw, head_y0 + 0.5).Q(sw + 1.5, mid, sw, head_y1 + 1.5)
@@ -354,7 +357,7 @@ def draw_brush():
 
 
 def draw_little_brush():
-    return brush(-24, -18, -4, 16, 44, '#5c9ded', '#ffffff', '#4f81bd', strap=False, hw=5.5)
+    return brush(-24, -18, -4, 16, 44, '#5c9ded', '#ffffff', '#4f81bd', strap=False, hw=5.5, detail=False)
 
 
 def draw_sponge():
@@ -465,17 +468,12 @@ def draw_towel():
     fold = Path().M(-46, -31).C(-20, -35, 20, -35, 46, -31).L(46.5, -18).C(20, -21, -20, -21, -46.5, -18).Z()
     out.append(body(fold, lighten(TOWEL, 0.2), (-47, -35, 47, -18), 1.6))
     out.append(fillonly(Path().M(-46.3, 10).C(-20, 8, 20, 12, 46.6, 9).L(46.2, 19).C(20, 22, -20, 17, -46.5, 20).Z(), WHITE, opacity=0.9))
-    out.append(stroke(Path().M(-46.3, 14.5).C(-20, 12.5, 20, 16.5, 46.5, 14), '#f06292', 1.5, 0.8))
     fr = Path()
     for i in range(13):
         x = -43 + i * 7.2
         yb = 30 + 3.2 * math.sin(i * 0.6) * 0.4 - (x * 0.02)
         fr.M(x, yb - 1).Q(x + 1.2, yb + 2.5, x + 0.4, yb + 4.5)
     out.append(stroke(fr, ink(TOWEL), 1.5, 0.8))
-    terry = Path()
-    for x, y in [(-30, -6), (-12, 0), (8, -8), (26, -1), (-24, 4), (16, 4), (34, -10), (-38, -10)]:
-        terry.M(x - 3, y).Q(x, y - 3, x + 3, y)
-    out.append(stroke(terry, lighten(TOWEL, 0.45), 1.2, 0.8))
     return out
 
 
@@ -505,23 +503,20 @@ def draw_toothbrush():
     return out
 
 
-def fly(cx=0, cy=0, s=1.0, wings=True):
+def fly(cx=0, cy=0, s=1.0):
+    """A fly seen from above, its head to the right; flat colours, as flies turn every frame."""
     out = []
     with Xf(s, cx, cy):
-        if wings:
-            wp = Path().M(-1, -2).C(-4, -10, -10, -17, -6, -17).C(-1, -17, 4, -9, 2, -2).Z()
-            wp.M(-1, 2).C(-4, 10, -10, 17, -6, 17).C(-1, 17, 4, 9, 2, 2).Z()
-            out.append(shape(wp, '#e3f2fd', '#5a6f80', 1, alpha=0.75))
-            out.append(stroke(Path().M(0, -3).Q(-3, -10, -6, -15).M(0, 3).Q(-3, 10, -6, 15), '#5a6f80', 0.7, 0.7))
+        wp = Path().M(-1, -2).C(-4, -10, -10, -17, -6, -17).C(-1, -17, 4, -9, 2, -2).Z()
+        wp.M(-1, 2).C(-4, 10, -10, 17, -6, 17).C(-1, 17, 4, 9, 2, 2).Z()
+        out.append(shape(wp, '#e3f2fd', '#5a6f80', 1, alpha=0.75))
         legs = Path().M(-2, 4).L(-5, 7.5).M(2, 4.5).L(1, 8).M(5, 4).L(7, 7).M(-2, -4).L(-5, -7.5).M(2, -4.5).L(1, -8).M(5, -4).L(7, -7)
         out.append(stroke(legs, '#2b2b33', 0.9))
         bd = Path().M(-10, 0).C(-10, -5, -2, -5.5, 4, -4).C(7, -3, 7, 3, 4, 4).C(-2, 5.5, -10, 5, -10, 0).Z()
-        out.append(shape(bd, radial(-4, -2, 9, 6, [[0, '#6b7785'], [0.6, '#37414a'], [1, '#1f252b']]), '#15191d', 1))
-        out.append(stroke(Path().M(-6, -4).Q(-5, 0, -6, 4).M(-2, -4.6).Q(-1, 0, -2, 4.6), '#7f8c99', 0.8, 0.8))
+        out.append(shape(bd, '#37414a', '#15191d', 1))
         eyes = ellipse_path(9, -2.6, 3.4, 2.9)
         ellipse_path(9, 2.6, 3.4, 2.9, eyes)
-        out.append(shape(eyes, radial(8, -1, 5, 5, [[0, '#ff7961'], [1, '#b71c1c']]), '#5f0d0d', 0.8))
-        out.append(fillonly(ellipse_path(9.8, -3.4, 1, 0.8).s() + ' ' + ellipse_path(9.8, 1.8, 1, 0.8).s(), WHITE, opacity=0.9))
+        out.append(shape(eyes, '#d32f2f', '#5f0d0d', 0.8))
     return out
 
 
@@ -552,9 +547,13 @@ def bubble(cx, cy, rx, ry=None, rim='#81c7ee'):
 
 
 def draw_foam_picture():
-    out = []
-    for cx, cy, r in [(0, 0, 10), (8, 6, 6), (-6, 7, 4)]:
-        out += bubble(cx, cy, r, rim='#a9c6e0')
+    rim = '#a9c6e0'
+    out = [shape(ellipse_path(0, 0, 10, 10), radial(-3, -3.5, 13, 13, [[0, WHITE], [0.7, '#f5faff'], [1, '#dcebf7']]), rim, 1.2)]
+    pair = ellipse_path(9, 6, 6, 6)
+    ellipse_path(-8, 10, 2.5, 2.5, pair)
+    out.append(shape(pair, '#f7fbff', rim, 1.2))
+    hl = Path().M(-6, -1).Q(-6, -6, -1.5, -6.8).M(5.6, 5).Q(5.8, 2.4, 8, 2.1)
+    out.append(stroke(hl, WHITE, 1.6, 0.95))
     return out
 
 
@@ -620,7 +619,7 @@ def mouse_effect(f):
     r = 6 + 3 * f
     fade = max(0.15, 1 - (f - 1) / 15)
     out = [stroke(ellipse_path(0, 0, r, r), '#ffb300', 3, fade)]
-    out.append(shape(star_path(0, 0, 10 + 3 * f, 0.28), linear(0, -r, 0, r, [[0, '#fff59d'], [1, '#ffca28']]),
+    out.append(shape(star_path(0, 0, 10 + 3 * f, 0.28), '#ffe066',
                      '#f57f17', 1.2, opacity=min(1, fade + 0.1)))
     dots = Path()
     for i in range(4):
@@ -1419,8 +1418,7 @@ def jobs():
         'Drip': {'art': drop(0, -7, 10, 14), 'frameArt': {str(f): drop(0, 10 + 5 * (f - 2), 8, 11) for f in range(2, 12)}},
         'Waterstain': {'art': draw_waterstain()},
         'WaterstainDrip': {'frameArt': {str(f): drop(0, 8 + 4 * (f - 2), 8, 11) for f in range(2, 10)}},
-        'PetHair': {'art': [hair([(0, -10), (3, -4), (-2, 3), (1, 10)], '#7b4a1e', 2),
-                            hair([(1.5, -9), (4, -3), (0.5, 4), (2.5, 9)], lighten('#7b4a1e', 0.35), 1.2)]},
+        'PetHair': {'art': [hair([(0, -10), (3, -4), (-2, 3), (1, 10)], '#7b4a1e', 2)]},
         'LittlePetHair': {'art': [hair([(0, -6), (2.5, -1), (-1.5, 3), (0.5, 6)], '#a0692e', 1.5)]},
         'Fur': {'art': draw_fur()},
         'BubbleFaces': {'frameArt': {
