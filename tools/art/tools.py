@@ -334,7 +334,8 @@ def brush(top, head_y0, head_y1, half, bottom, back, bristle, handle, strap=True
     for i in range(1, 2 * k):
         x = -half + 2 + i * step / 2
         st.M(x, head_y0 + 4).L(x + (0.6 if i % 2 else -0.6), top + 2.5 + (i % 2) * 1.5)
-    out.append(stroke(st, darken(bristle, 0.35), 0.9, 0.7))
+    if detail:
+        out.append(stroke(st, darken(bristle, 0.35), 0.9, 0.7))
     # the back, curved like a loaf
     mid = (head_y0 + head_y1) / 2
     bk = Path().M(-half + 1, head_y0 + 2).Q(0, head_y0 - 2, half - 1, head_y0 + 2)
@@ -1135,6 +1136,7 @@ def draw_treat_movie():
     out.append(shape(b, linear(-11, 0, 11, 0, [[0, '#ffffff', 0.95], [0.5, '#e3f2fd', 0.85], [1, '#bbdefb', 0.95]]), '#1565c0', 1.8))
     noz = Path().M(-5, -25).L(-3, -10).Q(-2, -1, 0, 0).Q(2, -1, 3, -10).L(5, -25).Z()
     out.append(body(noz, '#e3f2fd', (-5, -25, 5, 0), 1.6))
+    out.append(stroke(Path().M(-11, -60).L(-6, -60).M(-11, -48).L(-6, -48).M(-11, -36).L(-6, -36), '#1565c0', 1, 0.7))
     return out
 
 
@@ -1148,8 +1150,6 @@ def treat_movie_frame(f):
     out.append(body(rrect(-4, rod + 6, 8, 26, 2.5), '#cfd8dc', (-4, rod + 6, 4, rod + 32), 1.2))
     out.append(body(rrect(-8, min(top - 5, -35), 16, 5, 2), '#455a64', (-8, top - 5, 8, top), 1.1))
     out.append(body(rrect(-12, rod, 24, 7, 3), '#90a4ae', (-12, rod, 12, rod + 7), 1.4))
-    out.append(shine(Path().M(-8, -80).L(-8, -30), 0.8, 1.6))
-    out.append(stroke(Path().M(-11, -60).L(-6, -60).M(-11, -48).L(-6, -48).M(-11, -36).L(-6, -36), '#1565c0', 1, 0.7))
     if f >= 21:
         k = 0.7 + 0.3 * (f - 21) / 3.0
         out.append(body(smooth([(-22 * k, 2), (-14 * k, -6 * k), (0, -8 * k), (14 * k, -6 * k), (22 * k, 2), (12 * k, 8 * k), (-12 * k, 8 * k)]),
