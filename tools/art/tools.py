@@ -1141,15 +1141,17 @@ def draw_treat_movie():
 
 
 def treat_movie_frame(f):
+    """The paste pressed out frame by frame: few layers, as each frame is a new picture."""
     out = []
     top = -80 + (f - 1) * 50 / 23.0
     rod = -112 + (f - 1) * 50 / 23.0
     h = -30 - top
     if h > 1:
         out.append(shape(rrect(-7, top, 14, h, min(5, h / 2)), lit(PASTE, -7, top, 7, -30), ink(PASTE), 1.1))
-    out.append(body(rrect(-4, rod + 6, 8, 26, 2.5), '#cfd8dc', (-4, rod + 6, 4, rod + 32), 1.2))
-    out.append(body(rrect(-8, min(top - 5, -35), 16, 5, 2), '#455a64', (-8, top - 5, 8, top), 1.1))
-    out.append(body(rrect(-12, rod, 24, 7, 3), '#90a4ae', (-12, rod, 12, rod + 7), 1.4))
+    out.append(shape(rrect(-8, min(top - 5, -35), 16, 5, 2), '#455a64', ink('#455a64'), 1.1))
+    push = rrect(-12, rod, 24, 7, 3)
+    rrect(-4, rod + 7, 8, 25, 2.5, push)
+    out.append(shape(push, '#b0bec5', ink('#b0bec5'), 1.2))
     if f >= 21:
         k = 0.7 + 0.3 * (f - 21) / 3.0
         out.append(body(smooth([(-22 * k, 2), (-14 * k, -6 * k), (0, -8 * k), (14 * k, -6 * k), (22 * k, 2), (12 * k, 8 * k), (-12 * k, 8 * k)]),
