@@ -575,10 +575,6 @@ def draw_waterstain():
     return out
 
 
-def hair(points, c, width):
-    return stroke(smooth(points, closed=False), c, width)
-
-
 def draw_fur():
     """A wet tuft of hair: locks hanging down in points, drops on it."""
     out = []
@@ -1132,10 +1128,11 @@ def shadow(rx, ry, alpha=0.22, cx=0, cy=0):
 
 def draw_treat_movie():
     out = []
+    # flat colours: each of its frames is a new picture, and it fades out at the end
     b = rrect(-11, -85, 22, 60, 7)
-    out.append(shape(b, linear(-11, 0, 11, 0, [[0, '#ffffff', 0.95], [0.5, '#e3f2fd', 0.85], [1, '#bbdefb', 0.95]]), '#1565c0', 1.8))
+    out.append(shape(b, '#e3f2fd', '#1565c0', 1.8, alpha=0.9))
     noz = Path().M(-5, -25).L(-3, -10).Q(-2, -1, 0, 0).Q(2, -1, 3, -10).L(5, -25).Z()
-    out.append(body(noz, '#e3f2fd', (-5, -25, 5, 0), 1.6))
+    out.append(shape(noz, '#e3f2fd', ink('#e3f2fd'), 1.6))
     out.append(stroke(Path().M(-11, -60).L(-6, -60).M(-11, -48).L(-6, -48).M(-11, -36).L(-6, -36), '#1565c0', 1, 0.7))
     return out
 
@@ -1147,15 +1144,15 @@ def treat_movie_frame(f):
     rod = -112 + (f - 1) * 50 / 23.0
     h = -30 - top
     if h > 1:
-        out.append(shape(rrect(-7, top, 14, h, min(5, h / 2)), lit(PASTE, -7, top, 7, -30), ink(PASTE), 1.1))
+        out.append(shape(rrect(-7, top, 14, h, min(5, h / 2)), PASTE, ink(PASTE), 1.1))
     out.append(shape(rrect(-8, min(top - 5, -35), 16, 5, 2), '#455a64', ink('#455a64'), 1.1))
     push = rrect(-12, rod, 24, 7, 3)
     rrect(-4, rod + 7, 8, 25, 2.5, push)
     out.append(shape(push, '#b0bec5', ink('#b0bec5'), 1.2))
     if f >= 21:
         k = 0.7 + 0.3 * (f - 21) / 3.0
-        out.append(body(smooth([(-22 * k, 2), (-14 * k, -6 * k), (0, -8 * k), (14 * k, -6 * k), (22 * k, 2), (12 * k, 8 * k), (-12 * k, 8 * k)]),
-                        PASTE, (-22, -8, 22, 8), 1.4))
+        out.append(shape(smooth([(-22 * k, 2), (-14 * k, -6 * k), (0, -8 * k), (14 * k, -6 * k), (22 * k, 2), (12 * k, 8 * k), (-12 * k, 8 * k)]),
+                         PASTE, ink(PASTE), 1.4))
     return out
 
 
@@ -1420,8 +1417,9 @@ def jobs():
         'Drip': {'art': drop(0, -7, 10, 14), 'frameArt': {str(f): drop(0, 10 + 5 * (f - 2), 8, 11) for f in range(2, 12)}},
         'Waterstain': {'art': draw_waterstain()},
         'WaterstainDrip': {'frameArt': {str(f): drop(0, 8 + 4 * (f - 2), 8, 11) for f in range(2, 10)}},
-        'PetHair': {'art': [hair([(0, -10), (3, -4), (-2, 3), (1, 10)], '#7b4a1e', 2)]},
-        'LittlePetHair': {'art': [hair([(0, -6), (2.5, -1), (-1.5, 3), (0.5, 6)], '#a0692e', 1.5)]},
+        # falling hairs spin, so they are drawn afresh every frame: a bent line each
+        'PetHair': {'art': [{'line': [[0, -10], [2.5, -3.5], [-1.5, 3.5], [1, 10]], 'lineColor': '#7b4a1e', 'lineWidth': 2}]},
+        'LittlePetHair': {'art': [{'line': [[0, -6], [2, 0], [-1, 6]], 'lineColor': '#a0692e', 'lineWidth': 1.5}]},
         'Fur': {'art': draw_fur()},
         'BubbleFaces': {'frameArt': {
             '1': bubble(20, 20, 20),
