@@ -511,8 +511,6 @@ def fly(cx=0, cy=0, s=1.0):
         wp = Path().M(-1, -2).C(-4, -10, -10, -17, -6, -17).C(-1, -17, 4, -9, 2, -2).Z()
         wp.M(-1, 2).C(-4, 10, -10, 17, -6, 17).C(-1, 17, 4, 9, 2, 2).Z()
         out.append(shape(wp, '#e3f2fd', '#5a6f80', 1, alpha=0.75))
-        legs = Path().M(-2, 4).L(-5, 7.5).M(2, 4.5).L(1, 8).M(5, 4).L(7, 7).M(-2, -4).L(-5, -7.5).M(2, -4.5).L(1, -8).M(5, -4).L(7, -7)
-        out.append(stroke(legs, '#2b2b33', 0.9))
         bd = Path().M(-10, 0).C(-10, -5, -2, -5.5, 4, -4).C(7, -3, 7, 3, 4, 4).C(-2, 5.5, -10, 5, -10, 0).Z()
         out.append(shape(bd, '#37414a', '#15191d', 1))
         eyes = ellipse_path(9, -2.6, 3.4, 2.9)
@@ -553,8 +551,6 @@ def draw_foam_picture():
     pair = ellipse_path(9, 6, 6, 6)
     ellipse_path(-8, 10, 2.5, 2.5, pair)
     out.append(shape(pair, '#f7fbff', rim, 1.2))
-    hl = Path().M(-6, -1).Q(-6, -6, -1.5, -6.8).M(5.6, 5).Q(5.8, 2.4, 8, 2.1)
-    out.append(stroke(hl, WHITE, 1.6, 0.95))
     return out
 
 
@@ -1067,13 +1063,11 @@ def draw_hammer_head():
     out = []
     h = Path().M(14, -21).L(116, -20).Q(124, -20, 124, -16).Q(124, -12, 116, -11.5).L(14, -11).Z()
     out.append(shape(h, linear(0, -22, 0, -10, [[0, lighten(WOOD, 0.3)], [1, darken(WOOD, 0.22)]]), ink(WOOD), 1.8))
-    out.append(stroke(Path().M(30, -18).C(60, -19.5, 80, -16, 110, -17.5), lighten(WOOD, 0.5), 1, 0.7))
     out.append(body(rrect(86, -22, 30, 12, 5), '#5d4037', (86, -22, 116, -10), 1.4))
     hd = Path().M(-10, -36).L(4, -36).Q(9, -36, 10, -31).C(12, -22, 14, -12, 15, -7).Q(16, -1, 18, 0).L(-24, 0)
     hd.Q(-21, -1, -20, -7).C(-19, -12, -17, -22, -15, -31).Q(-14, -36, -10, -36).Z()
     out.append(body(hd, '#90a4ae', (-22, -36, 18, 0), 2))
     out.append(body(rrect(-26, -8, 48, 8, 3), '#78909c', (-26, -8, 22, 0), 1.6))
-    out.append(shine(Path().M(-16, -32).L(-16, -11), 0.7, 2))
     return out
 
 
@@ -1351,8 +1345,7 @@ def draw_petting_hand():
 
 def draw_heart():
     return [body(heart_path(0, -1, 32), '#ff4f7b', (-34, -30, 34, 30), 2.4),
-            shine(Path().M(-22, -10).Q(-23, -22, -12, -24), 0.85, 3),
-            fillonly(ellipse_path(15, -17, 3.5, 2.5), WHITE, opacity=0.75)]
+            shine(Path().M(-22, -10).Q(-23, -22, -12, -24), 0.85, 3)]
 
 
 def heart_bubble(y, r):
