@@ -654,16 +654,20 @@ private:
 
 }  // namespace
 
-void Library::loadFile(const std::string& path) {
+namespace {
+std::string libraryText(const std::string& path) {
     std::optional<std::string> text;
     try {
-        text = fileio::readAll(path, kMaxFileBytes);
+        text = fileio::readAll(path, Library::kMaxFileBytes);
     } catch (const IOError& e) {
         throw IOError(path + ": cannot be read (" + e.what() + ")");
     }
     if (!text) throw IOError(path + ": cannot be read");
-    loadJson(*text, path);
+    return std::move(*text);
 }
+}  // namespace
+
+void Library::loadFile(const std::string& path) { loadJson(libraryText(path), path); }
 
 void Library::loadJson(const std::string& text, const std::string& fileName) {
     std::optional<JsonTree> tree;
@@ -862,14 +866,7 @@ void Library::loadBuiltIn(Reading reading) {
     }
     for (auto& f : files) {
         const std::string path = f.string();
-        std::optional<std::string> text;
-        try {
-            text = fileio::readAll(path, kMaxFileBytes);
-        } catch (const IOError& e) {
-            throw IOError(path + ": cannot be read (" + e.what() + ")");
-        }
-        if (!text) throw IOError(path + ": cannot be read");
-        auto shared = std::make_shared<const std::string>(std::move(*text));
+        auto shared = std::make_shared<const std::string>(libraryText(path));
         if (!skimJson(shared, path)) loadJson(*shared, path);
     }
     checkWhenRead_ = !unread_.empty();

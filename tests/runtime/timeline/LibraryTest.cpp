@@ -402,12 +402,19 @@ TEST_F(TimelineTest, PathsGradientsAndLineStylesDrawWhatTheySay) {
     EXPECT_FALSE(dome->hitTestPoint(4, 4, true));
 }
 
-TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
-    const char* tmp = std::getenv("GLIM_TEST_TMP");
+// An empty assets folder with its library folder, for built-in library files.
+std::filesystem::path assetsFolder(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "timeline-library";
+    const char* tmp = std::getenv("GLIM_TEST_TMP");
+    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "library");
+    return dir;
+}
+
+TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsFolder("timeline-library");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "library" / name) << text; };
     write("a.json", R"({"symbols": {"A": {"children": [{"symbol": "B"}]}}})");
     write("b.json", R"({"symbols": {"B": {}}})");
@@ -434,11 +441,8 @@ TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
 // Read lazily, a built-in file's symbols are read as they are asked for or read ahead, each
 // giving what reading the file whole gives; the whole is checked once the last is read.
 TEST(LibraryFiles, LazyLoadReadsSymbolsWhenAskedAndChecksTheWholeAtTheEnd) {
-    const char* tmp = std::getenv("GLIM_TEST_TMP");
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "timeline-library-lazy";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "library");
+    const fs::path dir = assetsFolder("timeline-library-lazy");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "library" / name) << text; };
     write("a.json", "{\"symbols\":{\n\"A\":{\"children\":[{\"symbol\":\"B\",\"name\":\"b\"}],\"extra\":{\"s\":\"} \\\" {\"}},\n"
                     "\"Bad\":{\"kind\":\"nonsense\"},\n\"A\":{\"children\":[{\"symbol\":\"B\",\"name\":\"last\"}]}}}");
