@@ -18,8 +18,10 @@
 
 namespace {
 
-// Reading and checking every clip library file the game ships with.
+// Reading and checking every clip library file the game ships with; /1: as the game's start
+// reads them (lazily: skimmed for their symbols, each read when first made).
 void BM_LibraryLoadBuiltIn(benchmark::State& state) {
+    const auto reading = state.range(0) ? rt::Library::Reading::Lazy : rt::Library::Reading::Eager;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -28,14 +30,14 @@ void BM_LibraryLoadBuiltIn(benchmark::State& state) {
             rt::Runtime runtime(o);
             game::registerGameClasses(runtime);
             state.ResumeTiming();
-            runtime.library().loadBuiltIn();
+            runtime.library().loadBuiltIn(reading);
             benchmark::DoNotOptimize(runtime.library().find("Main"));
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LibraryLoadBuiltIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryLoadBuiltIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The game's own start as its executable runs it headless, to the end of its first frame and
 // out again (a data folder kept from one start to the next, as a player's is).

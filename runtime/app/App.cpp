@@ -99,12 +99,13 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
         return 3;
     }
 
-    // The library: built-in files, then the extra ones, then the whole is checked once more
-    // (an extra file may name symbols of another).
+    // The library: built-in files, then the extra ones, checked with what they name (an extra
+    // file may name symbols of another). The built-in symbols are read as they are first made
+    // and, a slice a tick, by the frame loop, which checks the whole once all are read.
     try {
-        rt.library().loadBuiltIn();  // checked as it is read
+        rt.library().loadBuiltIn(Library::Reading::Lazy);
         for (const auto& lib : o.libraries) rt.library().loadFile(lib);
-        if (!o.libraries.empty()) rt.library().validate();
+        if (!o.libraries.empty()) rt.library().validateRead();
     } catch (const std::exception& e) {
         say(e.what());
         return 2;

@@ -8,6 +8,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/time/Clock.h"
+#include "runtime/timeline/Library.h"
 
 namespace rt {
 
@@ -41,6 +42,9 @@ bool FrameLoop::beforeTick() {
 void FrameLoop::tick() {
     rt_.tick();
     ++frames_;
+    // The clip library's symbols not read yet, a slice a tick (about a millisecond), so that a
+    // later screen finds its symbols read; the last slice checks the whole library.
+    rt_.library().readAhead(kLibraryBytesPerTick);
 }
 
 void HeadlessHost::run(FrameLoop& loop) {

@@ -1,6 +1,7 @@
 #pragma once
 // Hosts run the frame loop: the headless host ticks as fast as it can, the window host
 // (WindowHost.cpp) paces ticks to the wall clock, pumps window input and renders.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ public:
 
     Runtime& runtime() { return rt_; }
     uint64_t frames() const { return frames_; }
+
+    // Clip library text read ahead after each tick, while symbols are left unread.
+    static constexpr size_t kLibraryBytesPerTick = 64 * 1024;
 
 private:
     Runtime& rt_;

@@ -73,7 +73,11 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(width), height_(height), transparent_(transparent) {
     checkSize(width, height);
     if (!transparent_) fillColor |= 0xFF000000;
-    pixels_.assign(size_t(width) * size_t(height), premultiply(fillColor));
+    const uint32_t fill = premultiply(fillColor);
+    if (fill == 0)
+        pixels_.resize(size_t(width) * size_t(height));
+    else
+        pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
 BitmapData::~BitmapData() = default;
@@ -114,7 +118,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
     // Where the source rectangle's corner lands; source pixels cut off the source stay put.
     int dx = int(std::floor(dest.x)) + (sr.x0 - int(std::floor(srcRect.x)));
     int dy = int(std::floor(dest.y)) + (sr.y0 - int(std::floor(srcRect.y)));
-    std::vector<uint32_t> copy;
+    PixelVector copy;
     const uint32_t* sp = src.pixels_.data();
     if (&src == this) {
         copy = pixels_;

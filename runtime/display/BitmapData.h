@@ -2,8 +2,11 @@
 // BitmapData: a picture of 32-bit ARGB pixels (premultiplied in storage, straight at the API).
 // Bitmap (Bitmap.h) shows one on the display tree.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
@@ -59,10 +62,36 @@ public:
     uint64_t version() const { return version_; }
     void touch() { ++version_; }
 
+    // Pixel memory asked of the system already cleared, and left as it comes: a large clear
+    // picture then has its pages mapped only where it is drawn, not all cleared at once.
+    template <class T>
+    struct ClearedAllocator {
+        using value_type = T;
+        ClearedAllocator() = default;
+        template <class U>
+        ClearedAllocator(const ClearedAllocator<U>&) {}
+        T* allocate(size_t n) {
+            if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* p, size_t) { std::free(p); }
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;  // no value: the memory is clear already
+        }
+        template <class U, class... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+        template <class U>
+        bool operator==(const ClearedAllocator<U>&) const { return true; }
+    };
+    using PixelVector = std::vector<uint32_t, ClearedAllocator<uint32_t>>;
+
 private:
     int width_, height_;
     bool transparent_;
-    std::vector<uint32_t> pixels_;
+    PixelVector pixels_;
     uint64_t version_ = 0;
 };
 

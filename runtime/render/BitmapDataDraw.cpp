@@ -18,7 +18,7 @@ namespace rt {
 
 namespace {
 // Keeps an opaque picture opaque after drawing (an erase or alpha blend may have cut into it).
-void forceOpaque(std::vector<uint32_t>& px) {
+void forceOpaque(BitmapData::PixelVector& px) {
     for (auto& p : px) p |= 0xFF000000;
 }
 

@@ -74,6 +74,12 @@ void RenderCache::prune() {
         else
             ++it;
     }
+    for (auto it = seenOnce.begin(); it != seenOnce.end();) {
+        if (frame - it->second > ART_KEPT)
+            it = seenOnce.erase(it);
+        else
+            ++it;
+    }
     for (auto it = arts.begin(); it != arts.end();) {
         if (it->second.use_count() == 1 && frame - it->second->lastUsed > ART_KEPT)
             it = arts.erase(it);
@@ -510,6 +516,9 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         if (auto found = key ? cache.arts.find(key) : cache.arts.end(); found != cache.arts.end()) {
             e.art = found->second;
         } else {
+            // Off the stage, art is most often drawn once (a picture made at start): a kept
+            // picture would only be drawn, copied and dropped. Kept from its second drawing.
+            if (!c.ops && key && cache.seenOnce.try_emplace(key, cache.frame).second) return false;
             e.art = setUpArt(c, g, tf, m, ix, iy);
             if (!e.art) return false;
             e.art->counted = &cache.leafPixels;

@@ -173,6 +173,9 @@ struct RenderCache {
     std::unordered_map<const DisplayObject*, GroupEntry> entries;
     std::unordered_map<const DisplayObject*, LeafEntry> leaves;
     std::unordered_map<uint64_t, std::shared_ptr<KeptArt>> arts;  // shared vector art by its key
+    // Art drawn once into something other than the stage (a BitmapData.draw), by its key and the
+    // frame: drawn straight the first time, kept when drawn again.
+    std::unordered_map<uint64_t, uint64_t> seenOnce;
     int64_t leafPixels = 0;
     uint64_t frame = 0;
     // Pixels of kept pictures looked over for their opaque box this frame: pictures are looked

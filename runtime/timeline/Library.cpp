@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
@@ -651,16 +654,20 @@ private:
 
 }  // namespace
 
-void Library::loadFile(const std::string& path) {
+namespace {
+std::string libraryText(const std::string& path) {
     std::optional<std::string> text;
     try {
-        text = fileio::readAll(path, kMaxFileBytes);
+        text = fileio::readAll(path, Library::kMaxFileBytes);
     } catch (const IOError& e) {
         throw IOError(path + ": cannot be read (" + e.what() + ")");
     }
     if (!text) throw IOError(path + ": cannot be read");
-    loadJson(*text, path);
+    return std::move(*text);
 }
+}  // namespace
+
+void Library::loadFile(const std::string& path) { loadJson(libraryText(path), path); }
 
 void Library::loadJson(const std::string& text, const std::string& fileName) {
     std::optional<JsonTree> tree;
@@ -679,8 +686,8 @@ void Library::loadJson(const std::string& text, const std::string& fileName) {
     forEachMember(doc["symbols"], [&](const Node& body) {
         std::string name(body.key());
         if (name.empty()) throw Error(fileName + ": symbols: empty symbol name");
-        if (auto* old = find(name))
-            throw Error(fileName + ": symbol \"" + name + "\": already defined in " + old->file);
+        if (auto* old = definedIn(name))
+            throw Error(fileName + ": symbol \"" + name + "\": already defined in " + *old);
         parsed.push_back(SymbolParser(fileName, name).parse(body));
     });
     for (auto& def : parsed) {
@@ -689,7 +696,161 @@ void Library::loadJson(const std::string& text, const std::string& fileName) {
     }
 }
 
-void Library::loadBuiltIn() {
+namespace {
+
+// The spans of a library file's symbols, found without reading them. Only the plain form is
+// skimmed: {"symbols": {"NAME": {...}, ...}} with names free of escapes; false for anything
+// else, which is then read whole (and refused with the reasons reading gives).
+class Skim {
+public:
+    explicit Skim(std::string_view t) : t_(t) {}
+
+    bool symbols(std::vector<std::pair<std::string_view, std::string_view>>& out) {
+        ws();
+        if (!take('{')) return false;
+        ws();
+        std::string_view key;
+        if (!name(key) || key != "symbols") return false;
+        ws();
+        if (!take(':')) return false;
+        ws();
+        if (!take('{')) return false;
+        ws();
+        if (!take('}')) {
+            for (;;) {
+                ws();
+                if (!name(key) || key.empty()) return false;
+                ws();
+                if (!take(':')) return false;
+                ws();
+                size_t begin = i_;
+                if (i_ >= t_.size() || t_[i_] != '{' || !skipObject()) return false;
+                out.emplace_back(key, t_.substr(begin, i_ - begin));
+                ws();
+                if (take('}')) break;
+                if (!take(',')) return false;
+            }
+        }
+        ws();
+        if (!take('}')) return false;
+        ws();
+        return i_ == t_.size();
+    }
+
+private:
+    void ws() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    }
+    bool take(char c) {
+        if (i_ >= t_.size() || t_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+    // A key of printable characters without escapes.
+    bool name(std::string_view& out) {
+        if (!take('"')) return false;
+        size_t begin = i_;
+        while (i_ < t_.size() && t_[i_] != '"') {
+            if (t_[i_] == '\\' || (unsigned char)t_[i_] < 0x20) return false;
+            ++i_;
+        }
+        if (i_ >= t_.size()) return false;
+        out = t_.substr(begin, i_ - begin);
+        ++i_;
+        return true;
+    }
+    // From an opening brace past its closing one; strings are stepped over whole. Most of the
+    // text is numbers and punctuation that only need passing over.
+    bool skipObject() {
+        static const auto structural = [] {
+            std::array<bool, 256> t{};
+            for (unsigned char c : {'"', '{', '}', '[', ']'}) t[c] = true;
+            return t;
+        }();
+        const char* p = t_.data() + i_;
+        const char* end = t_.data() + t_.size();
+        size_t depth = 0;
+        while (p < end) {
+            while (p < end && !structural[(unsigned char)*p]) ++p;
+            if (p == end) break;
+            char c = *p++;
+            if (c == '"') {
+                // The closing quote is one not escaped: an even run of backslashes before it.
+                for (;;) {
+                    auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+                    if (!q) return false;
+                    const char* b = q;
+                    while (b > p && b[-1] == '\\') --b;
+                    p = q + 1;
+                    if ((q - b) % 2 == 0) break;
+                }
+            } else if (c == '{' || c == '[') {
+                if (++depth > kMaxJsonDepth) return false;
+            } else if (--depth == 0) {  // the first brace opened it: depth is at least 1
+                i_ = size_t(p - t_.data());
+                return c == '}';
+            }
+        }
+        return false;
+    }
+
+    std::string_view t_;
+    size_t i_ = 0;
+};
+
+}  // namespace
+
+bool Library::skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName) {
+    std::vector<std::pair<std::string_view, std::string_view>> spans;
+    if (!Skim(*text).symbols(spans)) return false;
+    // Of repeated names in the file the last holds, as reading it whole keeps them.
+    std::map<std::string, Unread> mine;
+    for (auto& [key, body] : spans) {
+        std::string name(key);
+        if (auto* old = definedIn(name))
+            throw Error(fileName + ": symbol \"" + name + "\": already defined in " + *old);
+        mine[name] = Unread{text, size_t(body.data() - text->data()), body.size(), fileName};
+    }
+    unread_.merge(mine);
+    return true;
+}
+
+const SymbolDef* Library::read(std::map<std::string, Unread>::iterator it) const {
+    const Unread& u = it->second;
+    std::string_view body(u.text->data() + u.begin, u.size);
+    std::unique_ptr<SymbolDef> def;
+    {
+        std::optional<JsonTree> tree;
+        try {
+            tree.emplace(body);
+        } catch (const JsonTree::ParseError& e) {
+            throw Error(u.file + ": symbol \"" + it->first + "\": " + (e.tooDeep ? "" : "not valid JSON: ") + e.what());
+        }
+        def = SymbolParser(u.file, it->first).parse(tree->root());
+    }
+    const SymbolDef* out = def.get();
+    symbols_[it->first] = std::move(def);
+    unread_.erase(it);
+    return out;
+}
+
+void Library::readAll() const {
+    while (!unread_.empty()) read(unread_.begin());
+}
+
+bool Library::readAhead(size_t bytes) {
+    if (unread_.empty()) return true;
+    size_t done = 0;
+    while (!unread_.empty() && (done == 0 || done < bytes)) {
+        done += unread_.begin()->second.size;
+        read(unread_.begin());
+    }
+    if (!unread_.empty()) return false;
+    if (std::exchange(checkWhenRead_, false)) check();
+    return true;
+}
+
+void Library::loadBuiltIn(Reading reading) {
     namespace fs = std::filesystem;
     fs::path dir = Runtime::current().assetPath("library");
     std::error_code ec;
@@ -698,13 +859,30 @@ void Library::loadBuiltIn() {
     for (auto& entry : fs::directory_iterator(dir, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (auto& f : files) loadFile(f.string());
-    validate();
+    if (reading == Reading::Eager) {
+        for (auto& f : files) loadFile(f.string());
+        validate();
+        return;
+    }
+    for (auto& f : files) {
+        const std::string path = f.string();
+        auto shared = std::make_shared<const std::string>(libraryText(path));
+        if (!skimJson(shared, path)) loadJson(*shared, path);
+    }
+    checkWhenRead_ = !unread_.empty();
+    if (!checkWhenRead_) validate();
+}
+
+const std::string* Library::definedIn(const std::string& name) const {
+    if (auto it = symbols_.find(name); it != symbols_.end()) return &it->second->file;
+    if (auto it = unread_.find(name); it != unread_.end()) return &it->second.file;
+    return nullptr;
 }
 
 const SymbolDef* Library::find(const std::string& name) const {
-    auto it = symbols_.find(name);
-    return it == symbols_.end() ? nullptr : it->second.get();
+    if (auto it = symbols_.find(name); it != symbols_.end()) return it->second.get();
+    auto it = unread_.find(name);
+    return it == unread_.end() ? nullptr : read(it);
 }
 
 const SoundDef* Library::findSound(const std::string& className) const {
@@ -713,14 +891,22 @@ const SoundDef* Library::findSound(const std::string& className) const {
 }
 
 void Library::forEachSound(const std::function<void(const std::string&, const SoundDef&)>& f) const {
+    // A sound's text holds its "sound" field: only such unread symbols need reading for this.
+    std::vector<std::string> maybe;
+    for (auto& [name, u] : unread_)
+        if (std::string_view(u.text->data() + u.begin, u.size).find("\"sound\"") != std::string_view::npos)
+            maybe.push_back(name);
+    for (auto& name : maybe) find(name);
     for (const auto& [name, sym] : symbols_)
         if (sym->kind == "sound" && sym->sound) f(name, *sym->sound);
 }
 
 std::vector<std::string> Library::names() const {
     std::vector<std::string> out;
-    out.reserve(symbols_.size());
+    out.reserve(symbols_.size() + unread_.size());
     for (auto& [name, def] : symbols_) out.push_back(name);
+    for (auto& [name, u] : unread_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -729,6 +915,30 @@ bool Library::isBuiltInKind(const std::string& symbol) {
 }
 
 void Library::validate() const {
+    readAll();
+    check();
+}
+
+void Library::validateRead() const {
+    // Every symbol named by one read is read too, until none is left to read: the checks then
+    // see all that the read ones can reach.
+    std::vector<const SymbolDef*> todo;
+    for (auto& [name, def] : symbols_) todo.push_back(def.get());
+    while (!todo.empty()) {
+        const SymbolDef* def = todo.back();
+        todo.pop_back();
+        auto reach = [&](const std::string& s) {
+            if (auto it = unread_.find(s); it != unread_.end()) todo.push_back(read(it));
+        };
+        for (auto& c : def->children) reach(c.symbol);
+        for (auto& [frame, list] : def->actions)
+            for (auto& a : list)
+                if (a.kind == "sound") reach(a.arg.toString());
+    }
+    check();
+}
+
+void Library::check() const {
     std::string problems;
     const ClassRegistry* classes = Runtime::exists() ? &Runtime::current().classes() : nullptr;
     for (auto& [name, def] : symbols_) {

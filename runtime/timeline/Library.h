@@ -109,8 +109,15 @@ public:
     // Loads a library file; throws rt::Error naming the file, symbol and field on bad input.
     void loadFile(const std::string& path);
     void loadJson(const std::string& text, const std::string& fileName);
-    // Loads every assets/library/*.json of the current runtime.
-    void loadBuiltIn();
+    // Loads every assets/library/*.json of the current runtime and checks the whole. Lazily: each
+    // symbol is read when first asked for (or by readAhead), and the whole is checked once the
+    // last one is read; a start reads only the symbols its first screens make.
+    enum class Reading { Eager, Lazy };
+    void loadBuiltIn(Reading reading = Reading::Eager);
+    // Reads unread symbols, about `bytes` of their text at least one; once none is left after a
+    // lazy load, checks the whole library (throws as validate does). True: none is left.
+    bool readAhead(size_t bytes);
+    size_t unreadCount() const { return unread_.size(); }
 
     const SymbolDef* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
@@ -129,14 +136,35 @@ public:
     // itself, nesting stays within kMaxNesting); throws rt::Error listing every problem, each
     // naming its file, symbol and field.
     void validate() const;
+    // The same for the symbols read so far and every symbol they name, read for it: extra files
+    // loaded over a lazy load are checked without reading the rest.
+    void validateRead() const;
 
     // Child symbols that need no library entry.
     static bool isBuiltInKind(const std::string& symbol);
 
 private:
     std::string checkNesting(const ClassRegistry* classes) const;  // one problem a line
+    void check() const;  // validate() over the symbols read
+    void readAll() const;
+    // The file a symbol is defined in, read or not (null: none).
+    const std::string* definedIn(const std::string& name) const;
+    // Adds the file's symbols unread; false when the file is not of the plain form that allows
+    // it (it is then read whole, with the errors that reading gives).
+    bool skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName);
 
-    std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
+    // A symbol not read yet: its JSON text in its file's.
+    struct Unread {
+        std::shared_ptr<const std::string> text;
+        size_t begin = 0, size = 0;
+        std::string file;
+    };
+    const SymbolDef* read(std::map<std::string, Unread>::iterator it) const;
+
+    // Reading a symbol on demand changes no meaning: both are mutable.
+    mutable std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
+    mutable std::map<std::string, Unread> unread_;
+    bool checkWhenRead_ = false;  // a lazy load is checked whole once its last symbol is read
 };
 
 }  // namespace rt

@@ -335,6 +335,24 @@ TEST(KeptPictures, TheSameArtIsKeptOnceAndShownAgainWithoutDrawing) {
     EXPECT_EQ(render::keptStats().fresh, kept.fresh);  // no new picture was made
 }
 
+// Off the stage (BitmapData.draw), art seen the first time is drawn straight and not kept; drawn
+// again it is kept, and both drawings give the same bytes.
+TEST(KeptPictures, ArtDrawnOffTheStageIsKeptFromItsSecondDrawing) {
+    Runtime rt;
+    Matrix at{1, 0, 0, 1, 10.5, 20.25};
+    auto drawn = [&] {
+        auto bd = std::make_shared<BitmapData>(240, 180, true, 0);
+        bd->draw(*artAt(0, 0, 0), &at);
+        return pixelsOf(*bd);
+    };
+    auto first = drawn();
+    EXPECT_EQ(render::keptStats().tiles, 0u);
+    auto second = drawn();
+    EXPECT_EQ(render::keptStats().tiles, 1u);
+    EXPECT_EQ(differing(first, second, 0), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), 0u), long(first.size()));  // something was drawn
+}
+
 // Art far larger than the view is kept in tiles the size of the view, drawn as they come into
 // view: the first frame holds one tile, exact; scrolling by whole pixels draws the next.
 TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoView) {

@@ -402,12 +402,19 @@ TEST_F(TimelineTest, PathsGradientsAndLineStylesDrawWhatTheySay) {
     EXPECT_FALSE(dome->hitTestPoint(4, 4, true));
 }
 
-TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
-    const char* tmp = std::getenv("GLIM_TEST_TMP");
+// An empty assets folder with its library folder, for built-in library files.
+std::filesystem::path assetsFolder(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "timeline-library";
+    const char* tmp = std::getenv("GLIM_TEST_TMP");
+    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "library");
+    return dir;
+}
+
+TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsFolder("timeline-library");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "library" / name) << text; };
     write("a.json", R"({"symbols": {"A": {"children": [{"symbol": "B"}]}}})");
     write("b.json", R"({"symbols": {"B": {}}})");
@@ -427,6 +434,68 @@ TEST(LibraryFiles, LoadBuiltInReadsEveryFileAndValidates) {
         std::string message = errorOf([&] { runtime.library().loadBuiltIn(); });
         EXPECT_NE(message.find(R"(c.json: symbol "C": children[0].symbol: unknown symbol "Gone")"), std::string::npos)
             << message;
+    }
+    fs::remove_all(dir);
+}
+
+// Read lazily, a built-in file's symbols are read as they are asked for or read ahead, each
+// giving what reading the file whole gives; the whole is checked once the last is read.
+TEST(LibraryFiles, LazyLoadReadsSymbolsWhenAskedAndChecksTheWholeAtTheEnd) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsFolder("timeline-library-lazy");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "library" / name) << text; };
+    write("a.json", "{\"symbols\":{\n\"A\":{\"children\":[{\"symbol\":\"B\",\"name\":\"b\"}],\"extra\":{\"s\":\"} \\\" {\"}},\n"
+                    "\"Bad\":{\"kind\":\"nonsense\"},\n\"A\":{\"children\":[{\"symbol\":\"B\",\"name\":\"last\"}]}}}");
+    write("b.json", R"({"symbols": {"B": {"art": [{"rect": [0, 0, 10, 10], "fill": "#ff0000"}]}}})");
+    // Not the plain form (an escaped name): read whole at once.
+    write("c.json", R"({"symbols": {"C\u0031": {"children": [{"symbol": "Gone"}]}}})");
+
+    rt::RuntimeOptions o;
+    o.assetsDir = dir.string();
+    o.traceSink = [](std::string_view) {};
+    {
+        rt::Runtime runtime(o);
+        rt::Library& lib = runtime.library();
+        lib.loadBuiltIn(rt::Library::Reading::Lazy);
+        EXPECT_EQ(lib.names(), (std::vector<std::string>{"A", "B", "Bad", "C1"}));
+        EXPECT_EQ(lib.unreadCount(), 3u);
+        // The last of a repeated name holds; braces and quotes in strings do not cut the symbol.
+        const rt::SymbolDef* a = lib.find("A");
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->children.size(), 1u);
+        EXPECT_EQ(a->children[0].name, "last");
+        EXPECT_EQ(lib.unreadCount(), 2u);
+        ASSERT_TRUE(lib.find("B"));
+        EXPECT_EQ(lib.find("B")->art.size(), 1u);
+        // A symbol's own errors come when it is read.
+        std::string bad = errorOf([&] { lib.find("Bad"); });
+        EXPECT_NE(bad.find(R"(a.json: symbol "Bad": kind: unknown kind "nonsense")"), std::string::npos) << bad;
+        // A symbol defined again in a later file is refused at once, read or not.
+        fs::path extra = dir / "extra.json";
+        std::ofstream(extra) << R"({"symbols": {"Bad": {}}})";
+        std::string again = errorOf([&] { lib.loadFile(extra.string()); });
+        EXPECT_NE(again.find(R"(symbol "Bad": already defined in )"), std::string::npos) << again;
+    }
+    write("a.json", R"({"symbols": {"A": {"children": [{"symbol": "B"}]}, "D": {}}})");
+    write("c.json", R"({"symbols": {"C": {"children": [{"symbol": "Gone"}]}}})");
+    {
+        rt::Runtime runtime(o);
+        rt::Library& lib = runtime.library();
+        lib.loadBuiltIn(rt::Library::Reading::Lazy);
+        // Checking an extra file reads only what it names.
+        fs::path extra = dir / "extra.json";
+        std::ofstream(extra) << R"({"symbols": {"E": {"children": [{"symbol": "A"}]}}})";
+        lib.loadFile(extra.string());
+        lib.validateRead();
+        EXPECT_EQ(lib.unreadCount(), 2u);  // C and D
+        // Read ahead a symbol at a time; the last slice checks the whole.
+        std::string message = errorOf([&] {
+            while (!lib.readAhead(1)) {
+            }
+        });
+        EXPECT_NE(message.find(R"(c.json: symbol "C": children[0].symbol: unknown symbol "Gone")"), std::string::npos)
+            << message;
+        EXPECT_EQ(lib.unreadCount(), 0u);
     }
     fs::remove_all(dir);
 }
