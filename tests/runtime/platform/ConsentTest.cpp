@@ -124,6 +124,38 @@ TEST_F(ConsentTest, RefusingKeepsEachPurposeStringsLengthButGrantsNothing) {
     EXPECT_TRUE(traced("@consent dismissed refuse status=3"));
 }
 
+// A script answers for the player: the form on the screen closes at once with that answer, and
+// later showings give it in place of the device's.
+TEST_F(ConsentTest, AScriptsAnswerClosesTheShowingFormAndAnswersTheLaterOnes) {
+    start(R"({"consent": {"dismissAfterMs": 1000}})");
+    listen();
+    consent().requestUpdate();
+    waitMs(200);
+    consent().loadForm();
+    waitMs(200);
+    consent().showForm();
+    ticks(2);
+    consent().scriptAnswer(false);
+    EXPECT_FALSE(consent().formShowing());
+    EXPECT_TRUE(traced("@consent dismissed refuse status=3"));
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "0000000000");
+
+    consent().loadForm();
+    waitMs(200);
+    consent().showForm();
+    waitMs(1000);  // the device consents, the script's answer holds
+    EXPECT_EQ(rec.count(ConsentInformation::FORM_DISMISSED), 2u);
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "0000000000");
+
+    consent().scriptAnswer(true);  // nothing showing: only the next showing's answer
+    EXPECT_EQ(rec.count(ConsentInformation::FORM_DISMISSED), 2u);
+    consent().loadForm();
+    waitMs(200);
+    consent().showForm();
+    waitMs(1000);
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "1111111111");
+}
+
 TEST_F(ConsentTest, AFormShowsOnceAndItsTimerNeverClosesALaterShowing) {
     start(R"({"consent": {"dismissAfterMs": 1000}})");
     listen();
