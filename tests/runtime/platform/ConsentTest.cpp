@@ -20,13 +20,17 @@ struct ConsentTest : PlatformTest {
                                ConsentInformation::FORM_LOADED, ConsentInformation::FORM_LOAD_FAILURE,
                                ConsentInformation::FORM_DISMISSED});
     }
-    // update, load and show, each answered before the next.
-    void runForm() {
+    // update and load, each answered before the next, then the form shown (left on the screen).
+    void showNewForm() {
         consent().requestUpdate();
         waitMs(device().consent.delayMs);
         consent().loadForm();
         waitMs(device().consent.delayMs);
         consent().showForm();
+    }
+    // and its answer.
+    void runForm() {
+        showNewForm();
         waitMs(device().consent.dismissAfterMs);
     }
     std::string shared(const std::string& key) {
@@ -129,11 +133,7 @@ TEST_F(ConsentTest, RefusingKeepsEachPurposeStringsLengthButGrantsNothing) {
 TEST_F(ConsentTest, AScriptsAnswerClosesTheShowingFormAndAnswersTheLaterOnes) {
     start(R"({"consent": {"dismissAfterMs": 1000}})");
     listen();
-    consent().requestUpdate();
-    waitMs(200);
-    consent().loadForm();
-    waitMs(200);
-    consent().showForm();
+    showNewForm();
     ticks(2);
     consent().scriptAnswer(false);
     EXPECT_FALSE(consent().formShowing());
@@ -159,11 +159,7 @@ TEST_F(ConsentTest, AScriptsAnswerClosesTheShowingFormAndAnswersTheLaterOnes) {
 TEST_F(ConsentTest, AFormShowsOnceAndItsTimerNeverClosesALaterShowing) {
     start(R"({"consent": {"dismissAfterMs": 1000}})");
     listen();
-    consent().requestUpdate();
-    waitMs(200);
-    consent().loadForm();
-    waitMs(200);
-    consent().showForm();
+    showNewForm();
     consent().showForm();  // already showing
     EXPECT_TRUE(traced("@consent show-form refused: already showing"));
     ticks(15);
