@@ -149,6 +149,10 @@ void AdvertConsent::loadTFCSettings() {
     readString(keyName(0), publisherConsent_);
     readString(keyName(1), publisherLegitimateInterest_);
     readString(keyName(2), advertSpecialFeatures_);
+    // The network's own purposes, read as the network reads them: anything but "1" grants nothing.
+    std::string network = prefs.getString("IABTCF_PurposeConsents");
+    auto granted = [&](size_t purpose) { return network.size() >= purpose && network[purpose - 1] == '1'; };
+    personalisedRefused_ = !network.empty() && !(granted(1) && granted(3) && granted(4));
     if (own) prefs.setSharedDefaults(false);
 }
 
@@ -169,6 +173,9 @@ bool AdvertConsent::personal(int purpose) const {
 
 bool AdvertConsent::storageSupported() {
     return created() && instance().storage();
+}
+bool AdvertConsent::personalisedAdsRefused() {
+    return created() && instance().personalisedRefused_;
 }
 bool AdvertConsent::createPersonalisedAdsSupported() {
     return created() && instance().personal(3);

@@ -87,6 +87,11 @@ class AdvertConsent : public rt::Object, public ClassEvents<AdvertConsent> {
     static bool createPersonalisedAdsSupported();  // purpose 3
     static bool selectPersonalisedAdsSupported();  // purpose 4
     static bool measureAdPerformanceSupported();   // purpose 7
+    // The advert network's form answered with a refusal of personalised adverts: the purpose
+    // consents it writes (IABTCF_PurposeConsents) are there and grant not all of storage (1), a
+    // profile (3) and its use (4). Where the form never answered nothing is refused, and the
+    // consent values decide alone. A refusal makes every advert request non-personalised.
+    static bool personalisedAdsRefused();
     // The EU zone and the age by the child rule, as the consent variables give them now.
     static bool inEuZone();
     static bool userOfAge();
@@ -113,6 +118,7 @@ class AdvertConsent : public rt::Object, public ClassEvents<AdvertConsent> {
     std::optional<std::string> trackingId_;
     rt::Ref<rt::Timer> timerPreventDeactivate;  // the busy timer of the request on its way
     Purposes publisherConsent_{}, publisherLegitimateInterest_{}, advertSpecialFeatures_{};
+    bool personalisedRefused_ = false;
     bool running_ = false;
     std::deque<int> waiting_;             // the statuses of the requests that follow the one on its way
     std::array<std::string, 3> refused_;  // the last refused value of each string, traced once

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "consent/AdvertConsent.h"
 #include "consent/BootUp.h"
 #include "consent/PrivacyPolicy.h"
 #include "device/NNetwork.h"
@@ -259,6 +260,7 @@ AdConsent AdMobAsV3::consentNow() {
     c.isFundingChoice = fundingChoice(boot);
     c.isSkipFundingChoice = skipFundingChoice(boot);
     c.contentRating = boot.getContentRating();
+    c.personalisedRefused = AdvertConsent::personalisedAdsRefused();
     return c;
 }
 
@@ -281,7 +283,9 @@ AdRequestSetup AdMobAsV3::requestSetup(const AdConsent& consent, rt::platform::R
         s.config.tagForChildDirectedTreatment = true;
     } else if (consent.isCoppaWR) {
         s.nonPersonalised = true;
-    } else if (!consent.isIBA && (!consent.isFundingChoice || consent.isSkipFundingChoice)) {
+    } else if (consent.personalisedRefused ||
+               (!consent.isIBA && (!consent.isFundingChoice || consent.isSkipFundingChoice))) {
+        // The person's refusal in the form holds over the description's interest-based flag.
         s.nonPersonalised = true;
     }
     s.config.testDeviceIds = testDevices();

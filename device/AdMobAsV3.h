@@ -34,7 +34,8 @@ struct AdConsent {
     bool ofAge = false;
     bool isIBA = false, isCoppa = false, isCoppaEU = false, isCoppaWR = false;
     bool isFundingChoice = false, isSkipFundingChoice = false;
-    std::string contentRating;  // "" when unset
+    bool personalisedRefused = false;  // the advert network's form refused personalised adverts
+    std::string contentRating;         // "" when unset
 };
 
 // What one load asks of the network: the service's configuration and the request's flag.

@@ -506,11 +506,19 @@ void runExpect(ScriptContext& ctx, const Words& a) {
         std::vector<std::string> log;
         const std::string* hit = nullptr;
         if (served) {
-            // The services log a request when it reaches them, on their own thread: one the game
-            // does not wait for (held, or sent this tick) may be logged a moment later.
+            // The services log a request when it reaches them, on their own thread, before its
+            // answer goes out: one sent since the last tick is there once the answers in flight
+            // are, and one the game does not wait for (held) may be logged a moment later.
+            hit = find(log = servedRequests());
+            if (!hit && !negated) {
+                rt.awaitDeliveries();
+                hit = find(log = servedRequests());
+            }
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!(hit = find(log = servedRequests())) && !negated && std::chrono::steady_clock::now() < until)
+            while (!hit && !negated && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                hit = find(log = servedRequests());
+            }
         } else {
             hit = find(rt.traceLines());
         }

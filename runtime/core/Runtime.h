@@ -95,6 +95,10 @@ public:
     // answers arrive on a fixed tick whatever the wall clock did.
     using DeliveryWait = std::function<void(std::chrono::steady_clock::time_point deadline)>;
     void addDeliveryWait(DeliveryWait wait);
+    // Those waits now, as the next headless tick would run them (a script that looks at what the
+    // services received wakes on the answers instead of polling): the answers are posted and
+    // run at the next tick as before.
+    void awaitDeliveries();
 
     // One tick of the frame loop (see docs/runtime.md for the order).
     void tick();
@@ -132,7 +136,6 @@ private:
     };
     void broadcast(const std::string& type, std::vector<FrameEntry>& list);
     void runFrameScripts();
-    void awaitDeliveries();
 
     RuntimeOptions options_;
     Runtime* previous_ = nullptr;

@@ -381,9 +381,14 @@ void ConsentInformation::showForm() {
     deliver(
         device().consent.dismissAfterMs,
         [this, shownGen] {
-            if (shownGen == shows_) dismissForm(device().consent.consents);
+            if (shownGen == shows_) dismissForm(scriptAnswer_.value_or(device().consent.consents));
         },
         this);
+}
+
+void ConsentInformation::scriptAnswer(bool consented) {
+    scriptAnswer_ = consented;
+    if (showing_) dismissForm(consented);
 }
 
 void ConsentInformation::dismissForm(bool consented) {

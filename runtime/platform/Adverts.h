@@ -134,9 +134,14 @@ class ConsentInformation : public EventDispatcher {
     // The form closes (overlay buttons, the headless timer): consenting writes the device's
     // IAB TCF strings, refusing writes refusals; then FORM_DISMISSED.
     void dismissForm(bool consented);
+    // The player's answer as a script gives it (`consentform consent|refuse`): the form showing
+    // now closes with it at once, and every later headless showing gives it in place of the
+    // device's `consents`.
+    void scriptAnswer(bool consented);
 
   private:
     bool updated_ = false, formLoaded_ = false, showing_ = false;
+    std::optional<bool> scriptAnswer_;
     uint64_t shows_ = 0;
     bool lastUnderAge_ = false;
     Ref<Sprite> overlay_;

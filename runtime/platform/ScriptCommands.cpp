@@ -76,6 +76,13 @@ void registerPlatformScriptCommands() {
         else
             throw Error("usage: ad fill|nofill|fail|dismiss|reward|close");
     });
+    registerScriptCommand("consentform",
+                          [](ScriptContext&, const std::vector<std::string>& args, const std::string&) {
+                              expectArgs(args, 1, "consentform consent|refuse");
+                              if (args[0] != "consent" && args[0] != "refuse")
+                                  throw Error("usage: consentform consent|refuse");
+                              platform::consent().scriptAnswer(args[0] == "consent");
+                          });
     registerScriptCommand("push",
                           [](ScriptContext&, const std::vector<std::string>& args, const std::string& rest) {
                               if (rest.find_first_not_of(" \t") == std::string::npos)

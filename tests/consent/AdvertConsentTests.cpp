@@ -69,6 +69,28 @@ TEST(AdvertConsent, RightsFromThePublisherStringsTheZoneAndTheAge) {
     }
 }
 
+// The advert network's form refuses personalised adverts unless its purpose consents grant
+// storage, a profile and its use (purposes 1, 3 and 4); nothing written refuses nothing. Read
+// at every age and zone, as the rights of outside the EU ignore the strings.
+TEST(AdvertConsent, TheFormsPurposeConsentsRefusePersonalisedAdverts) {
+    struct Row {
+        const char* purposes;  // IABTCF_PurposeConsents
+        bool refused;
+    } rows[] = {
+        {"", false},           {"1111111111", false}, {"1011", false},     {"0000000000", true},
+        {"1101111111", true},  {"1110111111", true},  {"0111111111", true}, {"111", true},
+    };
+    Boot b(Boot::Stored{"{}"});
+    ASSERT_TRUE(b.acquired());
+    auto& ac = AdvertConsent::instance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.purposes);
+        rt::platform::application().writeShared({{"IABTCF_PurposeConsents", row.purposes}});
+        ac.loadTFCSettings();
+        EXPECT_EQ(AdvertConsent::personalisedAdsRefused(), row.refused);
+    }
+}
+
 TEST(AdvertConsent, APurposeListTakesTheFirstTenCharactersAndOnlyOnesCount) {
     using P = AdvertConsent::Purposes;
     EXPECT_EQ(AdvertConsent::purposes(""), P{});

@@ -85,6 +85,12 @@ TEST(AdMobAsV3, EachConsentStateGivesItsTagsNonPersonalisedFlagAndRating) {
         {"child-directed flag", adult([](AdConsent& c) { c.isCoppa = true; }), "T", "-", "1", false},
         {"restricted flag with IBA", adult([](AdConsent& c) { c.isIBA = c.isCoppaWR = true; }), "T", "-", "-",
          true},
+        // A refusal in the advert network's form holds over interest-based adverts.
+        {"adult, IBA, funding choice, the form refused",
+         adult([](AdConsent& c) { c.isIBA = c.isFundingChoice = c.personalisedRefused = true; }), "T", "-", "-",
+         true},
+        {"adult, no IBA, funding choice, the form refused",
+         adult([](AdConsent& c) { c.isFundingChoice = c.personalisedRefused = true; }), "T", "-", "-", true},
     };
     auto tag = [](const std::optional<bool>& t) { return t ? (*t ? "1" : "0") : "-"; };
     for (const auto& row : rows) {

@@ -304,14 +304,27 @@ std::string drawPicture(int width, int height, uint32_t rgb) {
     img.width = png_uint_32(width);
     img.height = png_uint_32(height);
     img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        throw std::runtime_error("cannot encode a picture");
-    std::string out(size, '\0');
+    // Encoded once, into room for the largest PNG of that size (asking for the size first
+    // would encode it twice).
+    std::string out(PNG_IMAGE_PNG_SIZE_MAX(img), '\0');
+    png_alloc_size_t size = out.size();
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr))
         throw std::runtime_error("cannot encode a picture");
     out.resize(size);
     return out;
+}
+
+// A picture of a size and colour is drawn once in the process, whatever services ask for it:
+// the game waits for every answer in a headless run, and a later visit's services (or the next
+// run of a benchmark) serve the same bytes again.
+const std::string& pictureOf(int width, int height, uint32_t rgb) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> drawn;
+    std::string key = std::to_string(width) + "x" + std::to_string(height) + "#" + std::to_string(rgb);
+    std::lock_guard lock(mutex);
+    auto& png = drawn[key];
+    if (png.empty()) png = drawPicture(width, height, rgb);
+    return png;  // a map's element stays where it is
 }
 
 // ---------------------------------------------------------------- the server
@@ -329,7 +342,6 @@ struct Services::Impl {
     std::FILE* log = nullptr;
     std::vector<std::string> served;
     std::map<const Route*, size_t> asked;          // requests per route so far
-    std::map<std::string, std::string> pictures;  // drawn once per path and size
 
     const Route* match(const httplib::Request& req) const {
         for (const auto& r : fixture.routes) {
@@ -404,19 +416,20 @@ struct Services::Impl {
         res.status = answer.status;
         std::string body = answer.body;
         if (answer.picture) {
-            std::string key = req.path + "@" + std::to_string(answer.drawn.width) + "x" + std::to_string(answer.drawn.height);
-            std::lock_guard lock(mutex);
-            auto& png = pictures[key];
-            if (png.empty()) {
-                uint32_t rgb = answer.drawn.color.empty() ? colourOf(req.path)
-                                                          : uint32_t(std::stoul(answer.drawn.color.substr(1), nullptr, 16));
-                png = drawPicture(answer.drawn.width, answer.drawn.height, rgb);
-            }
-            body = png;
+            uint32_t rgb = answer.drawn.color.empty() ? colourOf(req.path)
+                                                      : uint32_t(std::stoul(answer.drawn.color.substr(1), nullptr, 16));
+            body = pictureOf(answer.drawn.width, answer.drawn.height, rgb);
         } else if (textual(answer.type)) {
             for (size_t at; (at = body.find("{{base}}")) != std::string::npos;) body.replace(at, 8, base());
         }
-        res.set_content(body, answer.type.c_str());
+        // Sent as it is, whatever encodings the client accepts: cpp-httplib would compress a body
+        // of a text type (brotli at its slowest) on every answer, costing the loopback run more
+        // than it gains; an answer of a known length through a provider goes out uncompressed.
+        auto shared = std::make_shared<const std::string>(std::move(body));
+        res.set_content_provider(shared->size(), answer.type.c_str(),
+                                 [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     return sink.write(shared->data() + offset, length);
+                                 });
     }
 };
 

@@ -20,13 +20,17 @@ struct ConsentTest : PlatformTest {
                                ConsentInformation::FORM_LOADED, ConsentInformation::FORM_LOAD_FAILURE,
                                ConsentInformation::FORM_DISMISSED});
     }
-    // update, load and show, each answered before the next.
-    void runForm() {
+    // update and load, each answered before the next, then the form shown (left on the screen).
+    void showNewForm() {
         consent().requestUpdate();
         waitMs(device().consent.delayMs);
         consent().loadForm();
         waitMs(device().consent.delayMs);
         consent().showForm();
+    }
+    // and its answer.
+    void runForm() {
+        showNewForm();
         waitMs(device().consent.dismissAfterMs);
     }
     std::string shared(const std::string& key) {
@@ -124,14 +128,38 @@ TEST_F(ConsentTest, RefusingKeepsEachPurposeStringsLengthButGrantsNothing) {
     EXPECT_TRUE(traced("@consent dismissed refuse status=3"));
 }
 
-TEST_F(ConsentTest, AFormShowsOnceAndItsTimerNeverClosesALaterShowing) {
+// A script answers for the player: the form on the screen closes at once with that answer, and
+// later showings give it in place of the device's.
+TEST_F(ConsentTest, AScriptsAnswerClosesTheShowingFormAndAnswersTheLaterOnes) {
     start(R"({"consent": {"dismissAfterMs": 1000}})");
     listen();
-    consent().requestUpdate();
-    waitMs(200);
+    showNewForm();
+    ticks(2);
+    consent().scriptAnswer(false);
+    EXPECT_FALSE(consent().formShowing());
+    EXPECT_TRUE(traced("@consent dismissed refuse status=3"));
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "0000000000");
+
     consent().loadForm();
     waitMs(200);
     consent().showForm();
+    waitMs(1000);  // the device consents, the script's answer holds
+    EXPECT_EQ(rec.count(ConsentInformation::FORM_DISMISSED), 2u);
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "0000000000");
+
+    consent().scriptAnswer(true);  // nothing showing: only the next showing's answer
+    EXPECT_EQ(rec.count(ConsentInformation::FORM_DISMISSED), 2u);
+    consent().loadForm();
+    waitMs(200);
+    consent().showForm();
+    waitMs(1000);
+    EXPECT_EQ(shared("IABTCF_PurposeConsents"), "1111111111");
+}
+
+TEST_F(ConsentTest, AFormShowsOnceAndItsTimerNeverClosesALaterShowing) {
+    start(R"({"consent": {"dismissAfterMs": 1000}})");
+    listen();
+    showNewForm();
     consent().showForm();  // already showing
     EXPECT_TRUE(traced("@consent show-form refused: already showing"));
     ticks(15);
