@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Dresses the title's princess from the studio's own drawings, so the first screen shows the same
-princess a child then dresses: her body, long golden hair, the pink ball gown, pink shoes, a gold
-necklace and a small crown, scaled to stand where the title's princess stands.
+"""Dresses the princess of the title and of the level page's first card from the studio's own
+drawings, so the first screens show the same princess a child then dresses: her body, long golden
+hair, the pink ball gown, pink shoes, a gold necklace and a small crown, scaled to stand where the
+princess of each picture stands.
 
 Run from anywhere, after tools/art/princess.py: python3 tools/art/title.py
-It rewrites only the princess's entries of TitlePicture (those after the horse) in
+It rewrites only the princess's entries of TitlePicture and LevelButton1 in
 assets/library/shell.json, in the library's one-symbol-a-line form.
 """
 import json
@@ -18,9 +19,10 @@ LIB = os.path.join(ROOT, 'assets', 'library')
 OUTFIT = [('DressPrincessPart1', '1'), ('DressPrincessBody', None), ('DressPrincessPart5', '1'),
           ('DressPrincessPart2', '1'), ('DressPrincessPart6', '3'), ('DressPrincessPart1n', '1'),
           ('DressPrincessPart7', '1')]
-# Where the title's princess stands: her middle, her feet, her height with the crown.
-MIDDLE_X, FEET_Y, HEIGHT = 230.0, 212.0, 326.0
-FIRST_PRINCESS_ENTRY = 29  # the entries before it draw the horse
+# Each picture's princess: the symbol, its entries she replaces (first, how many; None: to the
+# end), where she stands (her middle, her feet) and her height with the crown.
+PLACES = [('TitlePicture', 29, None, 230.0, 212.0, 326.0),
+          ('LevelButton1', 1, 13, -90.0, 137.0, 262.0)]
 
 
 def load(name):
@@ -128,10 +130,17 @@ def main():
     shell = load('shell.json')
     entries = outfit_entries(dressup)
     x0, y0, x1, y1 = bounds(entries)
-    s = HEIGHT / (y1 - y0)
-    place = Place(s, MIDDLE_X - s * (x0 + x1) / 2, FEET_Y - s * y1)
-    title = shell['symbols']['TitlePicture']
-    title['art'] = title['art'][:FIRST_PRINCESS_ENTRY] + [place.entry(e) for e in entries]
+    for name, first, count, middle_x, feet_y, height in PLACES:
+        s = height / (y1 - y0)
+        place = Place(s, middle_x - s * (x0 + x1) / 2, feet_y - s * y1)
+        sym = shell['symbols'][name]
+        art = sym['art']
+        dressed = [place.entry(e) for e in entries]
+        # Run again, it finds the princess it drew where it put her.
+        if art[first:first + len(dressed)] == dressed:
+            count = len(dressed)
+        end = len(art) if count is None else first + count
+        sym['art'] = art[:first] + dressed + art[end:]
     dump(shell_path, shell)
 
 
