@@ -597,7 +597,7 @@ TEST(MainScreens, ArtCarriesNoWords) {
             if (caption.isString()) {
                 const std::string& text = caption.str();
                 bool letters = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(uint8_t(c)); });
-                if ((letters && symbol.rfind("Loc", 0) != 0) || text.rfind("#", 0) == 0)
+                if (letters || text.rfind("#", 0) == 0)
                     worded.push_back(symbol + ": " + text);
             }
             for (const auto& [key, item] : v.obj()) walk(symbol, item);
