@@ -26,9 +26,6 @@ uint32_t lighter(uint32_t c, double k) { return mix(c, 0xffffff, k); }
 uint32_t darker(uint32_t c, double k) { return mix(c, 0x000000, k); }
 uint32_t ink(uint32_t c) { return mix(c, 0x2a1a10, 0.62); }
 
-// A gradient spans -kHalf..kHalf before its matrix (the renderer's unit gradient).
-constexpr double kHalf = 819.2;
-
 // Where a drawing lands: figure coordinates scaled by s about the origin, then moved by (dx, dy).
 struct Place {
     double s = 1, dx = 0, dy = 0;
@@ -53,7 +50,7 @@ struct Part {
         grad.alphas = {1, 1, 1};
         grad.ratios = {0, 0.55 * 255, 255};
         const rt::Point c = place.at({cx - 0.3 * hw, cy - 0.35 * hh});
-        grad.matrix = rt::Matrix{1.25 * hw * place.s / kHalf, 0, 0, 1.25 * hh * place.s / kHalf, c.x, c.y};
+        grad.matrix = rt::GradientFill::radialBox(c.x, c.y, 1.25 * hw * place.s, 1.25 * hh * place.s);
         g.lineStyle(std::max(1.0, line * place.s), ink(colour));
         g.beginGradientFill(grad);
         trace(data);

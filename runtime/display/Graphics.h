@@ -18,6 +18,18 @@ struct GradientFill {
     std::vector<double> alphas;
     std::vector<double> ratios;  // 0..255
     Matrix matrix;
+
+    // Before its matrix a gradient spans -HALF..HALF along x (a radial one: a radius of HALF).
+    static constexpr double HALF = 819.2;
+    // The matrix of a radial gradient with radii rx, ry about (cx, cy).
+    static Matrix radialBox(double cx, double cy, double rx, double ry) {
+        return Matrix{rx / HALF, 0, 0, ry / HALF, cx, cy};
+    }
+    // The matrix of a linear gradient from (x0, y0) to (x1, y1).
+    static Matrix linearBox(double x0, double y0, double x1, double y1) {
+        const double k = 1 / (2 * HALF), dx = x1 - x0, dy = y1 - y0;
+        return Matrix{dx * k, dy * k, -dy * k, dx * k, (x0 + x1) / 2, (y0 + y1) / 2};
+    }
 };
 
 struct FillStyle {

@@ -27,7 +27,6 @@ using render::RenderCache;
 
 namespace {
 
-constexpr double GRADIENT_HALF = 819.2;  // the gradient box is 1638.4 units wide before its matrix
 const ColorTransform IDENTITY_CT{};
 
 bool finiteMatrix(const Matrix& m) {
@@ -88,7 +87,7 @@ cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform& ct
                                           clamp01(gg / 255), clamp01(b / 255), clamp01(a / 255));
     }
     cairo_matrix_t pm = toCairo(g.matrix);
-    cairo_matrix_scale(&pm, GRADIENT_HALF, GRADIENT_HALF);
+    cairo_matrix_scale(&pm, GradientFill::HALF, GradientFill::HALF);
     if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(p);
         return nullptr;

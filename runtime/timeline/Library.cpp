@@ -231,17 +231,13 @@ public:
             fail(gp, lo == hi ? "expected 4 numbers" : "expected 3 to 4 numbers");
         std::array<double, 4> n{};
         for (size_t i = 0; i < geo.size(); ++i) n[i] = number(geo[i], Path(gp, i));
-        // The renderer's gradient spans -kHalf..kHalf along x (a radius of kHalf) before its matrix.
-        constexpr double kHalf = 819.2;
         if (g.radial) {
             const double rx = n[2], ry = geo.size() == 4 ? n[3] : n[2];
             if (!(rx > 0 && ry > 0)) fail(gp, "expected a positive radius");
-            g.matrix = Matrix{rx / kHalf, 0, 0, ry / kHalf, n[0], n[1]};
+            g.matrix = GradientFill::radialBox(n[0], n[1], rx, ry);
         } else {
-            const double dx = n[2] - n[0], dy = n[3] - n[1];
-            if (dx == 0 && dy == 0) fail(gp, "the two points are the same");
-            const double k = 1 / (2 * kHalf);
-            g.matrix = Matrix{dx * k, dy * k, -dy * k, dx * k, (n[0] + n[2]) / 2, (n[1] + n[3]) / 2};
+            if (n[2] == n[0] && n[3] == n[1]) fail(gp, "the two points are the same");
+            g.matrix = GradientFill::linearBox(n[0], n[1], n[2], n[3]);
         }
         const Path sp(p, "stops");
         if (!f[2]) fail(sp, "missing");
