@@ -1,8 +1,12 @@
 #include "runtime/display/PathData.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "runtime/display/Graphics.h"
 
@@ -10,12 +14,16 @@ namespace rt {
 
 namespace {
 
+// The C locale's classes, without a call per character.
+constexpr bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool digit(char c) { return c >= '0' && c <= '9'; }
+
 class Reader {
 public:
     explicit Reader(std::string_view s) : s_(s) {}
 
     void skipSpace() {
-        while (i_ < s_.size() && (std::isspace((unsigned char)s_[i_]))) ++i_;
+        while (i_ < s_.size() && space(s_[i_])) ++i_;
     }
     // Space and at most one comma between two parameters.
     void skipSeparator() {
@@ -33,30 +41,47 @@ public:
     bool numberNext() {
         skipSeparator();
         char c = peek();
-        return std::isdigit((unsigned char)c) || c == '-' || c == '+' || c == '.';
+        return digit(c) || c == '-' || c == '+' || c == '.';
     }
 
     double number() {
         skipSeparator();
         size_t start = i_;
+        const bool negative = i_ < s_.size() && s_[i_] == '-';
         if (i_ < s_.size() && (s_[i_] == '-' || s_[i_] == '+')) ++i_;
-        size_t digits = 0;
-        while (i_ < s_.size() && std::isdigit((unsigned char)s_[i_])) ++i_, ++digits;
+        size_t digits = 0, fraction = 0;
+        uint64_t mantissa = 0;  // of the first 19 digits; exact while digits <= 15
+        auto take = [&] {
+            if (digits < 19) mantissa = mantissa * 10 + uint64_t(s_[i_] - '0');
+            ++i_, ++digits;
+        };
+        while (i_ < s_.size() && digit(s_[i_])) take();
         if (i_ < s_.size() && s_[i_] == '.') {
             ++i_;
-            while (i_ < s_.size() && std::isdigit((unsigned char)s_[i_])) ++i_, ++digits;
+            while (i_ < s_.size() && digit(s_[i_])) take(), ++fraction;
         }
         if (digits == 0) throw PathDataError("expected a number at " + std::to_string(start), start);
+        bool exponent = false;
         if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
             size_t e = i_ + 1;
             if (e < s_.size() && (s_[e] == '-' || s_[e] == '+')) ++e;
-            if (e < s_.size() && std::isdigit((unsigned char)s_[e])) {
-                i_ = e;
-                while (i_ < s_.size() && std::isdigit((unsigned char)s_[i_])) ++i_;
+            if (e < s_.size() && digit(s_[e])) {
+                i_ = e, exponent = true;
+                while (i_ < s_.size() && digit(s_[i_])) ++i_;
             }
         }
-        std::string text(s_.substr(start, i_ - start));
-        double v = std::strtod(text.c_str(), nullptr);
+        // Most coordinates are short decimals: a whole number of at most 15 digits over an exact
+        // power of ten is one correctly rounded division, the very double strtod reads.
+        static constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (!exponent && digits <= 15) {
+            const double v = double(mantissa) / tens[fraction];
+            return negative ? -v : v;
+        }
+        // from_chars reads as strtod does, without a copy; it refuses a leading '+'.
+        const char* first = s_.data() + start + (s_[start] == '+');
+        double v = 0;
+        if (std::from_chars(first, s_.data() + i_, v).ec == std::errc::result_out_of_range)
+            v = std::strtod(std::string(first, s_.data() + i_).c_str(), nullptr);  // underflow reads as strtod reads it
         if (!std::isfinite(v)) throw PathDataError("expected a finite number at " + std::to_string(start), start);
         return v;
     }
@@ -126,7 +151,11 @@ void addArc(std::vector<PathCommand>& out, Point p0, double rx, double ry, doubl
 
 std::vector<PathCommand> parsePathData(std::string_view data) {
     Reader r(data);
-    std::vector<PathCommand> out;
+    // Read into a reused scratch list and copied out at its size: the library holds thousands of
+    // paths, and growing each list as it is read copied it several times over.
+    thread_local std::vector<PathCommand> scratch;
+    std::vector<PathCommand>& out = scratch;
+    out.clear();
     Point cur{0, 0}, start{0, 0};
     Point lastCubic{0, 0}, lastQuad{0, 0};  // the control points S and T reflect
     char prev = 0;                           // the command before, upper case
@@ -214,7 +243,7 @@ std::vector<PathCommand> parsePathData(std::string_view data) {
             first = false;
         } while (r.numberNext());
     }
-    return out;
+    return {out.begin(), out.end()};
 }
 
 void drawPathData(Graphics& g, const std::vector<PathCommand>& commands) {

@@ -137,11 +137,18 @@ public:
             return uint32_t(c);
         }
         if (v.isString()) {
-            std::string s(v.str());
-            std::string hex = s.rfind("#", 0) == 0 ? s.substr(1) : s.rfind("0x", 0) == 0 ? s.substr(2) : "";
-            bool ok = hex.size() == 6 && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit((unsigned char)c); });
+            std::string_view s = v.str();
+            std::string_view hex = s.substr(0, 1) == "#" ? s.substr(1) : s.substr(0, 2) == "0x" ? s.substr(2) : "";
+            uint32_t rgb = 0;
+            bool ok = hex.size() == 6;
+            for (size_t i = 0; ok && i < hex.size(); ++i) {
+                const char c = hex[i];
+                const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                ok = d >= 0;
+                rgb = rgb << 4 | uint32_t(d);
+            }
             if (!ok) fail(path, "expected a colour \"#rrggbb\"");
-            return uint32_t(std::stoul(hex, nullptr, 16));
+            return rgb;
         }
         fail(path, "expected a colour \"#rrggbb\"");
     }

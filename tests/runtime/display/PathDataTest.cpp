@@ -146,3 +146,21 @@ TEST(PathData, BadDataSaysWhatAndWhere) {
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.data), c.want) << c.data;
 }
+
+// Coordinates read as strtod reads them, to the last bit: the short decimals the art is written
+// in, long ones, exponents, signs, and values beyond a double's range at both ends.
+TEST(PathData, NumbersReadExactlyAsStrtod) {
+    std::vector<std::string> texts = {"0",       "-0",          "+7",          ".5",         "5.",
+                                      "-237",    "197.5",       "0.1",         "-0.3",       "64.6",
+                                      "123456789012345", "1234567890123456", "0.1234567890123456789",
+                                      "9007199254740993", "1e3", "-2.5E-3", "1e-320", "4.9e-324", "1e-400"};
+    // Every short decimal of up to four fraction digits around the stage's size.
+    for (int i = -20000; i <= 20000; i += 7) texts.push_back(std::to_string(i / 10000.0 * 1300).substr(0, 9));
+    for (const std::string& t : texts) {
+        const auto cmds = parsePathData("M" + t + " 0");
+        ASSERT_EQ(cmds.size(), 1u) << t;
+        const double want = std::strtod(t.c_str(), nullptr);
+        EXPECT_EQ(std::signbit(cmds[0].p[0].x), std::signbit(want)) << t;
+        EXPECT_EQ(cmds[0].p[0].x, want) << t;
+    }
+}
