@@ -182,8 +182,9 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     o.traceSink = [](std::string_view) {};
     auto runtime = std::make_unique<rt::Runtime>(o);
     game::registerGameClasses(*runtime);
-    runtime->library().loadBuiltIn();
-    runtime->library().validate();
+    // As the executable reads it: each symbol when first made, the rest a slice a tick, the whole
+    // checked once all is read.
+    runtime->library().loadBuiltIn(rt::Library::Reading::Lazy);
     runtime->stage().addChild(runtime->library().create(game::rootClipSymbol()));
     auto script = rt::ScriptDriver::fromFile(*runtime, part.script.string());
     script->report = [](const std::string&) {};

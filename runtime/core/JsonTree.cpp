@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/core/Json.h"
@@ -137,7 +138,8 @@ private:
         if (count > std::numeric_limits<uint32_t>::max()) fail("too many items");
         if (count) {
             auto* items = static_cast<Node*>(arena_.allocate(count * sizeof(Node), alignof(Node)));
-            std::uninitialized_copy(pending_.begin() + std::ptrdiff_t(first), pending_.end(), items);
+            static_assert(std::is_trivially_copyable_v<Node>);
+            std::memcpy(static_cast<void*>(items), pending_.data() + first, count * sizeof(Node));
             n.items_ = items;
         }
         n.size_ = uint32_t(count);

@@ -251,6 +251,7 @@ public:
         const Node& stops = array(*f[2], sp);
         if (stops.size() < 2) fail(sp, "expected at least 2 stops");
         double last = 0;
+        g.colors.reserve(stops.size()), g.alphas.reserve(stops.size()), g.ratios.reserve(stops.size());
         for (size_t i = 0; i < stops.size(); ++i) {
             const Path ip(sp, i);
             const Node& st = stops[i];
