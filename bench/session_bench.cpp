@@ -182,8 +182,8 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     o.traceSink = [](std::string_view) {};
     auto runtime = std::make_unique<rt::Runtime>(o);
     game::registerGameClasses(*runtime);
-    // As the executable reads it: each symbol when first made, the rest a slice a tick, the whole
-    // checked once all is read.
+    // As the executable reads it: each symbol when first made (and, when every frame is rendered,
+    // the rest a slice a tick, the whole checked once all is read).
     runtime->library().loadBuiltIn(rt::Library::Reading::Lazy);
     runtime->stage().addChild(runtime->library().create(game::rootClipSymbol()));
     auto script = rt::ScriptDriver::fromFile(*runtime, part.script.string());
@@ -198,6 +198,8 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
             double m0 = monoSeconds();
             double t0 = threadNs();
             loop.tick();
+            // Rendering every frame as a window does, it reads the library ahead as a window does.
+            runtime->library().readAhead(rt::FrameLoop::kLibraryBytesPerTick);
             double t1 = threadNs();
             rt::renderStage(cr, runtime->stage(), rt::Matrix{});
             cairo_surface_flush(cairo_get_target(cr));

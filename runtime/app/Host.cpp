@@ -42,9 +42,11 @@ bool FrameLoop::beforeTick() {
 void FrameLoop::tick() {
     rt_.tick();
     ++frames_;
-    // The clip library's symbols not read yet, a slice a tick (about a millisecond), so that a
-    // later screen finds its symbols read; the last slice checks the whole library.
-    rt_.library().readAhead(kLibraryBytesPerTick);
+    // A run in real time (a window, the wall clock) waits for its next frame anyway: in that time
+    // it reads the clip library's symbols not read yet, a slice a tick (about a millisecond), so
+    // that a later screen finds its symbols read, and the last slice checks the whole library. A
+    // headless run ticks back to back and reads only the symbols it makes.
+    if (!rt_.headless()) rt_.library().readAhead(kLibraryBytesPerTick);
 }
 
 void HeadlessHost::run(FrameLoop& loop) {

@@ -25,7 +25,7 @@ public:
     Runtime& runtime() { return rt_; }
     uint64_t frames() const { return frames_; }
 
-    // Clip library text read ahead after each tick, while symbols are left unread.
+    // Clip library text read ahead after each tick of a run in real time, while symbols are left unread.
     static constexpr size_t kLibraryBytesPerTick = 64 * 1024;
 
 private:

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "TimelineTestSupport.h"
+#include "runtime/app/Host.h"
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
@@ -496,6 +497,26 @@ TEST(LibraryFiles, LazyLoadReadsSymbolsWhenAskedAndChecksTheWholeAtTheEnd) {
         EXPECT_NE(message.find(R"(c.json: symbol "C": children[0].symbol: unknown symbol "Gone")"), std::string::npos)
             << message;
         EXPECT_EQ(lib.unreadCount(), 0u);
+    }
+    fs::remove_all(dir);
+}
+
+// A run in real time reads the unread symbols between its ticks; a headless run, ticking back to
+// back, reads only what it makes.
+TEST(LibraryFiles, OnlyARunInRealTimeReadsAheadBetweenTicks) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsFolder("timeline-library-ahead");
+    std::ofstream(dir / "library" / "a.json") << R"({"symbols": {"A": {}, "B": {}, "C": {}}})";
+    for (bool headless : {true, false}) {
+        rt::RuntimeOptions o;
+        o.assetsDir = dir.string();
+        o.headless = headless;
+        o.traceSink = [](std::string_view) {};
+        rt::Runtime runtime(o);
+        runtime.library().loadBuiltIn(rt::Library::Reading::Lazy);
+        rt::FrameLoop loop(runtime);
+        for (int i = 0; i < 3; ++i) loop.tick();
+        EXPECT_EQ(runtime.library().unreadCount(), headless ? 3u : 0u) << (headless ? "headless" : "real time");
     }
     fs::remove_all(dir);
 }
