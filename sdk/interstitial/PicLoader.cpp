@@ -40,20 +40,31 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
-PicLoader::PicLoader() {
-    addBuiltIn("frame_default_150", "DsIntrsFrame150");
-    addBuiltIn("frame_default_177", "DsIntrsFrame177");
-    addBuiltIn("close_default_150", "DsIntrsBtnClose150");
-    addBuiltIn("close_default_177", "DsIntrsBtnClose177");
-    addBuiltIn("ads_default", "DsIntrsADS");
+// The built-in pictures are drawn one a tick from the next on (together they cost a frame's
+// budget at the start), or at once when one is asked for before its turn.
+PicLoader::PicLoader()
+    : builtIn_{{"frame_default_150", "DsIntrsFrame150"},
+               {"frame_default_177", "DsIntrsFrame177"},
+               {"close_default_150", "DsIntrsBtnClose150"},
+               {"close_default_177", "DsIntrsBtnClose177"},
+               {"ads_default", "DsIntrsADS"}} {
     ticker_ = rt::make<rt::Shape>();
     ticker_->on(rt::Event::ENTER_FRAME, this, &PicLoader::tick);
 }
 
 PicLoader::~PicLoader() = default;
 
+bool PicLoader::inMemory(const std::string& name) const {
+    return pictures_.count(name) > 0 ||
+           std::any_of(builtIn_.begin(), builtIn_.end(), [&](const auto& b) { return b.first == name; });
+}
+
 // A built-in picture is its library symbol drawn once, with its transparency.
-void PicLoader::addBuiltIn(const std::string& name, const std::string& symbol) {
+bool PicLoader::drawBuiltIn(std::string name) {  // a copy: the caller's may be the list's own
+    auto it = std::find_if(builtIn_.begin(), builtIn_.end(), [&](const auto& b) { return b.first == name; });
+    if (it == builtIn_.end()) return false;
+    const std::string symbol = it->second;
+    builtIn_.erase(it);
     rt::absorb([&] {
         auto art = rt::Runtime::current().library().create(symbol);
         rt::Rectangle b = art->getBounds(art.get());
@@ -62,6 +73,7 @@ void PicLoader::addBuiltIn(const std::string& name, const std::string& symbol) {
         pic->draw(*art);
         pictures_[name] = pic;
     });
+    return pictures_.count(name) > 0;
 }
 
 std::string PicLoader::fileName(const std::string& address) {
@@ -95,7 +107,7 @@ void PicLoader::replaceBmd(const rt::Ref<rt::Bitmap>& picture, double width, dou
     cancel(picture.get());
     auto& list = waiting_[name];
     list.push_back({picture, width, height, std::move(placed)});
-    if (pictures_.count(name)) {
+    if (pictures_.count(name) || drawBuiltIn(name)) {
         handOut(name);
         return;
     }
@@ -153,6 +165,7 @@ void PicLoader::queue(const std::string& name) {
 }
 
 void PicLoader::tick() {
+    if (!builtIn_.empty()) drawBuiltIn(builtIn_.front().first);
     for (size_t i = queue_.size(); i-- > 0;) {
         Entry& e = queue_[i];
         if (e.loaded) {
@@ -204,6 +217,7 @@ void PicLoader::download(const std::string& name) {
 }
 
 void PicLoader::arrived(const std::string& name, const std::shared_ptr<rt::BitmapData>& picture) {
+    std::erase_if(builtIn_, [&](const auto& b) { return b.first == name; });
     pictures_[name] = picture;
     handOut(name);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The house interstitial's pictures by name: the five built-in ones (drawn from the library's
-// DsIntrs* symbols), every picture fetched or read in this run (kept in memory), and a copy on disk
-// of each downloaded picture, its bytes stored as they came (PNG keeps its transparency), named by
-// a hash of its address (after the publisher's origin) under the application storage and pruned to a bounded
-// size. A picture missing everywhere is fetched from the publisher's own origin only, tried 1, 61, 181, 361
-// and 601 frames after it was asked for; pictures over 2048 pixels a side are refused. Make it with
+// DsIntrs* symbols, one a tick once it is made, or at once when asked for first), every picture
+// fetched or read in this run (kept in memory), and a copy on disk of each downloaded picture, its
+// bytes stored as they came (PNG keeps its transparency), named by a hash of its address (after the
+// publisher's origin) under the application storage and pruned to a bounded size. A picture missing
+// everywhere is fetched from the publisher's own origin only, tried 1, 61, 181, 361 and 601 frames
+// after it was asked for; pictures over 2048 pixels a side are refused. Make it with
 // std::make_shared; its tick runs while it lives.
 //   pics->replaceBmd(bitmap, 300, -1, "frame_default_177");
 #include <functional>
@@ -42,7 +43,7 @@ class PicLoader : public rt::Object {
     // Forgets what the display picture was waiting for.
     void cancel(const rt::Bitmap* picture);
 
-    bool inMemory(const std::string& name) const { return pictures_.count(name) > 0; }
+    bool inMemory(const std::string& name) const;
     size_t queued() const { return queue_.size(); }
     // The file a downloaded picture is kept in: 32 hexadecimal digits of the hash of its key,
     // the part of its address after the publisher's origin.
@@ -66,7 +67,8 @@ class PicLoader : public rt::Object {
         int wait = 0, tries = 0;
     };
 
-    void addBuiltIn(const std::string& name, const std::string& symbol);
+    // Draws the named built-in picture if it is still to be drawn; true when it is now in memory.
+    bool drawBuiltIn(std::string name);
     void readDisk(const std::string& name);
     void queue(const std::string& name);
     void download(const std::string& name);
@@ -76,6 +78,7 @@ class PicLoader : public rt::Object {
     void prune();
     rt::Ref<rt::File> fileOf(const std::string& name) const;
 
+    std::vector<std::pair<std::string, std::string>> builtIn_;  // still to draw: name, library symbol
     std::map<std::string, std::shared_ptr<rt::BitmapData>> pictures_;
     std::map<std::string, std::vector<Waiting>> waiting_;
     std::vector<Entry> queue_;

@@ -399,3 +399,28 @@ TEST_F(InterstitialTest, AnImpressionAnswersDataWaitForTheNextShowing) {
     ads().hide();
     EXPECT_EQ(ads().layout().creative.name, "frame_default_150");
 }
+
+namespace {
+
+// The built-in pictures are drawn one a tick after the loader is made; one asked for before its
+// turn comes at once, and the same picture is handed out after its turn.
+TEST_F(InterstitialTest, ABuiltInPictureIsAtHandBeforeAndAfterItsTurn) {
+    auto pics = std::make_shared<PicLoader>();
+    auto early = rt::make<rt::Bitmap>();
+    pics->replaceBmd(early, -1, -1, "ads_default");
+    ASSERT_TRUE(early->bitmapData());
+    EXPECT_GT(early->bitmapData()->width(), 1);
+    frames(6);
+    for (const char* name : {"frame_default_150", "frame_default_177", "close_default_150", "close_default_177"}) {
+        EXPECT_TRUE(pics->inMemory(name)) << name;
+        auto later = rt::make<rt::Bitmap>();
+        pics->replaceBmd(later, -1, -1, name);
+        ASSERT_TRUE(later->bitmapData()) << name;
+        EXPECT_GT(later->bitmapData()->width(), 1) << name;
+    }
+    auto again = rt::make<rt::Bitmap>();
+    pics->replaceBmd(again, -1, -1, "ads_default");
+    EXPECT_EQ(again->bitmapData(), early->bitmapData());
+}
+
+}  // namespace
