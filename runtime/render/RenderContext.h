@@ -114,12 +114,14 @@ void drawVectorAndText(Ctx& c, const Graphics* g, const TextField* tf, const Mat
 
 // --- pictures kept per runtime
 
-// A filtered or masked group's picture.
+// A group's picture (before its mask and alpha apply).
 struct GroupEntry {
     std::weak_ptr<const void> life;
     uint64_t signature = 0;
     cairo_surface_t* surface = nullptr;
     uint64_t lastUsed = 0;
+    uint64_t version = 0;  // the object's own render version and alpha it was drawn at
+    double alpha = 1;
 };
 
 // A piece of a leaf's kept picture. Most leaves have one; art much larger than the stage is cut

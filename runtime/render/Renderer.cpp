@@ -130,11 +130,13 @@ void hashFilter(Hash& h, const BitmapFilter& f) {
     }
 }
 
-// Everything below an object that changes its picture.
-void hashTree(Hash& h, const DisplayObject& o, bool isRoot) {
-    h.add(&o), h.add(o.renderVersion());
+// Everything below an object that changes its picture. A group's own alpha is not in its
+// picture (it applies when the picture is composited): a fading group keeps its picture.
+void hashTree(Hash& h, const DisplayObject& o, bool isRoot, bool ownAlpha = true) {
+    h.add(&o), h.add(ownAlpha ? o.renderVersion() : 0);
     if (!isRoot) {
-        h.add(o.matrix()), h.add(o.colorTransform()), h.add(o.alpha()), h.add(o.visible()), h.add(o.blendMode());
+        h.add(o.matrix()), h.add(o.colorTransform()), h.add(ownAlpha ? o.alpha() : 0.0), h.add(o.visible());
+        h.add(o.blendMode());
         for (auto& f : o.filters()) hashFilter(h, *f);
     }
     if (auto* m = o.mask()) {
@@ -402,25 +404,39 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
     const ColorTransform& inner = pixelCT ? IDENTITY_CT : combined;
     uint64_t sig = 0;
     cairo_surface_t* surf = nullptr;
-    bool cacheable = c.cache && (!o.filters().empty() || o.mask()) && !c.maskMode;
+    bool cacheable = c.cache && !c.maskMode;
+    const uint64_t version = o.renderVersion();
+    const double ownAlpha = o.alpha();
     if (cacheable) {
         Hash hs;
-        hashTree(hs, o, isRoot);
+        hashTree(hs, o, isRoot, false);
         hs.add(m), hs.add(combined), hs.add(pixelCT), hs.add(x0), hs.add(y0), hs.add(w), hs.add(h), hs.add(c.forceSmooth);
         sig = hs.h;
         auto it = c.cache->entries.find(&o);
         if (it != c.cache->entries.end() && !it->second.life.expired() && it->second.signature == sig) {
-            surf = cairo_surface_reference(it->second.surface);
-            it->second.lastUsed = c.cache->frame;
+            // Its own version moved by one and its alpha changed: that one change was its alpha.
+            render::GroupEntry& e = it->second;
+            if (e.version == version || (e.version + 1 == version && e.alpha != ownAlpha)) {
+                surf = cairo_surface_reference(e.surface);
+                e.lastUsed = c.cache->frame;
+                e.version = version, e.alpha = ownAlpha;
+            }
         }
     }
     if (!surf) {
-        surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surf);
+        // Pooled memory: a group made again frame after frame reuses the pages of the last one.
+        surf = c.cache ? c.cache->pool.take(w, h) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (!surf || cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
+            if (surf) cairo_surface_destroy(surf);
             return;
         }
         cairo_t* sub = cairo_create(surf);
+        if (c.cache) {
+            // Known to Cairo as clear, as a picture it makes itself is: its first drawing blends so.
+            cairo_set_operator(sub, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(sub);
+            cairo_set_operator(sub, CAIRO_OPERATOR_OVER);
+        }
         // The group's own picture: everything in it may be written directly.
         Ctx sc{sub, c.cache, false, c.forceSmooth, nullptr, {0, 0, w, h},
                {surf, render::Pixels::of(surf), {0, 0, w, h}, {0, 0, w, h}}};
@@ -440,7 +456,7 @@ void drawGroup(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTrans
         if (cacheable) {
             auto& e = c.cache->entries[&o];
             if (e.surface) cairo_surface_destroy(e.surface);
-            e = {o.lifeToken(), sig, cairo_surface_reference(surf), c.cache->frame};
+            e = {o.lifeToken(), sig, cairo_surface_reference(surf), c.cache->frame, version, ownAlpha};
         }
     }
 

@@ -17,9 +17,11 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Pictures.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/text/TextField.h"
 
 using namespace rt;
 using namespace rt::render;
@@ -454,4 +456,70 @@ TEST(KeptPictures, ArtDifferingOnlyInGradientOrLineStyleIsNeverShared) {
     EXPECT_GT(int(at(160 + 6, 160 + 40) & 0xFF), 128);
     EXPECT_LT(int(at(310 + 50, 160 + 3) & 0xFF), 128);
     EXPECT_GT(int(at(10 + 50, 160 + 3) & 0xFF), 128);
+}
+
+// A fading group (a container or text field of alpha below 1) keeps its picture while only its
+// alpha changes; a change made with the alpha in the same frame, in its content or its own
+// text, draws it again. Every frame shows what a fresh runtime shows (its art's soft edges a
+// level or two off, as any picture shown again).
+TEST(KeptPictures, AFadingGroupKeepsItsPictureUntilMoreThanItsAlphaChanges) {
+    auto scene = [](Stage& stage, uint32_t) {
+        auto box = make<Sprite>();
+        box->addChild(artAt(0, 0, 0));
+        box->addChild(artAt(40.5, 20.25, 3));
+        box->setX(100);
+        box->setY(50);
+        stage.addChild(box);
+        auto label = make<TextField>();
+        label->setFieldSize(300, 40);
+        label->setText("fade");
+        label->setX(500);
+        label->setY(60);
+        stage.addChild(label);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Stage&)> change;
+        bool drawnAgain;
+    };
+    auto box = [](Stage& s) { return s.getChildAt(0); };
+    auto label = [](Stage& s) { return std::dynamic_pointer_cast<TextField>(s.getChildAt(1)); };
+    const std::vector<Step> steps = {
+        {"both fade in", [&](Stage& s) { box(s)->setAlpha(0.8), label(s)->setAlpha(0.8); }, true},
+        {"alpha alone", [&](Stage& s) { box(s)->setAlpha(0.5), label(s)->setAlpha(0.5); }, false},
+        {"a child moves too",
+         [&](Stage& s) {
+             box(s)->setAlpha(0.4);
+             std::dynamic_pointer_cast<Sprite>(box(s))->getChildAt(1)->setX(60.5);
+         },
+         true},
+        {"the text's format too",
+         [&](Stage& s) {
+             TextFormat bold;
+             bold.bold = true;
+             label(s)->setTextFormat(bold);
+             label(s)->setAlpha(0.3);
+         },
+         true},
+    };
+    // What a fresh runtime shows after each step.
+    std::vector<std::vector<uint32_t>> expected;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        Runtime fresh;
+        scene(fresh.stage(), 0);
+        for (size_t i = 0; i <= k; ++i) steps[i].change(fresh.stage());
+        expected.push_back(pixelsOf(*renderToBitmap(fresh.stage())));
+    }
+    Runtime rt;
+    scene(rt.stage(), 0);
+    renderToBitmap(rt.stage());
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].what);
+        steps[k].change(rt.stage());
+        auto before = render::keptStats();
+        auto frame = pixelsOf(*renderToBitmap(rt.stage()));
+        auto after = render::keptStats();
+        EXPECT_EQ(after.fresh + after.reused > before.fresh + before.reused, steps[k].drawnAgain);
+        EXPECT_EQ(differing(frame, expected[k], 2), 0);
+    }
 }
