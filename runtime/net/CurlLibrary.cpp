@@ -62,6 +62,13 @@ extern "C" CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned 
     return CURLM_BAD_HANDLE;
 }
 
+// libcurl's own declarations end their named parameters with one of its enums, which travels
+// as an int: va_start needs only its place.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The option's number says the type of its one argument (curl.h, CURLOPTTYPE_*); each is read
 // as what it is and handed on as that.
 extern "C" CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
@@ -94,3 +101,7 @@ extern "C" CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...) {
     va_end(ap);
     return real(easy, info, out);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
