@@ -182,16 +182,21 @@ std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes, Link
     if (::fstat(f.fd, &st) != 0) throw IOError(reason(path, "cannot stat"));
     if (!S_ISREG(st.st_mode)) throw IOError(path.string() + " is not a file");
     if (uint64_t(st.st_size) > maxBytes) throw IOError(path.string() + " is too large");
-    std::string out;
-    char buf[65536];
+    // Read straight into a string of the file's size: growing it as the bytes come would copy
+    // a large file several times over into freshly mapped memory. One byte more than the size
+    // lets a read see the end without growing; a file that grows meanwhile is still read whole.
+    std::string out(size_t(st.st_size) + 1, '\0');
+    size_t have = 0;
     for (;;) {
-        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (have == out.size()) out.resize(out.size() * 2);
+        ssize_t n = ::read(f.fd, out.data() + have, out.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw IOError(reason(path, "cannot read"));
         if (n == 0) break;
-        out.append(buf, size_t(n));
-        if (out.size() > maxBytes) throw IOError(path.string() + " is too large");
+        have += size_t(n);
+        if (have > maxBytes) throw IOError(path.string() + " is too large");
     }
+    out.resize(have);
     return out;
 }
 

@@ -261,6 +261,54 @@ void measureInLayout(TextField::Layout& L, PangoLayout* pl, const std::string& f
 
 }  // namespace
 
+bool runLogicalExtents(PangoGlyphString* glyphs, PangoFont* font, PangoContext* context, PangoRectangle& logical) {
+    if (!PANGO_IS_FC_FONT(font) || pango_context_get_matrix(context)) return false;
+    for (int g = 0; g < glyphs->num_glyphs; ++g)
+        if (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+    // The cairo font's size and matrix come from the font's pattern: its pixel size, no matrix,
+    // the upright gravity.
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    double size = 0;
+    FcMatrix* matrix = nullptr;
+    FcValue gravity;
+    if (!pattern || FcPatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &size) != FcResultMatch ||
+        FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch ||
+        FcPatternGet(pattern, PANGO_FC_GRAVITY, 0, &gravity) == FcResultMatch || !(size > 0))
+        return false;
+    // FreeType's ascender and descender of a face are the 'hhea' table's unless both are 0.
+    hb_font_t* hbFont = pango_font_get_hb_font(font);
+    if (!hbFont) return false;
+    hb_face_t* face = hb_font_get_face(hbFont);
+    hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(hb_blob_get_data(hhea, &length));
+    int ascender = 0, descender = 0;
+    if (length >= 8) {
+        ascender = int16_t(uint16_t(bytes[4] << 8 | bytes[5]));
+        descender = int16_t(uint16_t(bytes[6] << 8 | bytes[7]));
+    }
+    hb_blob_destroy(hhea);
+    const unsigned upem = hb_face_get_upem(face);
+    if ((ascender == 0 && descender == 0) || upem == 0) return false;
+    // Unhinted metrics in cairo: the face's metrics over its em, times the font matrix's scale
+    // normal to its x axis (|det| over the length of its x basis: size * size / size, computed
+    // as cairo computes it); Pango rounds each to its units.
+    const double det = size * size;
+    const double scaleY = det / size;
+    const double ascent = ascender / double(upem) * scaleY;
+    const double descent = -descender / double(upem) * scaleY;
+    logical.x = 0;
+    logical.width = 0;
+    for (int g = 0; g < glyphs->num_glyphs; ++g) logical.width += glyphs->glyphs[g].geometry.width;
+    if (glyphs->num_glyphs == 0) {
+        logical.y = logical.height = 0;
+    } else {
+        logical.y = -pango_units_from_double(ascent);
+        logical.height = pango_units_from_double(ascent) + pango_units_from_double(descent);
+    }
+    return true;
+}
+
 bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapWidth) {
     const std::string& text = L.recipe.text;
     const int bytes = int(text.size());
@@ -342,7 +390,8 @@ bool Engine::shapeOneLine(TextField::Layout& L, PangoContext* context, int wrapW
         auto& r = runs[k];
         const int lift = lifts.empty() ? 0 : lifts[k];
         PangoRectangle log;
-        pango_glyph_string_extents(r.glyphs, r.item->analysis.font, nullptr, &log);
+        if (!runLogicalExtents(r.glyphs, r.item->analysis.font, context, log))
+            pango_glyph_string_extents(r.glyphs, r.item->analysis.font, nullptr, &log);
         log.y -= lift;
         r.x = pen;
         r.top = log.y;

@@ -104,6 +104,14 @@ struct LayoutParams {
     const std::string* language = nullptr;  // normalized (normalizeLanguage); none: "en"
 };
 
+// The logical box of a run of glyphs shaped in `font` as pango_glyph_string_extents gives it
+// (no ink box), worked out from the glyphs' advances and the face's own line metrics instead of
+// the cairo font Pango makes for the purpose: that font opens the face in FreeType (milliseconds
+// for a large CJK face) and loads every glyph's outline, where measuring needs neither. False,
+// `logical` untouched, for what it does not cover the same way (an unknown glyph, a slanted or
+// turned font, a context with a matrix): Pango's own measure is then used.
+bool runLogicalExtents(PangoGlyphString* glyphs, PangoFont* font, PangoContext* context, PangoRectangle& logical);
+
 // A language tag as the engine keys it: lower case, "-" between parts ("zh_CN" -> "zh-cn").
 std::string normalizeLanguage(std::string_view lang);
 
