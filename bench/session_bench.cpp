@@ -180,6 +180,9 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
         o.settingsPath = settings.string();
     }
     o.traceSink = [](std::string_view) {};
+    // The game's time from here: its start (the runtime, the library, the root) and its ticks;
+    // the fake services above stand in for servers elsewhere.
+    auto start = Clock::now();
     auto runtime = std::make_unique<rt::Runtime>(o);
     game::registerGameClasses(*runtime);
     // As the executable reads it: each symbol when first made (and, when every frame is rendered,
@@ -189,7 +192,6 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     auto script = rt::ScriptDriver::fromFile(*runtime, part.script.string());
     script->report = [](const std::string&) {};
     rt::FrameLoop loop(*runtime, std::nullopt, script.get());
-    auto start = Clock::now();
     if (!cr) {
         rt::HeadlessHost().run(loop);
     } else {
