@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -140,14 +142,9 @@ public:
             std::string_view s = v.str();
             std::string_view hex = s.substr(0, 1) == "#" ? s.substr(1) : s.substr(0, 2) == "0x" ? s.substr(2) : "";
             uint32_t rgb = 0;
-            bool ok = hex.size() == 6;
-            for (size_t i = 0; ok && i < hex.size(); ++i) {
-                const char c = hex[i];
-                const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-                ok = d >= 0;
-                rgb = rgb << 4 | uint32_t(d);
-            }
-            if (!ok) fail(path, "expected a colour \"#rrggbb\"");
+            const char* end = hex.data() + hex.size();
+            const auto [at, ec] = std::from_chars(hex.data(), end, rgb, 16);
+            if (hex.size() != 6 || ec != std::errc() || at != end) fail(path, "expected a colour \"#rrggbb\"");
             return rgb;
         }
         fail(path, "expected a colour \"#rrggbb\"");

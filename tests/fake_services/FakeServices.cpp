@@ -317,14 +317,14 @@ std::string drawPicture(int width, int height, uint32_t rgb) {
 // A picture of a size and colour is drawn once in the process, whatever services ask for it:
 // the game waits for every answer in a headless run, and a later visit's services (or the next
 // run of a benchmark) serve the same bytes again.
-const std::string& pictureOf(int width, int height, uint32_t rgb) {
+std::shared_ptr<const std::string> pictureOf(int width, int height, uint32_t rgb) {
     static std::mutex mutex;
-    static std::map<std::string, std::string> drawn;
+    static std::map<std::string, std::shared_ptr<const std::string>> drawn;
     std::string key = std::to_string(width) + "x" + std::to_string(height) + "#" + std::to_string(rgb);
     std::lock_guard lock(mutex);
     auto& png = drawn[key];
-    if (png.empty()) png = drawPicture(width, height, rgb);
-    return png;  // a map's element stays where it is
+    if (!png) png = std::make_shared<const std::string>(drawPicture(width, height, rgb));
+    return png;
 }
 
 // ---------------------------------------------------------------- the server
@@ -414,18 +414,20 @@ struct Services::Impl {
             return;
         }
         res.status = answer.status;
-        std::string body = answer.body;
+        std::shared_ptr<const std::string> shared;
         if (answer.picture) {
             uint32_t rgb = answer.drawn.color.empty() ? colourOf(req.path)
                                                       : uint32_t(std::stoul(answer.drawn.color.substr(1), nullptr, 16));
-            body = pictureOf(answer.drawn.width, answer.drawn.height, rgb);
-        } else if (textual(answer.type)) {
-            for (size_t at; (at = body.find("{{base}}")) != std::string::npos;) body.replace(at, 8, base());
+            shared = pictureOf(answer.drawn.width, answer.drawn.height, rgb);
+        } else {
+            std::string body = answer.body;
+            if (textual(answer.type))
+                for (size_t at; (at = body.find("{{base}}")) != std::string::npos;) body.replace(at, 8, base());
+            shared = std::make_shared<const std::string>(std::move(body));
         }
         // Sent as it is, whatever encodings the client accepts: cpp-httplib would compress a body
         // of a text type (brotli at its slowest) on every answer, costing the loopback run more
         // than it gains; an answer of a known length through a provider goes out uncompressed.
-        auto shared = std::make_shared<const std::string>(std::move(body));
         res.set_content_provider(shared->size(), answer.type.c_str(),
                                  [shared](size_t offset, size_t length, httplib::DataSink& sink) {
                                      return sink.write(shared->data() + offset, length);
