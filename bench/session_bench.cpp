@@ -113,6 +113,12 @@ double monoSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The clock the renderer's drawing ahead is bounded by.
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
@@ -158,6 +164,10 @@ struct Outcome {
     };
     std::vector<Frame> frames;
     size_t parts = 0;
+    // The waits between rendered frames: the time drawn ahead in them, the longest one's, and
+    // the frames it kept waiting past their time (and by how much at most).
+    double aheadNs = 0, aheadMostNs = 0, lateMostNs = 0;
+    size_t lateFrames = 0;
 };
 
 // One part over the data folder: a new runtime, the root, the script, ticks back to back.
@@ -198,6 +208,7 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
         while (loop.beforeTick()) {
             std::string screen = screenOf(runtime->stage());
             double m0 = monoSeconds();
+            const int64_t s0 = steadyNs();
             double t0 = threadNs();
             loop.tick();
             // Rendering every frame as a window does, it reads the library ahead as a window does.
@@ -210,6 +221,18 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
             c.tickNs.push_back(t1 - t0);
             c.bothNs.push_back(t2 - t0);
             out.frames.push_back({screen, out.parts, loop.frames(), t2 - t0, t1 - t0, m0, monoSeconds()});
+            // The wait for the next frame, as a window waits: the renderer draws ahead in it,
+            // untimed as a frame, but counted, and any of it past its end is a frame late.
+            const int64_t period = int64_t(1e9 / std::max(1.0, runtime->stage().frameRate()));
+            const int64_t now = steadyNs(), due = s0 + period;
+            const int64_t until = rt::aheadUntil(now, due);
+            if (until > now) {
+                rt::renderAhead(runtime->stage(), until);
+                const int64_t done = steadyNs();
+                out.aheadNs += double(done - now);
+                out.aheadMostNs = std::max(out.aheadMostNs, double(done - now));
+                if (done > due) ++out.lateFrames, out.lateMostNs = std::max(out.lateMostNs, double(done - due));
+            }
         }
     }
     out.wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -321,6 +344,9 @@ void BM_SessionScreens(benchmark::State& state) {
             every.insert(every.end(), c.bothNs.begin(), c.bothNs.end());
         }
         printFrames("(every frame)", every);
+        std::fprintf(stderr, "\ndrawn ahead in the waits between frames: %.0f ms in all, at most %.2f ms in one; "
+                     "frames it kept waiting past their time: %zu (at most %.2f ms)\n",
+                     out.aheadNs / 1e6, out.aheadMostNs / 1e6, out.lateFrames, out.lateMostNs / 1e6);
         // The slowest frames, where they are: GLIM_SESSION_SLOWEST=N lists N (default 10).
         const char* n = std::getenv("GLIM_SESSION_SLOWEST");
         size_t k = std::min(out.frames.size(), size_t(n && *n ? std::atoi(n) : 10));

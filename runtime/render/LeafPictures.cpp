@@ -7,9 +7,13 @@
 // frames composite the picture as it is. Its box and its opaque box come from the art's
 // geometry, not from its pixels.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
@@ -81,10 +85,14 @@ void RenderCache::prune() {
             ++it;
     }
     for (auto it = arts.begin(); it != arts.end();) {
-        if (it->second.use_count() == 1 && frame - it->second->lastUsed > ART_KEPT)
+        // Art drawn ahead stays until its room is wanted: what it foretells may come much later.
+        if (it->second.use_count() == 1 && !it->second->ahead && frame - it->second->lastUsed > ART_KEPT) {
+            // Drawn ahead again when its screen is planned again.
+            ahead.tried.erase(it->first);
             it = arts.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     pool.endFrame();
     scanBudget = SCAN_BUDGET;
@@ -94,15 +102,34 @@ bool RenderCache::roomFor(int64_t more) {
     if (leafPixels + more <= LEAF_BUDGET) return true;
     // The art no leaf shows, oldest first, until there is room and an eighth of the budget to
     // spare: one look over the art makes room for many pictures to come.
-    std::vector<std::pair<uint64_t, uint64_t>> unused;  // (last used, key)
+    // Art drawn ahead, not shown yet, goes last: it is what comes next.
+    std::vector<std::tuple<bool, uint64_t, uint64_t>> unused;  // (ahead, last used, key)
     for (auto& [key, art] : arts)
-        if (art.use_count() == 1 && art->pixels > 0) unused.emplace_back(art->lastUsed, key);
+        if (art.use_count() == 1 && art->pixels > 0) unused.emplace_back(art->ahead, art->lastUsed, key);
     std::sort(unused.begin(), unused.end());
-    for (auto& [used, key] : unused) {
+    for (auto& [ahead_, used, key] : unused) {
         if (leafPixels + more + LEAF_BUDGET / 8 <= LEAF_BUDGET) break;
+        ahead.tried.erase(key);
         arts.erase(key);
     }
     return leafPixels + more <= LEAF_BUDGET;
+}
+
+bool RenderCache::roomAhead(int64_t more) {
+    if (leafPixels + more <= AHEAD_PIXELS) return true;
+    // What may come next before what went a while ago: art no leaf has shown for a few seconds
+    // goes first, oldest first, then art drawn ahead longest ago and not shown.
+    std::vector<std::tuple<bool, uint64_t, uint64_t>> old;  // (ahead, last used or drawn, key)
+    for (auto& [key, art] : arts)
+        if (art.use_count() == 1 && art->pixels > 0 && frame - art->lastUsed > AHEAD_OVER)
+            old.emplace_back(art->ahead, art->lastUsed, key);
+    std::sort(old.begin(), old.end());
+    for (auto& [ahead_, used, key] : old) {
+        if (leafPixels + more <= AHEAD_PIXELS) break;
+        ahead.tried.erase(key);
+        arts.erase(key);
+    }
+    return leafPixels + more <= AHEAD_PIXELS;
 }
 
 KeptStats keptStats() {
@@ -190,140 +217,288 @@ Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& 
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-// Draws a tile of vector art layer by layer into its picture. sm places the art in the tile's
-// pixels. With keepMixed the tile remembers what its first showing needs to be exact.
-bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
-                    bool keepMixed) {
-    const int w = tile.box.w, h = tile.box.h;
-    cairo_surface_t* pic = cache.pool.take(w, h);
-    if (!pic) return false;
-    // Cairo draws the first layer of a large picture into the picture itself when that blends
-    // the same whether or not it knows the picture is clear (as it would know one it made
-    // itself): an opaque colour or a pattern.
-    const bool large = tile.box.area() >= 256 * 1024;
-    cairo_t* pcr = large ? cairo_create(pic) : nullptr;
-    // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
-    // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
-    // only their coverage, a byte a pixel; patterns are drawn as they are. Art wholly inside its
-    // one picture is drawn into the cache's lasting scratch (Cairo cuts nothing of it there
-    // either); a tile, whose edges cut the art, into scratch of exactly its size.
-    const bool whole = tile.box.w == tile.whole.w && tile.box.h == tile.whole.h;
-    cairo_surface_t* cs = nullptr;
-    cairo_t* ccr = nullptr;
-    if (whole) {
-        ccr = cache.coverageScratch(w, h);
-        if (!ccr) {
-            cairo_destroy(pcr);
-            cairo_surface_destroy(pic);
-            return false;
+// A layer's work, in the units drawing ahead learns the rate of: the pixels of its box (twice
+// when both filled and stroked), and its points.
+double layerWork(const Graphics& g, size_t i, const Matrix& sm, const Box& all) {
+    Rectangle dev = sm.transformRect(g.pathBounds(i));
+    dev.inflate(3, 3);
+    double points = 0;
+    for (auto& c : g.paths()[i].contours) points += double(c.size());
+    const bool both = g.paths()[i].fill && g.paths()[i].line;
+    return double(pixelsHolding(dev).intersect(all).area()) * (both ? 2 : 1) + points * 64;
+}
+
+}  // namespace
+
+// A tile of vector art being drawn layer by layer into its picture: all at once for a leaf, or
+// a few layers a frame when drawn ahead (own: with scratch of its own, which the frames drawn
+// in between do not touch). sm places the art in the tile's pixels. With keepMixed the tile
+// remembers what its first showing needs to be exact.
+class TileDrawing {
+public:
+    TileDrawing(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
+                bool keepMixed, bool own)
+        : cache_(cache), g_(g), sm_(sm), ct_(ct), tile_(tile), keepMixed_(keepMixed), own_(own),
+          w_(tile.box.w), h_(tile.box.h), all_{0, 0, tile.box.w, tile.box.h} {
+        pic_ = cache.pool.take(w_, h_);
+        if (!pic_) return;
+        // Cairo draws the first layer of a large picture into the picture itself when that blends
+        // the same whether or not it knows the picture is clear (as it would know one it made
+        // itself): an opaque colour or a pattern.
+        const bool large = tile.box.area() >= 256 * 1024;
+        pcr_ = large ? cairo_create(pic_) : nullptr;
+        // A layer is drawn alone into scratch pixels that are all clear between layers: each layer
+        // is drawn inside its box and its pixels there are cleared as they are merged. Colours need
+        // only their coverage, a byte a pixel; patterns are drawn as they are. Art wholly inside its
+        // one picture is drawn into the cache's lasting scratch (Cairo cuts nothing of it there
+        // either); a tile, whose edges cut the art, into scratch of exactly its size.
+        whole_ = tile.box.w == tile.whole.w && tile.box.h == tile.whole.h;
+        if (whole_) {
+            ccr_ = cache.coverageScratch(w_, h_);
+            if (!ccr_) {
+                if (pcr_) cairo_destroy(pcr_);
+                pcr_ = nullptr;
+                cairo_surface_destroy(pic_);
+                pic_ = nullptr;
+                return;
+            }
+            // Held: the cache may make its scratch anew, larger, between two slices.
+            cairo_reference(ccr_);
+            cs_ = cairo_get_target(ccr_);
+        } else {
+            const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w_);
+            const size_t cn = size_t(stride) * size_t(h_);
+            std::vector<uint8_t>& coverage = own_ ? ownCoverage_ : cache.coverage;
+            if (coverage.size() < cn) coverage.resize(cn);
+            cs_ = cairo_image_surface_create_for_data(coverage.data(), CAIRO_FORMAT_A8, w_, h_, stride);
+            ccr_ = cairo_create(cs_);
         }
-        cs = cairo_get_target(ccr);
-    } else {
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
-        const size_t cn = size_t(stride) * size_t(h);
-        if (cache.coverage.size() < cn) cache.coverage.resize(cn);
-        cs = cairo_image_surface_create_for_data(cache.coverage.data(), CAIRO_FORMAT_A8, w, h, stride);
-        ccr = cairo_create(cs);
+        cdata_ = cairo_image_surface_get_data(cs_);
+        cstride_ = cairo_image_surface_get_stride(cs_);
+        stack_.emplace(Pixels::of(pic_), own_ ? ownScratch_ : cache.layerScratch);
     }
-    unsigned char* cdata = cairo_image_surface_get_data(cs);
-    const int cstride = cairo_image_surface_get_stride(cs);
-    cairo_surface_t* ls = nullptr;
-    cairo_t* lcr = nullptr;
-    Pixels layer;
-    auto patternLayer = [&]() -> cairo_t* {
-        if (!lcr) {
-            const size_t n = size_t(w) * size_t(h);
-            if (cache.layer.size() < n) cache.layer.resize(n);
-            ls = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.layer.data()),
-                                                     CAIRO_FORMAT_ARGB32, w, h, w * 4);
-            lcr = cairo_create(ls);
-            layer = {cache.layer.data(), w, w, h};
+    TileDrawing(const TileDrawing&) = delete;
+    TileDrawing& operator=(const TileDrawing&) = delete;
+    ~TileDrawing() {
+        release();
+        if (pic_) cairo_surface_destroy(pic_);
+    }
+    bool ok() const { return pic_ != nullptr; }
+
+    // Draws layers until every one is drawn (true) or the steady clock reaches untilNs (0: never).
+    // With a rate (nanoseconds per unit of work, learnt as it goes), a layer is begun only when
+    // it is likely to end in time; one that would take longer than maxNs alone gives the whole
+    // drawing up (gaveUp).
+    bool step(int64_t untilNs, double* rate = nullptr, int64_t maxNs = 0) {
+        const auto& paths = g_.paths();
+        int64_t now = untilNs ? steadyNs() : 0;
+        if (rate && !touch(untilNs, now)) return false;
+        for (; next_ < paths.size(); ++next_) {
+            if (rate) {
+                // A layer's own cost, and its pixels' and points' at the rate measured on large layers.
+                const double units = work(next_);
+                const double guess = 20'000 + units * *rate;
+                if (guess > double(maxNs)) {
+                    gaveUp_ = true;
+                    return false;
+                }
+                // Begun only if it ends within the slice, with room for a guess that falls short
+                // (a layer's cost is foretold only roughly): the next frame is not kept waiting.
+                if (double(now) + 2 * guess > double(untilNs)) return false;
+                path(next_);
+                const int64_t then = steadyNs();
+                if (units >= 65'536) *rate = *rate * 0.8 + double(then - now) / units * 0.2;
+                now = then;
+            } else {
+                if (untilNs && now >= untilNs) return false;
+                path(next_);
+                if (untilNs) now = steadyNs();
+            }
         }
-        return lcr;
-    };
-    LayerStack stack(Pixels::of(pic), cache.layerScratch);
-    const Box all{0, 0, w, h};
-    Box solid;
-    bool clear = true;
+        return true;
+    }
+    bool gaveUp() const { return gaveUp_; }
+
+    // New picture memory is mapped by the system page by page as it is first written: a large
+    // picture's first layer would wait for all of its pages. Touched in slices first instead.
+    bool touch(int64_t untilNs, int64_t& now) {
+        struct Span {
+            unsigned char* p;
+            size_t n;
+        };
+        const Span spans[] = {{cairo_image_surface_get_data(pic_), size_t(cairo_image_surface_get_stride(pic_)) * size_t(h_)},
+                              {cdata_, size_t(cstride_) * size_t(h_)}};
+        constexpr size_t PAGE = 4096, CHUNK = 64 * PAGE;
+        size_t offset = touched_;
+        for (const Span& sp : spans) {
+            if (offset >= sp.n) {
+                offset -= sp.n;
+                continue;
+            }
+            while (offset < sp.n) {
+                if (now >= untilNs) return false;
+                const size_t end = std::min(sp.n, offset + CHUNK);
+                // Already clear: the write changes nothing but maps the page.
+                for (size_t i = offset; i < end; i += PAGE) reinterpret_cast<volatile unsigned char*>(sp.p)[i] = 0;
+                touched_ += end - offset;
+                offset = end;
+                now = steadyNs();
+            }
+            offset = 0;
+        }
+        return true;
+    }
+
+    double work(size_t i) const { return layerWork(g_, i, sm_, all_); }
+
+    // The picture, once every layer is in, goes to the tile.
+    void finish() {
+        release();
+        tile_.drawn = true;
+        if (stack_->blank()) return;
+        cairo_surface_mark_dirty(pic_);
+        tile_.surface = std::exchange(pic_, nullptr);
+        tile_.solid = worthCopying(solid_);
+        if (keepMixed_) {
+            Mixed mixed = stack_->finish();
+            if (!mixed.empty()) tile_.mixed = std::make_shared<const Mixed>(std::move(mixed));
+        }
+    }
+
+    static int64_t steadyNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+private:
+    void release() {
+        if (ccr_) cairo_destroy(ccr_);
+        if (!whole_ && cs_) cairo_surface_destroy(cs_);
+        ccr_ = nullptr, cs_ = nullptr;
+        if (lcr_) {
+            cairo_destroy(lcr_);
+            cairo_surface_destroy(ls_);
+        }
+        lcr_ = nullptr, ls_ = nullptr;
+        if (pcr_) cairo_destroy(pcr_);
+        pcr_ = nullptr;
+    }
+
+    cairo_t* patternLayer() {
+        if (!lcr_) {
+            const size_t n = size_t(w_) * size_t(h_);
+            std::vector<uint32_t>& pixels = own_ ? ownLayer_ : cache_.layer;
+            if (pixels.size() < n) pixels.resize(n);
+            ls_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                      CAIRO_FORMAT_ARGB32, w_, h_, w_ * 4);
+            lcr_ = cairo_create(ls_);
+            layer_ = {pixels.data(), w_, w_, h_};
+        }
+        return lcr_;
+    }
+
     // Each layer alone onto cleared pixels, inside the box its path can reach. The first one,
     // unless a see-through colour, is drawn by Cairo straight into the clear picture.
-    auto layerOf = [&](const GraphicsPath& path, const Rectangle& local, bool line, LayerPaint paint, auto&& draw) {
+    template <class Draw>
+    void layerOf(const GraphicsPath& path, const Rectangle& local, bool line, LayerPaint paint, Draw&& draw) {
         const bool hair = line && !(path.line->thickness > 0);
-        Rectangle dev = sm.transformRect(local);
+        Rectangle dev = sm_.transformRect(local);
         dev.inflate(hair ? 3 : 2, hair ? 3 : 2);
-        Box b = pixelsHolding(dev).intersect(all);
+        Box b = pixelsHolding(dev).intersect(all_);
         // A colour clear to Cairo draws nothing at all.
         if (b.empty() || (paint.colour && paint.pixel == 0)) return;
-        if (pcr && paint.onClear && (!paint.colour || paint.opaque)) {
-            draw(pcr, false);
-            cairo_surface_flush(pic);
-            stack.addDrawn(b, paint);
+        if (pcr_ && paint.onClear && (!paint.colour || paint.opaque)) {
+            draw(pcr_, false);
+            cairo_surface_flush(pic_);
+            stack_->addDrawn(b, paint);
             return;
         }
         if (paint.colour) {
-            draw(ccr, true);
-            cairo_surface_flush(cs);
-            stack.addCoverage(cdata, cstride, b, paint);
+            draw(ccr_, true);
+            cairo_surface_flush(cs_);
+            stack_->addCoverage(cdata_, cstride_, b, paint);
         } else {
             draw(patternLayer(), false);
-            cairo_surface_flush(ls);
-            stack.add(layer, b, paint);
+            cairo_surface_flush(ls_);
+            stack_->add(layer_, b, paint);
         }
-    };
+    }
+
     // Whether Cairo draws anything at all for a layer (and so no longer takes the picture as clear).
-    auto counts = [](const GraphicsPath& path, bool line, const LayerPaint& paint) {
+    static bool counts(const GraphicsPath& path, bool line, const LayerPaint& paint) {
         if (paint.colour && (paint.pixel >> 24) == 0 && !paint.opaque) return false;
         if (line) return true;
         for (auto& c : path.contours)
             if (c.size() >= 2) return true;
         return false;
-    };
-    const auto& paths = g.paths();
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const GraphicsPath& path = paths[i];
-        Rectangle local = g.pathBounds(i);
+    }
+
+    void path(size_t i) {
+        const GraphicsPath& path = g_.paths()[i];
+        const Matrix& sm = sm_;
+        const ColorTransform& ct = ct_;
+        Rectangle local = g_.pathBounds(i);
         if (path.fill) {
             const auto& grad = path.fill->gradient;
             // A gradient whose matrix cannot be inverted is not drawn.
             const bool drawable = !grad || gradientDrawable(*grad);
             LayerPaint paint = grad ? LayerPaint::ofPattern() : colourPaint(path.fill->color, path.fill->alpha, ct);
-            if (drawable && counts(path, false, paint)) paint.onClear = std::exchange(clear, false);
+            if (drawable && counts(path, false, paint)) paint.onClear = std::exchange(clear_, false);
             // Colours are drawn as coverage alone; gradients as they are.
             if (drawable && !local.isEmpty())
                 layerOf(path, local, false, paint,
                         [&](cairo_t* to, bool coverage) { drawPathFill(to, path, sm, ct, coverage); });
-            Box r = opaqueRect(path, sm, ct).intersect(all);
-            if (r.area() > solid.area()) solid = r;
+            Box r = opaqueRect(path, sm, ct).intersect(all_);
+            if (r.area() > solid_.area()) solid_ = r;
         }
         if (path.line && std::isfinite(path.line->thickness)) {
             LayerPaint paint = colourPaint(path.line->color, path.line->alpha, ct);
-            if (counts(path, true, paint)) paint.onClear = std::exchange(clear, false);
+            if (counts(path, true, paint)) paint.onClear = std::exchange(clear_, false);
             if (!local.isEmpty())
                 layerOf(path, local, true, paint,
                         [&](cairo_t* to, bool coverage) { drawPathLine(to, path, sm, ct, coverage); });
         }
     }
-    if (!whole) {
-        cairo_destroy(ccr);
-        cairo_surface_destroy(cs);
-    }
-    if (lcr) {
-        cairo_destroy(lcr);
-        cairo_surface_destroy(ls);
-    }
-    if (pcr) cairo_destroy(pcr);
-    tile.drawn = true;
-    if (stack.blank()) {
-        cairo_surface_destroy(pic);
-        return true;
-    }
-    cairo_surface_mark_dirty(pic);
-    tile.surface = pic;
-    tile.solid = worthCopying(solid);
-    if (keepMixed) {
-        Mixed mixed = stack.finish();
-        if (!mixed.empty()) tile.mixed = std::make_shared<const Mixed>(std::move(mixed));
-    }
+
+    RenderCache& cache_;
+    const Graphics& g_;
+    const Matrix sm_;
+    const ColorTransform ct_;
+    Tile& tile_;
+    const bool keepMixed_, own_;
+    const int w_, h_;
+    const Box all_;
+    cairo_surface_t* pic_ = nullptr;
+    cairo_t* pcr_ = nullptr;
+    bool whole_ = false;
+    cairo_surface_t* cs_ = nullptr;
+    cairo_t* ccr_ = nullptr;
+    unsigned char* cdata_ = nullptr;
+    int cstride_ = 0;
+    cairo_surface_t* ls_ = nullptr;
+    cairo_t* lcr_ = nullptr;
+    Pixels layer_;
+    std::vector<uint8_t> ownCoverage_;
+    std::vector<uint32_t> ownLayer_;
+    LayerScratch ownScratch_;
+    std::optional<LayerStack> stack_;
+    Box solid_;
+    bool clear_ = true;
+    size_t next_ = 0;
+    size_t touched_ = 0;  // bytes of the picture's and the coverage's memory mapped so far
+    bool gaveUp_ = false;
+};
+
+namespace {
+
+// Draws a tile of vector art layer by layer into its picture, all at once.
+bool drawVectorTile(RenderCache& cache, const Graphics& g, const Matrix& sm, const ColorTransform& ct, Tile& tile,
+                    bool keepMixed) {
+    TileDrawing d(cache, g, sm, ct, tile, keepMixed, false);
+    if (!d.ok()) return false;
+    d.step(0);
+    d.finish();
     return true;
 }
 
@@ -370,8 +545,6 @@ bool drawTextTile(Ctx& c, const Graphics* g, const TextField* tf, const Matrix& 
 
 }  // namespace
 
-namespace {
-
 // What a graphics draws: its paths, their styles and points.
 uint64_t contentOf(const Graphics& g) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -408,6 +581,16 @@ uint64_t contentOf(const Graphics& g) {
     }
     return h;
 }
+
+uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    const double fx = m.tx - std::floor(m.tx), fy = m.ty - std::floor(m.ty);
+    Hash k;
+    k.add(content), k.add(g.paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d);
+    k.add(ct), k.add(fx), k.add(fy);
+    return k.h | 1;
+}
+
+namespace {
 
 // Lays out a new art's picture: its box, and its tiles for art much larger than the view.
 std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, double ix,
@@ -478,10 +661,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     auto keyOf = [&]() -> uint64_t {
         if (tf || !g) return 0;
         if (e.contentVersion != g->version()) e.contentHash = contentOf(*g), e.contentVersion = g->version();
-        Hash k;
-        k.add(e.contentHash), k.add(g->paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d);
-        k.add(ct), k.add(fx), k.add(fy);
-        return k.h | 1;
+        return artKey(e.contentHash, *g, m, ct);
     };
     // Showing this drawing for the first time: exactly as drawing it straight would.
     bool exact = false;
@@ -531,6 +711,12 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     }
     KeptArt& art = *e.art;
     art.lastUsed = cache.frame;
+    if (art.ahead) {
+        // Shown for the first time: from here on as if drawn now.
+        art.ahead = false;
+        ++cache.ahead.shown;
+        for (auto& t : art.tiles) t.drawnFrame = cache.frame;
+    }
     // The tiles in view; those not drawn yet are drawn now, within the budget.
     const int x0 = int(ix), y0 = int(iy);
     auto deviceBox = [&](const Tile& t) { return Box{x0 + t.box.x, y0 + t.box.y, t.box.w, t.box.h}; };
@@ -584,6 +770,71 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         }
     }
     return true;
+}
+
+bool continueAhead(RenderCache& cache, int64_t untilNs) {
+    auto& pending = cache.ahead.pending;
+    if (!pending) return true;
+    if (!pending->drawing->step(untilNs, &cache.ahead.rate, RenderCache::AHEAD_LAYER_NS)) {
+        // A layer too long for any frame: the art is drawn when it is shown, as new art is.
+        if (!pending->drawing->gaveUp()) return false;
+        pending.reset();
+        return true;
+    }
+    pending->drawing->finish();
+    auto art = std::move(pending->art);
+    const uint64_t key = pending->key;
+    pending.reset();
+    Tile& t = art->tiles.front();
+    art->counted = &cache.leafPixels;
+    if (t.surface) {
+        art->pixels += t.box.area();
+        cache.leafPixels += t.box.area();
+    }
+    art->key = key;
+    art->ahead = true;
+    art->lastUsed = cache.frame;
+    // A leaf that showed it meanwhile drew it itself.
+    if (cache.arts.emplace(key, std::move(art)).second) ++cache.ahead.drawn;
+    return true;
+}
+
+AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
+                      int64_t untilNs) {
+    if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
+    const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
+    const uint64_t key = artKey(contentOf(g), g, m, ct);
+    if (cache.arts.count(key) || cache.ahead.tried.count(key)) return AheadResult::Skipped;
+    Ctx c{nullptr, &cache, false, false, nullptr, page, {}};
+    auto art = setUpArt(c, &g, nullptr, m, ix, iy);
+    // Scenery larger than the view keeps tiles of its own leaf: not shared, so not drawn ahead.
+    if (!art || art->tiles.size() != 1) return AheadResult::Skipped;
+    Tile& t = art->tiles.front();
+    // Wholly off the page it would not be drawn at all.
+    if (Box{int(ix) + t.box.x, int(iy) + t.box.y, t.box.w, t.box.h}.intersect(page).empty()) return AheadResult::Skipped;
+    cache.ahead.tried.insert(key);
+    Matrix sm = m;
+    sm.tx = art->mtx - double(art->ix + t.box.x);
+    sm.ty = art->mty - double(art->iy + t.box.y);
+    // Art quick to draw is drawn when it is shown: its room is kept for art that would make
+    // that frame late.
+    double units = 0;
+    for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, Box{0, 0, t.box.w, t.box.h});
+    if (units < RenderCache::AHEAD_WORTH) return AheadResult::Skipped;
+    if (!cache.roomAhead(t.box.area())) {
+        cache.ahead.tried.erase(key);
+        return AheadResult::NoRoom;
+    }
+    auto pending = std::make_shared<Ahead::Pending>();
+    pending->key = key;
+    pending->g = std::make_shared<Graphics>(g);
+    pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, sm, ct, t, true, true);
+    pending->art = std::move(art);
+    if (!pending->drawing->ok()) return AheadResult::Skipped;
+    cache.ahead.pending = std::move(pending);
+    if (!continueAhead(cache, untilNs)) return AheadResult::Started;
+    return cache.arts.count(key) ? AheadResult::Drawn : AheadResult::Skipped;
 }
 
 }  // namespace rt::render

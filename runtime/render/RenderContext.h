@@ -9,6 +9,7 @@
 #include <string>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
@@ -19,6 +20,7 @@
 namespace rt {
 
 class TextField;
+struct SymbolDef;
 
 namespace render {
 
@@ -153,6 +155,7 @@ struct KeptArt {
     std::vector<Tile> tiles;
     int64_t pixels = 0;  // of its tiles' pictures
     uint64_t lastUsed = 0;
+    bool ahead = false;  // drawn ahead of being shown, and not shown yet
     int64_t* counted = nullptr;  // the cache's count of kept pixels, kept true as pictures go
     KeptArt() = default;
     KeptArt(const KeptArt&) = delete;
@@ -169,6 +172,43 @@ struct LeafEntry {
     double seenFx = 0, seenFy = 0;  // where it was last asked for, and on which tick
     uint64_t seenTick = 0;
     uint64_t lastUsed = 0;
+};
+
+class TileDrawing;
+
+// What may come next on the stage, drawn ahead: what the library's timelines place (the frames
+// of the clips on the stage that show something new, and the first frames of what they place),
+// their large vector art drawn into kept pictures under the matrix it will have,
+// in the time a window waits for its next frame (renderAhead), so that a new screen finds its
+// pictures drawn. Made from the library alone: nothing of the game runs.
+struct Ahead {
+    struct Place {
+        const SymbolDef* symbol = nullptr;
+        int frame = 1;
+        Matrix m;  // to device pixels
+        double alpha = 1;
+        int depth = 0;
+    };
+    std::vector<Place> todo;               // a stack: the next screen's places on top
+    std::unordered_set<uint64_t> planned;  // clips' frames already planned
+    std::unordered_set<uint64_t> tried;    // art keys looked at: each is drawn ahead once at most
+    uint64_t lookedAt = 0;                 // the frame the stage's clips were last looked over
+    uint64_t plannedFrom = 0;              // the frame planning last began anew
+    uint64_t waitUntil = 0;                // no room for more: the frame to try again
+    int64_t drawn = 0, shown = 0;          // pictures drawn ahead, and of those found by a leaf
+    double rate = 1.5;                     // nanoseconds a unit of a layer's work takes, as measured
+    // The picture being drawn ahead, a few of its layers each frame.
+    struct Pending {
+        uint64_t key = 0;
+        std::shared_ptr<const Graphics> g;
+        std::shared_ptr<KeptArt> art;
+        std::shared_ptr<TileDrawing> drawing;
+    };
+    std::shared_ptr<Pending> pending;
+    // The last frame's view and page: art ahead is drawn for the view the stage was drawn in.
+    Matrix view;
+    Box page;
+    bool rendered = false;
 };
 
 struct RenderCache {
@@ -192,9 +232,15 @@ struct RenderCache {
     cairo_t* coverageScratch(int w, int h);
     LayerScratch layerScratch;
     std::vector<Tile*> shown;  // a leaf's tiles in view
-    static constexpr int64_t LEAF_BUDGET = int64_t(8) << 20;  // pixels kept for all leaves (32 MB)
+    static constexpr int64_t LEAF_BUDGET = int64_t(16) << 20;  // pixels kept for all leaves (64 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
     static constexpr uint64_t ART_KEPT = 300;                  // frames shared art no leaf shows is kept
+    static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
+    static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
+    static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under
+    static constexpr int64_t AHEAD_LAYER_NS = 15'000'000;       // a layer longer than this is not drawn ahead
+    static constexpr double AHEAD_WORTH = 1.3e6;                // art of less work (about 2 ms) is not drawn ahead
+    Ahead ahead;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
     RenderCache& operator=(const RenderCache&) = delete;
@@ -202,9 +248,29 @@ struct RenderCache {
     void prune();
     // Room for this many more pixels of pictures, dropping the art no leaf shows, oldest first.
     bool roomFor(int64_t pixels);
+    // Room for a picture drawn ahead, within AHEAD_PIXELS, dropping art unshown a while for it.
+    bool roomAhead(int64_t pixels);
 };
 
 RenderCache* currentCache();
+
+// The key shared vector art is kept under: what it draws (its content hash and paths), the
+// matrix's linear part, the colour transform and the parts of a pixel it stands at.
+uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+// What a graphics draws, hashed for artKey.
+uint64_t contentOf(const Graphics& g);
+
+// Vector art drawn ahead into its kept picture, as a leaf on the stage would draw it under m and
+// ct, its layers until untilNs (steady clock, nanoseconds); Started: the rest in the next
+// slices (continueAhead). NoRoom: the pictures kept are near their budget.
+enum class AheadResult { Drawn, Started, Skipped, NoRoom };
+AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
+                      int64_t untilNs);
+// Goes on with the picture being drawn ahead until untilNs; true once none is left.
+bool continueAhead(RenderCache& cache, int64_t untilNs);
+
+// A slice of drawing ahead, until the given time (steady clock, nanoseconds).
+void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs);
 
 // Draws the leaf's graphics and text from its kept picture, making it when needed. False: draw
 // it directly.

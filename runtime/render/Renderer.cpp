@@ -696,7 +696,18 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view) {
     drawNode(c, stage, view, IDENTITY_CT, false);
     flushOps(cr, ops, inner, target);
     cairo_restore(cr);
-    if (cache) cache->prune();
+    if (cache) {
+        cache->prune();
+        cache->ahead.view = view;
+        cache->ahead.page = page;
+        cache->ahead.rendered = true;
+    }
+}
+
+void renderAhead(Stage& stage, int64_t untilNs) {
+    RenderCache* cache = render::currentCache();
+    if (cache && cache->ahead.rendered)
+        render::drawAhead(*cache, stage, cache->ahead.view, cache->ahead.page, untilNs);
 }
 
 void renderObject(cairo_t* cr, const DisplayObject& obj, const Matrix& matrix, bool smoothing) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstddef>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,19 @@ class BitmapData;
 // Draws the stage's tree through the view matrix (stage coordinates to device pixels). The stage's
 // area (stageWidth x stageHeight) is painted white first; nothing outside it is touched.
 void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
+
+// Work for the time a window waits for its next frame, until untilNs (steady clock,
+// nanoseconds): the art of the screens the stage's clips may show next, as the library places
+// it, drawn ahead into the pictures the renderer keeps, in the view of the last renderStage, so
+// that a new screen finds its art drawn. Changes nothing the next frames show: a picture drawn
+// ahead is the one drawing it then would make. Nothing before the stage was first drawn.
+void renderAhead(Stage& stage, int64_t untilNs);
+// When the work of a wait that starts at nowNs ends, for a frame due at nextNs: a little before
+// the frame is due, and never longer than the longest layer drawn ahead needs.
+inline int64_t aheadUntil(int64_t nowNs, int64_t nextNs) {
+    constexpr int64_t MARGIN = 4'000'000, MOST = 20'000'000;
+    return std::min(nextNs - MARGIN, nowNs + MOST);
+}
 
 // Draws an object as BitmapData.draw does: its own transform, colour transform, alpha and blend
 // mode are ignored (matrix places its own space), its filters and mask apply; children keep theirs.

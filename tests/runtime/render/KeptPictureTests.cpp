@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -22,6 +23,8 @@
 #include "runtime/render/Pictures.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
+#include "runtime/timeline/Library.h"
+#include "runtime/timeline/MovieClip.h"
 
 using namespace rt;
 using namespace rt::render;
@@ -521,5 +524,93 @@ TEST(KeptPictures, AFadingGroupKeepsItsPictureUntilMoreThanItsAlphaChanges) {
         auto after = render::keptStats();
         EXPECT_EQ(after.fresh + after.reused > before.fresh + before.reused, steps[k].drawnAgain);
         EXPECT_EQ(differing(frame, expected[k], 2), 0);
+    }
+}
+
+namespace {
+
+// A clip of two screens: frame "a" empty, frame "b" bringing in a backdrop of overlapping
+// see-through circles, large enough to be worth drawing ahead (or one small square).
+std::string screensLibrary(bool large) {
+    std::string art;
+    if (large) {
+        for (int i = 0; i < 24; ++i) {
+            if (i) art += ",";
+            art += "{\"circle\": [" + std::to_string(60 + 50 * i) + ", " + std::to_string(200 + 15 * (i % 7)) +
+                   ", 190], \"fill\": \"#" + (i % 2 ? std::string("3d85c6") : std::string("e69138")) +
+                   "\", \"fillAlpha\": 0.6, \"lineColor\": \"#20124d\", \"lineWidth\": 3}";
+        }
+    } else {
+        art = R"({"rect": [0, 0, 12, 12], "fill": "#e69138"})";
+    }
+    return R"({"symbols": {
+      "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]},
+                  "children": [{"name": "back", "symbol": "Backdrop", "first": 2, "last": 2, "x": 20.5, "y": 10.25}]},
+      "Backdrop": {"kind": "sprite", "art": [)" + art + "]}}}";
+}
+
+int64_t steadyNsFromNow(double ms) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count() +
+           int64_t(ms * 1e6);
+}
+
+Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
+    rt.library().loadJson(screensLibrary(large), "screens.json");
+    auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
+    rt.stage().addChild(clip);
+    return clip;
+}
+
+}  // namespace
+
+// In the wait between frames, the art of a screen the stage's clip may show next is drawn into
+// its kept picture from the library alone: the screen's first frame then takes no new picture
+// and shows exactly what a fresh runtime draws for it.
+TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
+    Runtime fresh;
+    screensOnStage(fresh, true)->gotoAndStop("b");
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    Runtime rt;
+    auto clip = screensOnStage(rt, true);
+    renderToBitmap(rt.stage());
+    const auto before = render::keptStats();
+    renderAhead(rt.stage(), steadyNsFromNow(10'000));
+    const auto ahead = render::keptStats();
+    EXPECT_EQ(ahead.arts, before.arts + 1);
+    clip->gotoAndStop("b");
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+    EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
+    EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+}
+
+// Nothing is drawn ahead before the stage was first drawn, past the wait's end, under a colour
+// transform (the colours cannot be foretold), or for art quick to draw when it is shown.
+TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
+    struct Case {
+        const char* what;
+        bool rendered, large, tinted;
+        double waitMs;
+    };
+    const Case cases[] = {
+        {"before any frame", false, true, false, 10'000},
+        {"past the wait's end", true, true, false, -1},
+        {"under a colour transform", true, true, true, 10'000},
+        {"quick art", true, false, false, 10'000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Runtime rt;
+        auto clip = screensOnStage(rt, k.large);
+        if (k.tinted) {
+            ColorTransform ct;
+            ct.redMultiplier = 0.5;
+            clip->setColorTransform(ct);
+        }
+        if (k.rendered) renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), steadyNsFromNow(k.waitMs));
+        EXPECT_EQ(render::keptStats().arts, before.arts);
     }
 }
