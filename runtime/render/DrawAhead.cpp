@@ -147,6 +147,8 @@ bool walk(RenderCache& cache, const Library& lib, const Ahead::Place& p, const B
 
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs) {
     Ahead& ahead = cache.ahead;
+    // Scenery scrolling into view first: it comes on the next frames.
+    if (!drawTilesAhead(cache, page, untilNs)) return;
     if (cache.frame < ahead.waitUntil || !Runtime::exists()) return;
     // Read only from a library read whole: reading a symbol is the game's to do.
     const Library& lib = Runtime::current().library();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -298,7 +299,8 @@ public:
                 // A layer's own cost, and its pixels' and points' at the rate measured on large layers.
                 const double units = work(next_);
                 const double guess = 20'000 + units * *rate;
-                if (guess > double(maxNs)) {
+                // Twice the guess, as below: a layer that could not fit a slice would wait forever.
+                if (2 * guess > double(maxNs)) {
                     gaveUp_ = true;
                     return false;
                 }
@@ -711,6 +713,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     }
     KeptArt& art = *e.art;
     art.lastUsed = cache.frame;
+    if (art.tiles.size() > 1 && c.ops) e.g = g, e.m = m, e.ct = ct, e.x0 = int(ix), e.y0 = int(iy);
     if (art.ahead) {
         // Shown for the first time: from here on as if drawn now.
         art.ahead = false;
@@ -775,7 +778,9 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
 bool continueAhead(RenderCache& cache, int64_t untilNs) {
     auto& pending = cache.ahead.pending;
     if (!pending) return true;
-    if (!pending->drawing->step(untilNs, &cache.ahead.rate, RenderCache::AHEAD_LAYER_NS)) {
+    // Without an end (the last moment there is), drawn whole, whatever the layers cost.
+    const bool whole = untilNs == std::numeric_limits<int64_t>::max();
+    if (!(whole ? pending->drawing->step(0) : pending->drawing->step(untilNs, &cache.ahead.rate, RenderCache::AHEAD_LAYER_NS))) {
         // A layer too long for any frame: the art is drawn when it is shown, as new art is.
         if (!pending->drawing->gaveUp()) return false;
         pending.reset();
@@ -835,6 +840,47 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     cache.ahead.pending = std::move(pending);
     if (!continueAhead(cache, untilNs)) return AheadResult::Started;
     return cache.arts.count(key) ? AheadResult::Drawn : AheadResult::Skipped;
+}
+
+bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
+    if (page.empty()) return true;
+    // Within a view of the page: the tiles next to the one shown, the grid being the view's size.
+    const Box near{page.x - page.w, page.y - page.h, page.w * 3, page.h * 3};
+    for (auto& [object, e] : cache.leaves) {
+        // Shown on the last frame: nothing of the game has run since, its drawing is as drawn.
+        if (!e.art || e.art->tiles.size() < 2 || !e.g || e.lastUsed != cache.frame || e.life.expired()) continue;
+        KeptArt& art = *e.art;
+        std::vector<std::pair<int64_t, Tile*>> next;  // (distance to the page, tile)
+        for (auto& t : art.tiles) {
+            if (t.drawn) continue;
+            const Box at{e.x0 + t.box.x, e.y0 + t.box.y, t.box.w, t.box.h};
+            if (at.intersect(near).empty()) continue;
+            const int64_t dx = std::max({0, page.x - (at.x + at.w), at.x - (page.x + page.w)});
+            const int64_t dy = std::max({0, page.y - (at.y + at.h), at.y - (page.y + page.h)});
+            next.emplace_back(dx * dx + dy * dy, &t);
+        }
+        std::sort(next.begin(), next.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [distance, t] : next) {
+            Matrix sm = e.m;
+            sm.tx = art.mtx - double(art.ix + t->box.x);
+            sm.ty = art.mty - double(art.iy + t->box.y);
+            // Drawn whole, so begun only when it should end in time with room to spare.
+            double units = 0;
+            for (size_t i = 0; i < e.g->paths().size(); ++i) units += layerWork(*e.g, i, sm, Box{0, 0, t->box.w, t->box.h});
+            const int64_t now = TileDrawing::steadyNs();
+            if (untilNs != std::numeric_limits<int64_t>::max() &&
+                double(now) + 2 * (20'000 + units * cache.ahead.rate) > double(untilNs))
+                return false;
+            if (!cache.roomAhead(t->box.area())) return true;
+            if (!drawVectorTile(cache, *e.g, sm, e.ct, *t, true)) continue;
+            t->drawnFrame = cache.frame;
+            if (t->surface) {
+                art.pixels += t->box.area();
+                cache.leafPixels += t->box.area();
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace rt::render

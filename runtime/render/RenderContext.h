@@ -172,6 +172,12 @@ struct LeafEntry {
     double seenFx = 0, seenFy = 0;  // where it was last asked for, and on which tick
     uint64_t seenTick = 0;
     uint64_t lastUsed = 0;
+    // Of tiled art, how it was last shown, for its next tiles drawn ahead: its drawing, its
+    // matrix, colour transform and whole-pixel place.
+    const Graphics* g = nullptr;
+    Matrix m;
+    ColorTransform ct;
+    int x0 = 0, y0 = 0;
 };
 
 class TileDrawing;
@@ -268,6 +274,10 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
                       int64_t untilNs);
 // Goes on with the picture being drawn ahead until untilNs; true once none is left.
 bool continueAhead(RenderCache& cache, int64_t untilNs);
+
+// The tiles of scenery larger than the view that come into view next (those within a view of
+// it), drawn while each is likely to end before untilNs; false when time ran out first.
+bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs);
 
 // A slice of drawing ahead, until the given time (steady clock, nanoseconds).
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs);

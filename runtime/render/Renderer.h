@@ -26,7 +26,8 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 // nanoseconds): the art of the screens the stage's clips may show next, as the library places
 // it, drawn ahead into the pictures the renderer keeps, in the view of the last renderStage, so
 // that a new screen finds its art drawn. Changes nothing the next frames show: a picture drawn
-// ahead is the one drawing it then would make. Nothing before the stage was first drawn.
+// ahead is the one drawing it then would make. Nothing before the stage was first drawn. Until
+// INT64_MAX: all that is foreseen, whatever it costs.
 void renderAhead(Stage& stage, int64_t untilNs);
 // When the work of a wait that starts at nowNs ends, for a frame due at nextNs: a little before
 // the frame is due, and never longer than the longest layer drawn ahead needs.

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <tuple>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -244,6 +246,13 @@ Ref<Shape> artAt(double x, double y, uint32_t tone) {
     return s;
 }
 
+// A time the given milliseconds from now, on the clock drawing ahead is bounded by.
+int64_t steadyNsFromNow(double ms) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count() +
+           int64_t(ms * 1e6);
+}
+
 std::vector<uint32_t> pixelsOf(const BitmapData& bd) {
     return {bd.data(), bd.data() + size_t(bd.width()) * size_t(bd.height())};
 }
@@ -360,23 +369,26 @@ TEST(KeptPictures, ArtDrawnOffTheStageIsKeptFromItsSecondDrawing) {
 
 // Art far larger than the view is kept in tiles the size of the view, drawn as they come into
 // view: the first frame holds one tile, exact; scrolling by whole pixels draws the next.
-TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoView) {
-    auto scenery = [](Stage& stage, uint32_t tone) {
-        auto s = make<Shape>();
-        auto& g = s->graphics();
-        g.beginFill(0x80C080 + tone);
-        g.drawRect(0, 0, 6000, 300);
+// Scenery 6000 pixels wide: a band and sixty circles, from a part of a pixel left of the stage.
+void addScenery(Stage& stage, uint32_t tone) {
+    auto s = make<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(0x80C080 + tone);
+    g.drawRect(0, 0, 6000, 300);
+    g.endFill();
+    for (int i = 0; i < 60; ++i) {
+        g.lineStyle(4, 0x305030 + tone);
+        g.beginFill(0x60A040 + tone);
+        g.drawCircle(50 + i * 100, 150 + (i % 3) * 30, 40);
         g.endFill();
-        for (int i = 0; i < 60; ++i) {
-            g.lineStyle(4, 0x305030 + tone);
-            g.beginFill(0x60A040 + tone);
-            g.drawCircle(50 + i * 100, 150 + (i % 3) * 30, 40);
-            g.endFill();
-        }
-        s->setX(-10.5);
-        s->setY(200.25);
-        stage.addChild(s);
-    };
+    }
+    s->setX(-10.5);
+    s->setY(200.25);
+    stage.addChild(s);
+}
+
+TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoView) {
+    auto scenery = addScenery;
     Runtime rt;
     auto kept = firstFrameIsStraight(rt, scenery);
     EXPECT_EQ(kept.tiles, 1u);
@@ -393,6 +405,36 @@ TEST(KeptPictures, SceneryFarLargerThanTheViewIsKeptInTilesDrawnAsTheyComeIntoVi
         stage.getChildAt(0)->setX(-650.5);
     });
     EXPECT_EQ(differing(moved, straightMoved, 2), 0);
+}
+
+// In the wait between frames, the tiles next to those in view are drawn ahead: scrolled on by
+// a view, the scenery takes no new picture and shows what drawing the tile then gives.
+TEST(KeptPictures, SceneryTilesNextToTheViewAreDrawnAheadInTheWait) {
+    auto scrolled = [](Runtime& rt, bool ahead) {
+        addScenery(rt.stage(), 0);
+        renderToBitmap(rt.stage());
+        auto s = rt.stage().getChildAt(0);
+        s->setX(-650.5);
+        renderToBitmap(rt.stage());
+        if (ahead) renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto before = render::keptStats();
+        s->setX(s->x() - 1280);
+        auto shown = pixelsOf(*renderToBitmap(rt.stage()));
+        return std::make_tuple(before, render::keptStats(), shown);
+    };
+    std::vector<uint32_t> expected;
+    {
+        Runtime plain;
+        auto [before, after, shown] = scrolled(plain, false);
+        EXPECT_EQ(after.tiles, before.tiles + 1);
+        expected = shown;
+    }
+    Runtime rt;
+    auto [before, after, shown] = scrolled(rt, true);
+    EXPECT_EQ(before.tiles, 4u);  // the next tile each way (on the left a strip before the grid's first line)
+    EXPECT_EQ(after.tiles, before.tiles);
+    EXPECT_EQ(after.fresh, before.fresh);
+    EXPECT_EQ(shown, expected);
 }
 
 // The memory of pictures that are gone makes the next ones.
@@ -549,12 +591,6 @@ std::string screensLibrary(bool large) {
       "Backdrop": {"kind": "sprite", "art": [)" + art + "]}}}";
 }
 
-int64_t steadyNsFromNow(double ms) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-               .count() +
-           int64_t(ms * 1e6);
-}
-
 Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
     rt.library().loadJson(screensLibrary(large), "screens.json");
     auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
@@ -576,7 +612,7 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
     auto clip = screensOnStage(rt, true);
     renderToBitmap(rt.stage());
     const auto before = render::keptStats();
-    renderAhead(rt.stage(), steadyNsFromNow(10'000));
+    renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
     const auto ahead = render::keptStats();
     EXPECT_EQ(ahead.arts, before.arts + 1);
     clip->gotoAndStop("b");
@@ -590,14 +626,13 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
 TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
     struct Case {
         const char* what;
-        bool rendered, large, tinted;
-        double waitMs;
+        bool rendered, large, tinted, timeLeft;
     };
     const Case cases[] = {
-        {"before any frame", false, true, false, 10'000},
-        {"past the wait's end", true, true, false, -1},
-        {"under a colour transform", true, true, true, 10'000},
-        {"quick art", true, false, false, 10'000},
+        {"before any frame", false, true, false, true},
+        {"past the wait's end", true, true, false, false},
+        {"under a colour transform", true, true, true, true},
+        {"quick art", true, false, false, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -610,7 +645,7 @@ TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
         }
         if (k.rendered) renderToBitmap(rt.stage());
         const auto before = render::keptStats();
-        renderAhead(rt.stage(), steadyNsFromNow(k.waitMs));
+        renderAhead(rt.stage(), k.timeLeft ? std::numeric_limits<int64_t>::max() : steadyNsFromNow(-1));
         EXPECT_EQ(render::keptStats().arts, before.arts);
     }
 }
