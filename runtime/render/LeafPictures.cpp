@@ -80,7 +80,7 @@ void RenderCache::prune() {
             ++it;
     }
     for (auto it = seenOnce.begin(); it != seenOnce.end();) {
-        if (frame - it->second > ART_KEPT)
+        if (frame - it->second > SEEN_KEPT)
             it = seenOnce.erase(it);
         else
             ++it;
@@ -149,6 +149,8 @@ KeptStats keptStats() {
     for (auto& [o, e] : c->leaves) count(e.art.get());
     k.reused = c->pool.reused();
     k.fresh = c->pool.fresh();
+    k.drawnOnFrames = c->drawnOnFrames;
+    k.drawnAhead = c->drawnAhead;
     return k;
 }
 
@@ -744,6 +746,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         sm.ty = art.mty - double(art.iy + t->box.y);
         bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
         if (!ok) return false;
+        if (!tf && c.ops) cache.drawnOnFrames += t->box.area();
         t->drawnFrame = cache.frame;
         if (t->surface) {
             art.pixels += t->box.area();
@@ -791,6 +794,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     const uint64_t key = pending->key;
     pending.reset();
     Tile& t = art->tiles.front();
+    cache.drawnAhead += t.box.area();
     art->counted = &cache.leafPixels;
     if (t.surface) {
         art->pixels += t.box.area();
@@ -873,6 +877,7 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
                 return false;
             if (!cache.roomAhead(t->box.area())) return true;
             if (!drawVectorTile(cache, *e.g, sm, e.ct, *t, true)) continue;
+            cache.drawnAhead += t->box.area();
             t->drawnFrame = cache.frame;
             if (t->surface) {
                 art.pixels += t->box.area();

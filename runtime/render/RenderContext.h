@@ -238,9 +238,11 @@ struct RenderCache {
     cairo_t* coverageScratch(int w, int h);
     LayerScratch layerScratch;
     std::vector<Tile*> shown;  // a leaf's tiles in view
-    static constexpr int64_t LEAF_BUDGET = int64_t(16) << 20;  // pixels kept for all leaves (64 MB)
+    int64_t drawnOnFrames = 0, drawnAhead = 0;  // pixels of vector art drawn (KeptStats)
+    static constexpr int64_t LEAF_BUDGET = int64_t(32) << 20;  // pixels kept for all leaves (128 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
-    static constexpr uint64_t ART_KEPT = 300;                  // frames shared art no leaf shows is kept
+    static constexpr uint64_t ART_KEPT = 1800;                 // frames shared art no leaf shows is kept
+    static constexpr uint64_t SEEN_KEPT = 300;                 // frames art drawn once off the stage is remembered
     static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under

@@ -23,6 +23,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Pictures.h"
+#include "runtime/render/RenderContext.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/Library.h"
@@ -443,8 +444,9 @@ TEST(KeptPictures, PicturesOfArtThatWentGiveTheirMemoryToTheNext) {
     rt.stage().addChild(artAt(100, 100, 0));
     renderToBitmap(rt.stage());
     rt.stage().removeChildren();
-    // Once the art has gone a while, its picture is dropped; new art takes the memory.
-    for (int i = 0; i < int(400); ++i) renderToBitmap(rt.stage());
+    // Once the art has gone a while (a minute of frames), its picture is dropped; new art takes
+    // the memory. The empty frames between are drawn small.
+    for (int i = 0; i < int(RenderCache::ART_KEPT) + 100; ++i) renderToBitmap(rt.stage(), 16, 16);
     auto before = render::keptStats();
     EXPECT_EQ(before.tiles, 0u);
     rt.stage().addChild(artAt(100, 100, 7));
