@@ -168,7 +168,8 @@ struct Outcome {
     // the frames it kept waiting past their time (and by how much at most).
     double aheadNs = 0, aheadMostNs = 0, lateMostNs = 0;
     size_t lateFrames = 0;
-    int64_t drawnOnFrames = 0, drawnAhead = 0;  // pixels of vector art drawn on frames and ahead
+    // Pixels of vector art drawn on frames (and the time it took), ahead, and of those shown.
+    int64_t drawnOnFrames = 0, drawnOnFramesNs = 0, drawnAhead = 0, aheadShown = 0;
 };
 
 // One part over the data folder: a new runtime, the root, the script, ticks back to back.
@@ -238,7 +239,9 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     }
     const rt::render::KeptStats kept = rt::render::keptStats();
     out.drawnOnFrames += kept.drawnOnFrames;
+    out.drawnOnFramesNs += kept.drawnOnFramesNs;
     out.drawnAhead += kept.drawnAhead;
+    out.aheadShown += kept.aheadShown;
     out.wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     out.gameMs += runtime->clock().now();
     out.ticks += loop.frames();
@@ -351,8 +354,11 @@ void BM_SessionScreens(benchmark::State& state) {
         std::fprintf(stderr, "\ndrawn ahead in the waits between frames: %.0f ms in all, at most %.2f ms in one; "
                      "frames it kept waiting past their time: %zu (at most %.2f ms)\n",
                      out.aheadNs / 1e6, out.aheadMostNs / 1e6, out.lateFrames, out.lateMostNs / 1e6);
-        std::fprintf(stderr, "vector art drawn on frames: %.1f million pixels; ahead: %.1f million\n",
-                     double(out.drawnOnFrames) / 1e6, double(out.drawnAhead) / 1e6);
+        std::fprintf(stderr,
+                     "vector art drawn on frames: %.1f million pixels in %.0f ms; ahead: %.1f million, of them "
+                     "shown %.1f million\n",
+                     double(out.drawnOnFrames) / 1e6, double(out.drawnOnFramesNs) / 1e6, double(out.drawnAhead) / 1e6,
+                     double(out.aheadShown) / 1e6);
         // The slowest frames, where they are: GLIM_SESSION_SLOWEST=N lists N (default 10).
         const char* n = std::getenv("GLIM_SESSION_SLOWEST");
         size_t k = std::min(out.frames.size(), size_t(n && *n ? std::atoi(n) : 10));

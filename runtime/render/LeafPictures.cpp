@@ -150,7 +150,9 @@ KeptStats keptStats() {
     k.reused = c->pool.reused();
     k.fresh = c->pool.fresh();
     k.drawnOnFrames = c->drawnOnFrames;
+    k.drawnOnFramesNs = c->drawnOnFramesNs;
     k.drawnAhead = c->drawnAhead;
+    k.aheadShown = c->aheadShown;
     return k;
 }
 
@@ -720,6 +722,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         // Shown for the first time: from here on as if drawn now.
         art.ahead = false;
         ++cache.ahead.shown;
+        cache.aheadShown += art.pixels;
         for (auto& t : art.tiles) t.drawnFrame = cache.frame;
     }
     // The tiles in view; those not drawn yet are drawn now, within the budget.
@@ -744,9 +747,13 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         Matrix sm = m;
         sm.tx = art.mtx - double(art.ix + t->box.x);
         sm.ty = art.mty - double(art.iy + t->box.y);
+        const int64_t began = c.ops ? TileDrawing::steadyNs() : 0;
         bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
         if (!ok) return false;
-        if (!tf && c.ops) cache.drawnOnFrames += t->box.area();
+        if (!tf && c.ops) {
+            cache.drawnOnFrames += t->box.area();
+            cache.drawnOnFramesNs += TileDrawing::steadyNs() - began;
+        }
         t->drawnFrame = cache.frame;
         if (t->surface) {
             art.pixels += t->box.area();

@@ -62,9 +62,9 @@ struct KeptStats {
     size_t tiles = 0;     // pictures drawn, tiles of large art counted apart
     int64_t reused = 0;   // pictures whose memory came back from earlier ones
     int64_t fresh = 0;    // pictures whose memory was asked of the system
-    // Pixels of vector art drawn into pictures on the stage's frames, and in the waits between
-    // them (drawn ahead), since the runtime began.
-    int64_t drawnOnFrames = 0, drawnAhead = 0;
+    // Pixels of vector art drawn into pictures on the stage's frames (and the time it took), and
+    // in the waits between them (drawn ahead; and of those, shown later), since the runtime began.
+    int64_t drawnOnFrames = 0, drawnOnFramesNs = 0, drawnAhead = 0, aheadShown = 0;
 };
 KeptStats keptStats();
 }  // namespace render
