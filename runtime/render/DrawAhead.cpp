@@ -1,9 +1,9 @@
 // Drawing ahead (see Ahead in RenderContext.h), in the waits between frames. The frames of the
-// clips on the stage that show something new (a screen, a scene's next step, a transition
-// still to play) are planned, the nearest after the one each shows first. A planned frame is walked from the library as the
-// timeline would build it (its art, its children where their keys put them, their first
-// frames in turn), and each vector art found is drawn into the picture a leaf showing it there
-// would look for. Objects are never made: the game's classes and scripts do not run, and what
+// clips on the stage that show something new (a screen, a scene's next step, a transition still
+// to play) are planned, the nearest after the one each shows first. A planned frame is walked
+// from the library as the timeline would build it (its art, its children where their keys put
+// them, their first frames in turn), and each large vector art found is drawn into the picture a
+// leaf showing it there would look for. Objects are never made: the game's classes and scripts do not run, and what
 // they change on the way (a frame chosen, a part moved) is simply not found and drawn as new.
 #include <algorithm>
 #include <chrono>
@@ -47,7 +47,7 @@ bool inSpan(const SymbolDef& s, const ChildDef& c, int frame) {
 }
 
 // The frames of a clip planned at a time.
-constexpr size_t AHEAD_SCREENS = 8;
+constexpr size_t AHEAD_FRAMES = 8;
 
 // Whether a clip's frame shows something new: art of its own, a child coming in or moving.
 bool changesAt(const SymbolDef& s, int frame) {
@@ -96,9 +96,9 @@ void plan(Ahead& ahead, const DisplayObject& o, const Matrix& parent, int depth)
         // few, those reachable soonest. Planned again when the clip shows another frame, so that
         // what went since is drawn again for a frame that comes back.
         std::vector<int> frames;
-        for (int d = 1; d < s.totalFrames && frames.size() < AHEAD_SCREENS; ++d)
+        for (int d = 1; d < s.totalFrames && frames.size() < AHEAD_FRAMES; ++d)
             if (now + d <= s.totalFrames && changesAt(s, now + d)) frames.push_back(now + d);
-        for (int f = now - 1; f >= 1 && frames.size() < AHEAD_SCREENS; --f)
+        for (int f = now - 1; f >= 1 && frames.size() < AHEAD_FRAMES; --f)
             if (changesAt(s, f)) frames.push_back(f);
         // On a stack: the first to draw goes on last.
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {

@@ -721,7 +721,6 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     if (art.ahead) {
         // Shown for the first time: from here on as if drawn now.
         art.ahead = false;
-        ++cache.ahead.shown;
         cache.aheadShown += art.pixels;
         for (auto& t : art.tiles) t.drawnFrame = cache.frame;
     }
@@ -811,7 +810,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     art->ahead = true;
     art->lastUsed = cache.frame;
     // A leaf that showed it meanwhile drew it itself.
-    if (cache.arts.emplace(key, std::move(art)).second) ++cache.ahead.drawn;
+    cache.arts.emplace(key, std::move(art));
     return true;
 }
 

@@ -201,7 +201,6 @@ struct Ahead {
     uint64_t lookedAt = 0;                 // the frame the stage's clips were last looked over
     uint64_t plannedFrom = 0;              // the frame planning last began anew
     uint64_t waitUntil = 0;                // no room for more: the frame to try again
-    int64_t drawn = 0, shown = 0;          // pictures drawn ahead, and of those found by a leaf
     double rate = 1.5;                     // nanoseconds a unit of a layer's work takes, as measured
     // The picture being drawn ahead, a few of its layers each frame.
     struct Pending {
