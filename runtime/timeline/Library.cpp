@@ -724,13 +724,30 @@ bool Library::skimJson(const std::shared_ptr<const std::string>& text, const std
 }
 
 void Library::addIndexed(const LibraryIndex::File& entry, const std::string& path) {
-    std::map<std::string, Unread> mine;
+    // Added straight in, each after the one before (the index lists a file's names in order);
+    // a name defined already takes the file's names out again.
+    std::vector<UnreadIt> added;
+    added.reserve(entry.symbols.size());
+    auto hint = unread_.end();
     for (auto& s : entry.symbols) {
-        if (auto* old = definedIn(s.name))
-            throw Error(path + ": symbol \"" + s.name + "\": already defined in " + *old);
-        mine[s.name] = Unread{nullptr, size_t(s.begin), size_t(s.size), path, size_t(s.keyBegin), entry.stamp, s.sound};
+        const std::string* old = symbols_.empty() ? nullptr : definedIn(s.name);
+        bool fresh = false;
+        if (!old) {
+            if (!added.empty()) hint = std::next(added.back());
+            auto before = unread_.size();
+            auto it = unread_.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(s.name),
+                                           std::forward_as_tuple(Unread{nullptr, size_t(s.begin), size_t(s.size), path,
+                                                                        size_t(s.keyBegin), entry.stamp, s.sound}));
+            fresh = unread_.size() > before;
+            if (fresh) added.push_back(it);
+            else old = &it->second.file;
+        }
+        if (!fresh) {
+            std::string message = path + ": symbol \"" + s.name + "\": already defined in " + *old;
+            for (auto it : added) unread_.erase(it);
+            throw Error(message);
+        }
     }
-    unread_.merge(mine);
 }
 
 std::optional<std::string> Library::readSpan(const std::string& name, const Unread& u) const {

@@ -108,6 +108,18 @@ TEST_F(LibraryIndexTest, AFileTheIndexNoLongerFitsIsReadWhole) {
     EXPECT_NO_THROW(lib.validate());
 }
 
+// A name two indexed files define is refused at once, as when the files are skimmed.
+TEST_F(LibraryIndexTest, ANameDefinedInTwoIndexedFilesIsRefused) {
+    write("a.json", R"({"symbols": {"A": {}, "M": {}}})");
+    write("b.json", R"({"symbols": {"B": {}, "M": {}, "Z": {}}})");
+    std::string index = makeIndex();
+    rt::Runtime runtime(options_);
+    runtime.library().useIndex(index);
+    std::string message = errorOf([&] { runtime.library().loadBuiltIn(rt::Library::Reading::Lazy); });
+    EXPECT_NE(message.find("b.json: symbol \"M\": already defined in "), std::string::npos) << message;
+    EXPECT_NE(message.find("a.json"), std::string::npos) << message;
+}
+
 // An index cut short, with a span outside its file, or made for another folder is not used: the
 // files are skimmed, and the skim sees a damage the size and time do not show.
 TEST_F(LibraryIndexTest, ABrokenIndexOrOneOfAnotherFolderIsNotUsed) {
