@@ -110,15 +110,24 @@ fs::path File::checkedPath(bool forWrite) const {
     fs::path full = relative_.empty() ? canonRoot : canonRoot / relative_;
     // A link on the way that points nowhere would be followed by a later create.
     fs::path walk = canonRoot;
+    bool linked = false;
     for (const auto& part : fs::path(relative_)) {
         walk /= part;
         auto st = fs::symlink_status(walk, ec);
-        if (ec || !fs::exists(st)) break;
-        if (fs::is_symlink(st) && !fs::exists(fs::status(walk, ec)))
-            throw SecurityError("Error #3001: dangling link refused: " + relative_);
+        if (ec || !fs::exists(st)) {
+            linked |= st.type() != fs::file_type::not_found;  // a part that cannot be looked at
+            break;
+        }
+        if (!fs::is_symlink(st)) continue;
+        linked = true;
+        if (!fs::exists(fs::status(walk, ec))) throw SecurityError("Error #3001: dangling link refused: " + relative_);
     }
-    fs::path real = fs::weakly_canonical(full, ec);
-    if (ec || !inside(real, canonRoot)) throw SecurityError("Error #3001: path leaves its folder: " + relative_);
+    // Without a link on the way the path is the root's real path joined with parts that hold no
+    // "..": it cannot leave the root, and only a link makes resolving it again worth the calls.
+    if (linked) {
+        fs::path real = fs::weakly_canonical(full, ec);
+        if (ec || !inside(real, canonRoot)) throw SecurityError("Error #3001: path leaves its folder: " + relative_);
+    }
     return full;
 }
 

@@ -1,5 +1,9 @@
 #include "runtime/timeline/Library.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -670,7 +674,9 @@ std::string libraryText(const std::string& path) {
 
 void Library::loadFile(const std::string& path) { loadJson(libraryText(path), path); }
 
-void Library::loadJson(const std::string& text, const std::string& fileName) {
+void Library::loadJson(const std::string& text, const std::string& fileName) { loadJson(text, fileName, false); }
+
+void Library::loadJson(const std::string& text, const std::string& fileName, bool again) const {
     std::optional<JsonTree> tree;
     try {
         tree.emplace(text);
@@ -687,8 +693,10 @@ void Library::loadJson(const std::string& text, const std::string& fileName) {
     forEachMember(doc["symbols"], [&](const Node& body) {
         std::string name(body.key());
         if (name.empty()) throw Error(fileName + ": symbols: empty symbol name");
-        if (auto* old = definedIn(name))
+        if (auto* old = definedIn(name)) {
+            if (again && *old == fileName) return;  // read before from this very file
             throw Error(fileName + ": symbol \"" + name + "\": already defined in " + *old);
+        }
         parsed.push_back(SymbolParser(fileName, name).parse(body));
     });
     for (auto& def : parsed) {
@@ -697,128 +705,105 @@ void Library::loadJson(const std::string& text, const std::string& fileName) {
     }
 }
 
-namespace {
-
-// The spans of a library file's symbols, found without reading them. Only the plain form is
-// skimmed: {"symbols": {"NAME": {...}, ...}} with names free of escapes; false for anything
-// else, which is then read whole (and refused with the reasons reading gives).
-class Skim {
-public:
-    explicit Skim(std::string_view t) : t_(t) {}
-
-    bool symbols(std::vector<std::pair<std::string_view, std::string_view>>& out) {
-        ws();
-        if (!take('{')) return false;
-        ws();
-        std::string_view key;
-        if (!name(key) || key != "symbols") return false;
-        ws();
-        if (!take(':')) return false;
-        ws();
-        if (!take('{')) return false;
-        ws();
-        if (!take('}')) {
-            for (;;) {
-                ws();
-                if (!name(key) || key.empty()) return false;
-                ws();
-                if (!take(':')) return false;
-                ws();
-                size_t begin = i_;
-                if (i_ >= t_.size() || t_[i_] != '{' || !skipObject()) return false;
-                out.emplace_back(key, t_.substr(begin, i_ - begin));
-                ws();
-                if (take('}')) break;
-                if (!take(',')) return false;
-            }
-        }
-        ws();
-        if (!take('}')) return false;
-        ws();
-        return i_ == t_.size();
-    }
-
-private:
-    void ws() {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
-    }
-    bool take(char c) {
-        if (i_ >= t_.size() || t_[i_] != c) return false;
-        ++i_;
-        return true;
-    }
-    // A key of printable characters without escapes.
-    bool name(std::string_view& out) {
-        if (!take('"')) return false;
-        size_t begin = i_;
-        while (i_ < t_.size() && t_[i_] != '"') {
-            if (t_[i_] == '\\' || (unsigned char)t_[i_] < 0x20) return false;
-            ++i_;
-        }
-        if (i_ >= t_.size()) return false;
-        out = t_.substr(begin, i_ - begin);
-        ++i_;
-        return true;
-    }
-    // From an opening brace past its closing one; strings are stepped over whole. Most of the
-    // text is numbers and punctuation that only need passing over.
-    bool skipObject() {
-        static const auto structural = [] {
-            std::array<bool, 256> t{};
-            for (unsigned char c : {'"', '{', '}', '[', ']'}) t[c] = true;
-            return t;
-        }();
-        const char* p = t_.data() + i_;
-        const char* end = t_.data() + t_.size();
-        size_t depth = 0;
-        while (p < end) {
-            while (p < end && !structural[(unsigned char)*p]) ++p;
-            if (p == end) break;
-            char c = *p++;
-            if (c == '"') {
-                // The closing quote is one not escaped: an even run of backslashes before it.
-                for (;;) {
-                    auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
-                    if (!q) return false;
-                    const char* b = q;
-                    while (b > p && b[-1] == '\\') --b;
-                    p = q + 1;
-                    if ((q - b) % 2 == 0) break;
-                }
-            } else if (c == '{' || c == '[') {
-                if (++depth > kMaxJsonDepth) return false;
-            } else if (--depth == 0) {  // the first brace opened it: depth is at least 1
-                i_ = size_t(p - t_.data());
-                return c == '}';
-            }
-        }
-        return false;
-    }
-
-    std::string_view t_;
-    size_t i_ = 0;
-};
-
-}  // namespace
-
-bool Library::skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName) {
-    std::vector<std::pair<std::string_view, std::string_view>> spans;
-    if (!Skim(*text).symbols(spans)) return false;
+bool Library::skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName,
+                       bool again) const {
+    std::vector<SymbolSpan> spans;
+    if (!skimSymbols(*text, spans)) return false;
     // Of repeated names in the file the last holds, as reading it whole keeps them.
     std::map<std::string, Unread> mine;
-    for (auto& [key, body] : spans) {
-        std::string name(key);
-        if (auto* old = definedIn(name))
+    for (auto& span : spans) {
+        std::string name(span.name);
+        if (auto* old = definedIn(name)) {
+            if (again && *old == fileName) continue;  // read before from this very file
             throw Error(fileName + ": symbol \"" + name + "\": already defined in " + *old);
-        mine[name] = Unread{text, size_t(body.data() - text->data()), body.size(), fileName};
+        }
+        mine[name] = Unread{text, span.begin, span.size, fileName, 0, {}, false};
     }
     unread_.merge(mine);
     return true;
 }
 
-const SymbolDef* Library::read(std::map<std::string, Unread>::iterator it) const {
+void Library::addIndexed(const LibraryIndex::File& entry, const std::string& path) {
+    // Added straight in, each after the one before (the index lists a file's names in order);
+    // a name defined already takes the file's names out again.
+    std::vector<UnreadIt> added;
+    added.reserve(entry.symbols.size());
+    auto hint = unread_.end();
+    for (auto& s : entry.symbols) {
+        const std::string* old = symbols_.empty() ? nullptr : definedIn(s.name);
+        bool fresh = false;
+        if (!old) {
+            if (!added.empty()) hint = std::next(added.back());
+            auto before = unread_.size();
+            auto it = unread_.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(s.name),
+                                           std::forward_as_tuple(Unread{nullptr, size_t(s.begin), size_t(s.size), path,
+                                                                        size_t(s.keyBegin), entry.stamp, s.sound}));
+            fresh = unread_.size() > before;
+            if (fresh) added.push_back(it);
+            else old = &it->second.file;
+        }
+        if (!fresh) {
+            std::string message = path + ": symbol \"" + s.name + "\": already defined in " + *old;
+            for (auto it : added) unread_.erase(it);
+            throw Error(message);
+        }
+    }
+}
+
+std::optional<std::string> Library::readSpan(const std::string& name, const Unread& u) const {
+    int fd = ::open(u.file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == u.stamp.size &&
+              int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec == u.stamp.mtimeNs;
+    if (ok) {
+        text.resize(u.begin + u.size - u.keyBegin);
+        size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::pread(fd, text.data() + got, text.size() - got, off_t(u.keyBegin + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        ok = got == text.size();
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    // The file must still hold "NAME": {...} there.
+    std::string_view t = text;
+    auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    size_t i = name.size() + 2;
+    if (!t.starts_with('"') || t.substr(1, name.size()) != name || t[name.size() + 1] != '"') return std::nullopt;
+    while (i < t.size() && blank(t[i])) ++i;
+    if (i >= t.size() || t[i++] != ':') return std::nullopt;
+    while (i < t.size() && blank(t[i])) ++i;
+    if (i != u.begin - u.keyBegin || t[i] != '{' || t.back() != '}') return std::nullopt;
+    return text.substr(i);
+}
+
+void Library::readWhole(const std::string& path) const {
+    auto text = std::make_shared<const std::string>(libraryText(path));
+    for (auto it = unread_.begin(); it != unread_.end();)
+        it = it->second.file == path ? unread_.erase(it) : std::next(it);
+    if (!skimJson(text, path, true)) loadJson(*text, path, true);
+}
+
+const SymbolDef* Library::read(UnreadIt it) const {
     const Unread& u = it->second;
-    std::string_view body(u.text->data() + u.begin, u.size);
+    std::optional<std::string> span;
+    if (!u.text) {
+        span = readSpan(it->first, u);
+        if (!span) {
+            // The file is not as it was indexed: read it whole and take the symbol from there.
+            const std::string name = it->first, path = u.file;
+            readWhole(path);
+            if (auto again = unread_.find(name); again != unread_.end()) return read(again);
+            auto done = symbols_.find(name);
+            return done == symbols_.end() ? nullptr : done->second.get();
+        }
+    }
+    std::string_view body = span ? std::string_view(*span) : std::string_view(u.text->data() + u.begin, u.size);
     std::unique_ptr<SymbolDef> def;
     {
         std::optional<JsonTree> tree;
@@ -836,15 +821,31 @@ const SymbolDef* Library::read(std::map<std::string, Unread>::iterator it) const
 }
 
 void Library::readAll() const {
-    while (!unread_.empty()) read(unread_.begin());
+    // An indexed file is read whole once rather than a span at a time.
+    while (!unread_.empty()) {
+        auto it = unread_.begin();
+        if (it->second.text) {
+            read(it);
+        } else {
+            const std::string path = it->second.file;
+            readWhole(path);
+        }
+    }
 }
 
 bool Library::readAhead(size_t bytes) {
     if (unread_.empty()) return true;
     size_t done = 0;
     while (!unread_.empty() && (done == 0 || done < bytes)) {
-        done += unread_.begin()->second.size;
-        read(unread_.begin());
+        auto it = unread_.begin();
+        if (!it->second.text) {
+            const std::string path = it->second.file;
+            done += it->second.size;  // the file's reading counts as its first symbol's
+            readWhole(path);
+            continue;
+        }
+        done += it->second.size;
+        read(it);
     }
     if (!unread_.empty()) return false;
     if (std::exchange(checkWhenRead_, false)) check();
@@ -865,8 +866,16 @@ void Library::loadBuiltIn(Reading reading) {
         validate();
         return;
     }
+    std::optional<LibraryIndex> index;
+    if (!indexPath_.empty()) index = readLibraryIndex(indexPath_);
+    if (index && fs::path(index->folder) != dir.lexically_normal()) index.reset();
     for (auto& f : files) {
         const std::string path = f.string();
+        const LibraryIndex::File* entry = index ? index->find(f.filename().string()) : nullptr;
+        if (entry && stampOf(path) == entry->stamp) {
+            addIndexed(*entry, path);
+            continue;
+        }
         auto shared = std::make_shared<const std::string>(libraryText(path));
         if (!skimJson(shared, path)) loadJson(*shared, path);
     }
@@ -895,7 +904,8 @@ void Library::forEachSound(const std::function<void(const std::string&, const So
     // A sound's text holds its "sound" field: only such unread symbols need reading for this.
     std::vector<std::string> maybe;
     for (auto& [name, u] : unread_)
-        if (std::string_view(u.text->data() + u.begin, u.size).find("\"sound\"") != std::string_view::npos)
+        if (u.text ? std::string_view(u.text->data() + u.begin, u.size).find("\"sound\"") != std::string_view::npos
+                   : u.sound)
             maybe.push_back(name);
     for (auto& name : maybe) find(name);
     for (const auto& [name, sym] : symbols_)

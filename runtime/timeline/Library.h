@@ -13,6 +13,7 @@
 #include "runtime/display/Graphics.h"
 #include "runtime/display/PathData.h"
 #include "runtime/media/SoundDef.h"
+#include "runtime/timeline/LibraryIndex.h"
 
 namespace rt {
 
@@ -111,9 +112,13 @@ public:
     void loadJson(const std::string& text, const std::string& fileName);
     // Loads every assets/library/*.json of the current runtime and checks the whole. Lazily: each
     // symbol is read when first asked for (or by readAhead), and the whole is checked once the
-    // last one is read; a start reads only the symbols its first screens make.
+    // last one is read; a start reads only the symbols its first screens make, from the files'
+    // index where it is up to date with a file (only the symbol's span is read), else from the
+    // file read whole and skimmed.
     enum class Reading { Eager, Lazy };
     void loadBuiltIn(Reading reading = Reading::Eager);
+    // The index a lazy load uses (builtInLibraryIndexPath() unless set; "" for none).
+    void useIndex(std::string path) { indexPath_ = std::move(path); }
     // Reads unread symbols, about `bytes` of their text at least one; once none is left after a
     // lazy load, checks the whole library (throws as validate does). True: none is left.
     bool readAhead(size_t bytes);
@@ -151,20 +156,34 @@ private:
     const std::string* definedIn(const std::string& name) const;
     // Adds the file's symbols unread; false when the file is not of the plain form that allows
     // it (it is then read whole, with the errors that reading gives).
-    bool skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName);
+    // `again`: the file is read anew, its symbols read so far stay as they were read.
+    bool skimJson(const std::shared_ptr<const std::string>& text, const std::string& fileName, bool again = false) const;
+    void loadJson(const std::string& text, const std::string& fileName, bool again) const;
+    // Adds an indexed file's symbols unread, their text left in the file.
+    void addIndexed(const LibraryIndex::File& entry, const std::string& path);
 
-    // A symbol not read yet: its JSON text in its file's.
+    // A symbol not read yet: its JSON text in its file's, or (text null) the span of the file
+    // its index gives, with the file's stamp the index was made for.
     struct Unread {
         std::shared_ptr<const std::string> text;
         size_t begin = 0, size = 0;
         std::string file;
+        size_t keyBegin = 0;  // indexed: where the quoted name before the body starts
+        FileStamp stamp;      // indexed
+        bool sound = false;   // indexed: the text holds a "sound" field
     };
-    const SymbolDef* read(std::map<std::string, Unread>::iterator it) const;
+    using UnreadIt = std::map<std::string, Unread>::iterator;
+    const SymbolDef* read(UnreadIt it) const;
+    // An indexed symbol's body read from its file; nothing when the file no longer holds it there.
+    std::optional<std::string> readSpan(const std::string& name, const Unread& u) const;
+    // Reads a file whole: its unread symbols are taken from what it holds now.
+    void readWhole(const std::string& path) const;
 
     // Reading a symbol on demand changes no meaning: both are mutable.
     mutable std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
     mutable std::map<std::string, Unread> unread_;
     bool checkWhenRead_ = false;  // a lazy load is checked whole once its last symbol is read
+    std::string indexPath_ = builtInLibraryIndexPath();
 };
 
 }  // namespace rt

@@ -46,21 +46,19 @@ std::string readLanguageFile(const std::string& name) {
     std::string where = "lang/" + name;
     try {
         auto file = rt::File::applicationDirectory()->resolvePath(where);
-        if (!file->exists()) {
+        // Opened once, so its path is checked once; the size is the open file's, the one read.
+        rt::FileStream in;
+        try {
+            in.open(*file, rt::FileMode::READ);
+        } catch (const rt::IOError&) {
+            if (file->exists()) throw;
             rt::traceError("localization: " + where + " is missing");
             return {};
         }
-        if (file->size() > kMaxLanguageFileBytes) {
-            rt::traceError("localization: " + where + " is larger than " +
-                           std::to_string(kMaxLanguageFileBytes) + " bytes; not read");
-            return {};
-        }
-        rt::FileStream in;
-        in.open(*file, rt::FileMode::READ);
-        // The size is checked again on the open stream: the file may have changed in between.
         uint64_t n = in.bytesAvailable();
         if (n > kMaxLanguageFileBytes) {
-            rt::traceError("localization: " + where + " is too large; not read");
+            rt::traceError("localization: " + where + " is larger than " +
+                           std::to_string(kMaxLanguageFileBytes) + " bytes; not read");
             return {};
         }
         std::string bytes = in.readUTFBytes(size_t(n));

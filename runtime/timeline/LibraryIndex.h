@@ -1,0 +1,61 @@
+#pragma once
+// Where each symbol's text lies in the clip library files, so that a start reads only the
+// symbols it makes instead of reading and skimming every file. The index is made when the
+// library files are built (tools/library_index) and is trusted for a file only while the file
+// keeps the size and modification time it had then; every span is checked again when it is
+// read, and a file that fails either check is read whole and skimmed as without an index.
+//   auto index = rt::readLibraryIndex(path);  // nothing when missing or not well formed
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// A file's size and modification time (nanoseconds since the epoch).
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the file cannot be looked at or is no regular file.
+std::optional<FileStamp> stampOf(const std::string& path);
+
+// A symbol of a file in the plain form {"symbols": {"NAME": {...}, ...}}: the offset of its
+// name's opening quote, and of its body's braces.
+struct SymbolSpan {
+    std::string_view name;
+    size_t keyBegin = 0, begin = 0, size = 0;
+};
+// The spans of a plain file's symbols in text order (repeated names included); false for any
+// other form, which is then read whole.
+bool skimSymbols(std::string_view text, std::vector<SymbolSpan>& out);
+
+struct LibraryIndex {
+    struct Symbol {
+        std::string name;
+        uint64_t keyBegin = 0, begin = 0, size = 0;
+        bool sound = false;  // its text holds a "sound" field (it may be a sound)
+    };
+    struct File {
+        std::string name;  // in the folder
+        FileStamp stamp;
+        std::vector<Symbol> symbols;  // of a repeated name only the last
+    };
+    std::string folder;
+    std::vector<File> files;
+
+    const File* find(std::string_view fileName) const;
+};
+
+// The index of the folder's *.json files as text. A file that is not of the plain form, changes
+// while it is read, or was modified within the last seconds (a change in the same tick of the
+// clock would keep its time) is left out, so a start skims it.
+std::string makeLibraryIndex(const std::string& folder);
+// The index at path; nothing when there is none or it is not well formed.
+std::optional<LibraryIndex> readLibraryIndex(const std::string& path);
+// The index the build makes for the game's own library ("" when the build makes none).
+std::string builtInLibraryIndexPath();
+
+}  // namespace rt
