@@ -12,6 +12,7 @@
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/time/Clock.h"
 #include "runtime/timeline/ClassRegistry.h"
+#include "runtime/timeline/Foresight.h"
 #include "runtime/timeline/Library.h"
 #include "runtime/timeline/MovieClip.h"
 #include "runtime/tween/Tween.h"
@@ -50,6 +51,7 @@ Runtime::~Runtime() {
     deliveryWaits_.clear();
     clock_.reset();
     classes_.reset();
+    foresight_.reset();
     library_.reset();
     if (ownsDataDir_) {
         std::error_code ec;
@@ -91,6 +93,11 @@ std::string Runtime::assetPath(const std::string& relative) const { return optio
 std::string Runtime::configPath(const std::string& relative) const { return options_.configDir + "/" + relative; }
 
 SoundSource& Runtime::sounds() { return *library_; }
+
+Foresight& Runtime::foresight() {
+    if (!foresight_) foresight_ = std::make_unique<LibraryForesight>(*library_);
+    return *foresight_;
+}
 
 double Runtime::randomNumber() {
     // 53 random bits: uniform in [0, 1).

@@ -21,6 +21,7 @@ namespace rt {
 class Stage;
 class Clock;
 class Library;
+class Foresight;
 class ClassRegistry;
 class TweenEngine;
 class SoundSource;
@@ -64,6 +65,7 @@ public:
     ClassRegistry& classes() { return *classes_; }
     TweenEngine& tweens() { return *tweens_; }
     SoundSource& sounds();  // where Sound::fromLibrary finds sounds: the library
+    Foresight& foresight();  // what the stage may show next, for the renderer: the library's
     std::mt19937_64& random() { return random_; }
     double randomNumber();  // Math.random(): [0, 1)
 
@@ -144,6 +146,7 @@ private:
     Ref<Stage> stage_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Library> library_;
+    std::unique_ptr<Foresight> foresight_;  // reads library_
     std::unique_ptr<ClassRegistry> classes_;
     std::unique_ptr<TweenEngine> tweens_;
     std::mt19937_64 random_;

@@ -20,7 +20,6 @@
 namespace rt {
 
 class TextField;
-struct SymbolDef;
 
 namespace render {
 
@@ -182,24 +181,22 @@ struct LeafEntry {
 
 class TileDrawing;
 
-// What may come next on the stage, drawn ahead: what the library's timelines place (the frames
-// of the clips on the stage that show something new, and the first frames of what they place),
-// their large vector art drawn into kept pictures under the matrix it will have,
-// in the time a window waits for its next frame (renderAhead), so that a new screen finds its
-// pictures drawn. Made from the library alone: nothing of the game runs.
+// What may come next on the stage, drawn ahead: the large vector art the runtime's foresight
+// foretells (the clip library's timelines: the frames of the clips on the stage that show
+// something new), and the tiles of scenery next to the view, drawn into kept pictures under the
+// matrix they will have in the time a window waits for its next frame (renderAhead), so that a
+// new screen finds its pictures drawn. Nothing of the game runs to foretell it.
 struct Ahead {
-    struct Place {
-        const SymbolDef* symbol = nullptr;
-        int frame = 1;
-        Matrix m;  // to device pixels
-        double alpha = 1;
-        int depth = 0;
-    };
-    std::vector<Place> todo;               // a stack: the next screen's places on top
-    std::unordered_set<uint64_t> planned;  // clips' frames already planned
+    // The art foretold last, held while there is no room for it.
+    struct Art {
+        Graphics g;
+        Matrix m;
+        ColorTransform ct;
+    } art;
+    bool held = false;
     std::unordered_set<uint64_t> tried;    // art keys looked at: each is drawn ahead once at most
-    uint64_t lookedAt = 0;                 // the frame the stage's clips were last looked over
-    uint64_t plannedFrom = 0;              // the frame planning last began anew
+    uint64_t lookedAt = 0;                 // the frame the stage was last looked over
+    uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
     uint64_t waitUntil = 0;                // no room for more: the frame to try again
     double rate = 1.5;                     // nanoseconds a unit of a layer's work takes, as measured
     // The picture being drawn ahead, a few of its layers each frame.

@@ -1,0 +1,25 @@
+#pragma once
+// What the stage may show next, foretold by what knows its timelines (the clip library), for
+// the renderer to draw ahead in the waits between a window's frames. Foretelling runs nothing of
+// the game: no object is made and no script runs.
+//   foresight.lookOver(stage, view, false);
+//   while (foresight.next(g, m, ct)) drawAhead(g, m, ct);
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+class DisplayObject;
+class Graphics;
+
+class Foresight {
+public:
+    virtual ~Foresight() = default;
+    // Looks the stage over, drawn through view, for what it may show next. Afresh: what was
+    // foretold before is foretold again (its pictures may have gone since).
+    virtual void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) = 0;
+    // The next vector art foretold, drawn into g (cleared first), with its matrix to device
+    // pixels and its colour transform; false when none is left for now.
+    virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct) = 0;
+};
+
+}  // namespace rt

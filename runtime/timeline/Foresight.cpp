@@ -1,0 +1,149 @@
+#include "runtime/timeline/Foresight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/timeline/Library.h"
+#include "runtime/timeline/MovieClip.h"
+
+namespace rt {
+
+namespace {
+
+// The keyframe of a child that holds at a frame (the first when none is at or before it).
+const ChildDef::Key* keyAt(const ChildDef& d, int frame) {
+    if (d.keys.empty()) return nullptr;
+    const ChildDef::Key* k = &d.keys.front();
+    for (auto& key : d.keys)
+        if (key.frame <= frame) k = &key;
+    return k;
+}
+
+// A child's matrix from its key, as a display object makes it from the key's properties.
+Matrix keyMatrix(const ChildDef::Key& k) {
+    double r = std::fmod(k.rotation, 360.0);
+    if (r > 180) r -= 360;
+    if (r <= -180) r += 360;
+    return Matrix::fromProperties(k.x, k.y, k.scaleX, k.scaleY, r);
+}
+
+bool inSpan(const SymbolDef& s, const ChildDef& c, int frame) {
+    if (s.kind == "clip" || s.kind == "button") return c.first <= frame && frame <= c.last;
+    return c.first == 1;  // a sprite places its frame-1 children once
+}
+
+// Whether a clip's frame shows something new: art of its own, a child coming in or moving.
+bool changesAt(const SymbolDef& s, int frame) {
+    if (s.frameArt.count(frame)) return true;
+    for (auto& c : s.children) {
+        if (c.first == frame) return true;
+        if (frame < c.first || frame > c.last) continue;
+        for (auto& k : c.keys)
+            if (k.frame == frame) return true;
+    }
+    return false;
+}
+
+// The art a clip shows at a frame (its own, then the frame's), captions left out: they are
+// text fields beside the art, not part of it.
+bool artAt(const SymbolDef& s, int frame, Graphics& g, bool& captions) {
+    auto draw = [&](const std::vector<ArtDef>& art) {
+        std::vector<ArtDef> plain;
+        plain.reserve(art.size());
+        for (auto& a : art) {
+            if (a.kind == "caption")
+                captions = true;
+            else
+                plain.push_back(a);
+        }
+        drawArt(g, plain);
+    };
+    if (!s.art.empty()) draw(s.art);
+    if (s.kind == "clip" || s.kind == "button")
+        if (auto it = s.frameArt.find(frame); it != s.frameArt.end()) draw(it->second);
+    return !g.empty();
+}
+
+// A clip's frame planned under a matrix, as one number.
+uint64_t idOf(const SymbolDef* s, int frame, int now, const Matrix& m) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const double values[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    add(&s, sizeof s), add(&frame, sizeof frame), add(&now, sizeof now), add(values, sizeof values);
+    return h;
+}
+
+}  // namespace
+
+void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
+    if (afresh) planned_.clear();
+    plan(stage, view, 0);
+}
+
+void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int depth) {
+    if (depth > 12 || !o.colorTransform().isIdentity()) return;
+    const Matrix m = o.matrix().concat(parent);
+    if (auto* clip = dynamic_cast<const MovieClip*>(&o);
+        clip && clip->symbol() && clip->symbol()->totalFrames > 1 && clip->symbol()->kind == "clip") {
+        const SymbolDef& s = *clip->symbol();
+        const int now = clip->currentFrame();
+        // The frames after this one, nearest first, then those before, nearest first: the next
+        // few, those reachable soonest. Planned again when the clip shows another frame, so that
+        // what went since is drawn again for a frame that comes back.
+        std::vector<int> frames;
+        for (int d = 1; d < s.totalFrames && frames.size() < FRAMES; ++d)
+            if (now + d <= s.totalFrames && changesAt(s, now + d)) frames.push_back(now + d);
+        for (int f = now - 1; f >= 1 && frames.size() < FRAMES; --f)
+            if (changesAt(s, f)) frames.push_back(f);
+        // On a stack: the first to draw goes on last.
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (planned_.insert(idOf(&s, *it, now, m)).second) todo_.push_back({&s, *it, m, o.alpha(), 0});
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) plan(*child, m, depth + 1);
+}
+
+bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
+    if (library_.unreadCount() != 0) return false;
+    while (!todo_.empty()) {
+        const Place p = todo_.back();
+        todo_.pop_back();
+        const SymbolDef& s = *p.symbol;
+        if (s.kind == "text" || s.kind == "sound" || s.kind == "bitmap") continue;
+        std::vector<const ChildDef*> kids;
+        for (auto& c : s.children)
+            if (inSpan(s, c, p.frame)) kids.push_back(&c);
+        // Its children go on the stack in depth order, the first on last: they come after its art.
+        if (p.depth < int(Library::kMaxNesting)) {
+            std::stable_sort(kids.begin(), kids.end(), [](auto* a, auto* b) { return a->depth > b->depth; });
+            for (const ChildDef* c : kids) {
+                const SymbolDef* child = library_.find(c->symbol);
+                if (!child) continue;
+                Place next{child, 1, p.m, 1, p.depth + 1};
+                if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
+                    if (!k->visible || !(k->alpha > 0)) continue;
+                    next.m = keyMatrix(*k).concat(p.m);
+                    next.alpha = std::min(1.0, k->alpha);
+                }
+                todo_.push_back(next);
+            }
+        }
+        g.clear();
+        bool captions = false;
+        if (!artAt(s, p.frame, g, captions)) continue;
+        // A leaf's alpha goes into its colours; a container's makes it a group, drawn as it is.
+        m = p.m;
+        ct = ColorTransform{};
+        if (kids.empty() && !captions) ct.alphaMultiplier = p.alpha;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace rt
