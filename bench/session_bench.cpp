@@ -113,12 +113,6 @@ double monoSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The clock the renderer's drawing ahead is bounded by.
-int64_t steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
@@ -210,7 +204,7 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
         while (loop.beforeTick()) {
             std::string screen = screenOf(runtime->stage());
             double m0 = monoSeconds();
-            const int64_t s0 = steadyNs();
+            const int64_t s0 = rt::steadyNs();
             double t0 = threadNs();
             loop.tick();
             // Rendering every frame as a window does, it reads the library ahead as a window does.
@@ -226,11 +220,11 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
             // The wait for the next frame, as a window waits: the renderer draws ahead in it,
             // untimed as a frame, but counted, and any of it past its end is a frame late.
             const int64_t period = int64_t(1e9 / std::max(1.0, runtime->stage().frameRate()));
-            const int64_t now = steadyNs(), due = s0 + period;
+            const int64_t now = rt::steadyNs(), due = s0 + period;
             const int64_t until = rt::aheadUntil(now, due);
             if (until > now) {
                 rt::renderAhead(runtime->stage(), until);
-                const int64_t done = steadyNs();
+                const int64_t done = rt::steadyNs();
                 out.aheadNs += double(done - now);
                 out.aheadMostNs = std::max(out.aheadMostNs, double(done - now));
                 if (done > due) ++out.lateFrames, out.lateMostNs = std::max(out.lateMostNs, double(done - due));

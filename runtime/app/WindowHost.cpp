@@ -157,10 +157,7 @@ public:
             if (next < now - 5 * frame) next = now;  // after a long stall, do not race to catch up
             // The wait draws the art of what may come next, so that a new screen's first frame
             // finds its pictures drawn.
-            auto ns = [](clock::time_point t) {
-                return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-            };
-            renderAhead(rt.stage(), aheadUntil(ns(now), ns(next)));
+            renderAhead(rt.stage(), aheadUntil(steadyNs(now), steadyNs(next)));
             std::this_thread::sleep_until(next);
         }
     }

@@ -2,22 +2,12 @@
 // scenery next to the view, then the art the runtime's foresight foretells (from the clip
 // library: the next frames of the clips on the stage), each large vector art drawn into the
 // picture a leaf showing it there would look for.
-#include <chrono>
-
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Foresight.h"
 #include "runtime/render/RenderContext.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt::render {
-
-namespace {
-
-int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs) {
     Ahead& ahead = cache.ahead;
@@ -33,7 +23,7 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
         foresight.lookOver(stage, view, afresh);
     }
     if (!continueAhead(cache, untilNs)) return;
-    while (!ahead.pending && nowNs() < untilNs) {
+    while (!ahead.pending && steadyNs() < untilNs) {
         if (!ahead.held && !foresight.next(ahead.art.g, ahead.art.m, ahead.art.ct)) return;
         ahead.held = false;
         if (keepAhead(cache, ahead.art.g, ahead.art.m, ahead.art.ct, page, untilNs) == AheadResult::NoRoom) {

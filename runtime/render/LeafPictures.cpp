@@ -7,7 +7,6 @@
 // frames composite the picture as it is. Its box and its opaque box come from the art's
 // geometry, not from its pixels.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -100,37 +99,30 @@ void RenderCache::prune() {
 }
 
 bool RenderCache::roomFor(int64_t more) {
-    if (leafPixels + more <= LEAF_BUDGET) return true;
-    // The art no leaf shows, oldest first, until there is room and an eighth of the budget to
-    // spare: one look over the art makes room for many pictures to come.
-    // Art drawn ahead, not shown yet, goes last: it is what comes next.
-    std::vector<std::tuple<bool, uint64_t, uint64_t>> unused;  // (ahead, last used, key)
-    for (auto& [key, art] : arts)
-        if (art.use_count() == 1 && art->pixels > 0) unused.emplace_back(art->ahead, art->lastUsed, key);
-    std::sort(unused.begin(), unused.end());
-    for (auto& [ahead_, used, key] : unused) {
-        if (leafPixels + more + LEAF_BUDGET / 8 <= LEAF_BUDGET) break;
-        ahead.tried.erase(key);
-        arts.erase(key);
-    }
-    return leafPixels + more <= LEAF_BUDGET;
+    // One look over the art makes room for many pictures to come: an eighth of the budget to spare.
+    return dropUnused(more, LEAF_BUDGET, LEAF_BUDGET / 8, 0);
 }
 
 bool RenderCache::roomAhead(int64_t more) {
-    if (leafPixels + more <= AHEAD_PIXELS) return true;
-    // What may come next before what went a while ago: art no leaf has shown for a few seconds
-    // goes first, oldest first, then art drawn ahead longest ago and not shown.
-    std::vector<std::tuple<bool, uint64_t, uint64_t>> old;  // (ahead, last used or drawn, key)
+    // What may come next before what went a while ago: only art unshown for a few seconds goes.
+    return dropUnused(more, AHEAD_PIXELS, 0, AHEAD_OVER + 1);
+}
+
+bool RenderCache::dropUnused(int64_t more, int64_t limit, int64_t spare, uint64_t minAge) {
+    if (leafPixels + more <= limit) return true;
+    // The art no leaf shows, oldest first; art drawn ahead and not shown yet goes last: it is
+    // what comes next.
+    std::vector<std::tuple<bool, uint64_t, uint64_t>> unused;  // (ahead, last used or drawn, key)
     for (auto& [key, art] : arts)
-        if (art.use_count() == 1 && art->pixels > 0 && frame - art->lastUsed > AHEAD_OVER)
-            old.emplace_back(art->ahead, art->lastUsed, key);
-    std::sort(old.begin(), old.end());
-    for (auto& [ahead_, used, key] : old) {
-        if (leafPixels + more <= AHEAD_PIXELS) break;
+        if (art.use_count() == 1 && art->pixels > 0 && frame - art->lastUsed >= minAge)
+            unused.emplace_back(art->ahead, art->lastUsed, key);
+    std::sort(unused.begin(), unused.end());
+    for (auto& [isAhead, used, key] : unused) {
+        if (leafPixels + more + spare <= limit) break;
         ahead.tried.erase(key);
         arts.erase(key);
     }
-    return leafPixels + more <= AHEAD_PIXELS;
+    return leafPixels + more <= limit;
 }
 
 KeptStats keptStats() {
@@ -369,12 +361,6 @@ public:
             Mixed mixed = stack_->finish();
             if (!mixed.empty()) tile_.mixed = std::make_shared<const Mixed>(std::move(mixed));
         }
-    }
-
-    static int64_t steadyNs() {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
     }
 
 private:
@@ -746,12 +732,12 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         Matrix sm = m;
         sm.tx = art.mtx - double(art.ix + t->box.x);
         sm.ty = art.mty - double(art.iy + t->box.y);
-        const int64_t began = c.ops ? TileDrawing::steadyNs() : 0;
+        const int64_t began = c.ops ? steadyNs() : 0;
         bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
         if (!ok) return false;
         if (!tf && c.ops) {
             cache.drawnOnFrames += t->box.area();
-            cache.drawnOnFramesNs += TileDrawing::steadyNs() - began;
+            cache.drawnOnFramesNs += steadyNs() - began;
         }
         t->drawnFrame = cache.frame;
         if (t->surface) {
@@ -877,7 +863,7 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
             // Drawn whole, so begun only when it should end in time with room to spare.
             double units = 0;
             for (size_t i = 0; i < e.g->paths().size(); ++i) units += layerWork(*e.g, i, sm, Box{0, 0, t->box.w, t->box.h});
-            const int64_t now = TileDrawing::steadyNs();
+            const int64_t now = steadyNs();
             if (untilNs != std::numeric_limits<int64_t>::max() &&
                 double(now) + 2 * (20'000 + units * cache.ahead.rate) > double(untilNs))
                 return false;

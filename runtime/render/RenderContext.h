@@ -254,6 +254,9 @@ struct RenderCache {
     bool roomFor(int64_t pixels);
     // Room for a picture drawn ahead, within AHEAD_PIXELS, dropping art unshown a while for it.
     bool roomAhead(int64_t pixels);
+    // Room for more pixels under limit (and spare beyond), dropping the art no leaf shows that
+    // has gone unshown minAge frames or more.
+    bool dropUnused(int64_t more, int64_t limit, int64_t spare, uint64_t minAge);
 };
 
 RenderCache* currentCache();

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include <algorithm>
+#include <chrono>
 
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 // ahead is the one drawing it then would make. Nothing before the stage was first drawn. Until
 // INT64_MAX: all that is foreseen, whatever it costs.
 void renderAhead(Stage& stage, int64_t untilNs);
+// The clock the ends of renderAhead are on: the steady clock, in nanoseconds.
+inline int64_t steadyNs(std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now()) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
 // When the work of a wait that starts at nowNs ends, for a frame due at nextNs: a little before
 // the frame is due, and never longer than the longest layer drawn ahead needs.
 inline int64_t aheadUntil(int64_t nowNs, int64_t nextNs) {

@@ -168,6 +168,35 @@ fs::path writeNumbered(const fs::path& folder, const std::string& stem, const st
     throw IOError("no free file name left in " + folder.string());
 }
 
+namespace {
+std::optional<FileStamp> stampOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+}  // namespace
+
+std::optional<FileStamp> stampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<std::string> readRange(const fs::path& path, uint64_t offset, size_t size, const FileStamp& stamp) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || stampOf(st) != stamp) return std::nullopt;
+    std::string out(size, '\0');
+    size_t have = 0;
+    while (have < size) {
+        ssize_t n = ::pread(f.fd, out.data() + have, size - have, off_t(offset + have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        have += size_t(n);
+    }
+    return out;
+}
+
 std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes, Links links) {
     Fd f;
     // Non-blocking, so that a FIFO or a device in the file's place cannot hold the game at open.

@@ -28,6 +28,19 @@ std::filesystem::path writeNumbered(const std::filesystem::path& folder, const s
 // Returns how many were removed. writeAtomic and writeNumbered call it once per folder.
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
+// A file's size and modification time (nanoseconds since the epoch): what shows it changed.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the file cannot be looked at or is no regular file.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+// size bytes of the file from offset, read from the open file only while it still has the
+// stamp; nothing when it has another, is no regular file or cannot be read so far.
+std::optional<std::string> readRange(const std::filesystem::path& path, uint64_t offset, size_t size,
+                                     const FileStamp& stamp);
+
 enum class Links { Follow, Refuse };
 
 // The whole file, or nothing when it does not exist. Throws rt::IOError when it

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
@@ -67,18 +66,6 @@ bool artAt(const SymbolDef& s, int frame, Graphics& g, bool& captions) {
     return !g.empty();
 }
 
-// A clip's frame planned under a matrix, as one number.
-uint64_t idOf(const SymbolDef* s, int frame, int now, const Matrix& m) {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    const double values[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    add(&s, sizeof s), add(&frame, sizeof frame), add(&now, sizeof now), add(values, sizeof values);
-    return h;
-}
-
 }  // namespace
 
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
@@ -89,6 +76,9 @@ void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, 
 void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int depth) {
     if (depth > 12 || !o.colorTransform().isIdentity()) return;
     const Matrix m = o.matrix().concat(parent);
+    // Nothing of it could be drawn (and a plan's place must compare with others).
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v)) return;
     if (auto* clip = dynamic_cast<const MovieClip*>(&o);
         clip && clip->symbol() && clip->symbol()->totalFrames > 1 && clip->symbol()->kind == "clip") {
         const SymbolDef& s = *clip->symbol();
@@ -103,7 +93,8 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
             if (changesAt(s, f)) frames.push_back(f);
         // On a stack: the first to draw goes on last.
         for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-            if (planned_.insert(idOf(&s, *it, now, m)).second) todo_.push_back({&s, *it, m, o.alpha(), 0});
+            if (planned_.insert({&s, *it, now, m.a, m.b, m.c, m.d, m.tx, m.ty}).second)
+                todo_.push_back({&s, *it, m, o.alpha(), 0});
     }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) plan(*child, m, depth + 1);

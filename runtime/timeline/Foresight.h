@@ -4,8 +4,8 @@
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
 // not foretold. Parts under a colour transform are left: their colours cannot be foretold.
-#include <cstdint>
-#include <unordered_set>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "runtime/display/Foresight.h"
@@ -37,7 +37,9 @@ private:
 
     const Library& library_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
-    std::unordered_set<uint64_t> planned_;  // clips' frames planned already
+    // A clip's frame planned, with the frame the clip showed then and where it stood.
+    using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;
+    std::set<Planned> planned_;
 };
 
 }  // namespace rt

@@ -1,9 +1,5 @@
 #include "runtime/timeline/Library.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -751,27 +747,10 @@ void Library::addIndexed(const LibraryIndex::File& entry, const std::string& pat
 }
 
 std::optional<std::string> Library::readSpan(const std::string& name, const Unread& u) const {
-    int fd = ::open(u.file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::string text;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == u.stamp.size &&
-              int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec == u.stamp.mtimeNs;
-    if (ok) {
-        text.resize(u.begin + u.size - u.keyBegin);
-        size_t got = 0;
-        while (got < text.size()) {
-            ssize_t n = ::pread(fd, text.data() + got, text.size() - got, off_t(u.keyBegin + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        ok = got == text.size();
-    }
-    ::close(fd);
-    if (!ok) return std::nullopt;
+    std::optional<std::string> text = fileio::readRange(u.file, u.keyBegin, u.begin + u.size - u.keyBegin, u.stamp);
+    if (!text) return std::nullopt;
     // The file must still hold "NAME": {...} there.
-    std::string_view t = text;
+    std::string_view t = *text;
     auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     size_t i = name.size() + 2;
     if (!t.starts_with('"') || t.substr(1, name.size()) != name || t[name.size() + 1] != '"') return std::nullopt;
@@ -779,7 +758,7 @@ std::optional<std::string> Library::readSpan(const std::string& name, const Unre
     if (i >= t.size() || t[i++] != ':') return std::nullopt;
     while (i < t.size() && blank(t[i])) ++i;
     if (i != u.begin - u.keyBegin || t[i] != '{' || t.back() != '}') return std::nullopt;
-    return text.substr(i);
+    return text->substr(i);
 }
 
 void Library::readWhole(const std::string& path) const {
@@ -820,33 +799,28 @@ const SymbolDef* Library::read(UnreadIt it) const {
     return out;
 }
 
-void Library::readAll() const {
-    // An indexed file is read whole once rather than a span at a time.
-    while (!unread_.empty()) {
-        auto it = unread_.begin();
-        if (it->second.text) {
-            read(it);
-        } else {
-            const std::string path = it->second.file;
-            readWhole(path);
-        }
+size_t Library::readFirst() const {
+    auto it = unread_.begin();
+    const size_t size = it->second.size;
+    if (it->second.text) {
+        read(it);
+    } else {
+        // An indexed file is read whole once rather than a span at a time; its reading counts
+        // as its first symbol's.
+        const std::string path = it->second.file;
+        readWhole(path);
     }
+    return size;
+}
+
+void Library::readAll() const {
+    while (!unread_.empty()) readFirst();
 }
 
 bool Library::readAhead(size_t bytes) {
     if (unread_.empty()) return true;
     size_t done = 0;
-    while (!unread_.empty() && (done == 0 || done < bytes)) {
-        auto it = unread_.begin();
-        if (!it->second.text) {
-            const std::string path = it->second.file;
-            done += it->second.size;  // the file's reading counts as its first symbol's
-            readWhole(path);
-            continue;
-        }
-        done += it->second.size;
-        read(it);
-    }
+    while (!unread_.empty() && (done == 0 || done < bytes)) done += readFirst();
     if (!unread_.empty()) return false;
     if (std::exchange(checkWhenRead_, false)) check();
     return true;
@@ -872,7 +846,7 @@ void Library::loadBuiltIn(Reading reading) {
     for (auto& f : files) {
         const std::string path = f.string();
         const LibraryIndex::File* entry = index ? index->find(f.filename().string()) : nullptr;
-        if (entry && stampOf(path) == entry->stamp) {
+        if (entry && fileio::stampOf(path) == entry->stamp) {
             addIndexed(*entry, path);
             continue;
         }

@@ -152,6 +152,8 @@ private:
     std::string checkNesting(const ClassRegistry* classes) const;  // one problem a line
     void check() const;  // validate() over the symbols read
     void readAll() const;
+    // Reads the first unread symbol (of an indexed file, the whole file); the size of its text.
+    size_t readFirst() const;
     // The file a symbol is defined in, read or not (null: none).
     const std::string* definedIn(const std::string& name) const;
     // Adds the file's symbols unread; false when the file is not of the plain form that allows
@@ -169,7 +171,7 @@ private:
         size_t begin = 0, size = 0;
         std::string file;
         size_t keyBegin = 0;  // indexed: where the quoted name before the body starts
-        FileStamp stamp;      // indexed
+        fileio::FileStamp stamp;  // indexed
         bool sound = false;   // indexed: the text holds a "sound" field
     };
     using UnreadIt = std::map<std::string, Unread>::iterator;

@@ -1,7 +1,5 @@
 #include "runtime/timeline/LibraryIndex.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -150,12 +148,6 @@ bool numbers(std::string_view line, std::array<int64_t, N>& out, std::string_vie
 
 bool skimSymbols(std::string_view text, std::vector<SymbolSpan>& out) { return Skim(text).symbols(out); }
 
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
-
 const LibraryIndex::File* LibraryIndex::find(std::string_view fileName) const {
     for (const File& f : files)
         if (f.name == fileName) return &f;
@@ -175,9 +167,9 @@ std::string makeLibraryIndex(const std::string& folder) {
 
     std::string out = std::string(kHeader) + "\nfolder " + fs::path(folder).lexically_normal().string() + "\n";
     for (auto& path : paths) {
-        auto before = stampOf(path.string());
+        auto before = fileio::stampOf(path);
         auto text = fileio::readAll(path, Library::kMaxFileBytes);
-        if (!before || !text || stampOf(path.string()) != before || now - before->mtimeNs < kSettledNs) continue;
+        if (!before || !text || fileio::stampOf(path) != before || now - before->mtimeNs < kSettledNs) continue;
         std::vector<SymbolSpan> spans;
         if (!skimSymbols(*text, spans)) continue;
         std::map<std::string_view, const SymbolSpan*> last;  // of repeated names the last holds
@@ -212,7 +204,7 @@ std::optional<LibraryIndex> readLibraryIndex(const std::string& path) {
         std::string_view name;
         if (!line.starts_with("file ") || !numbers(line.substr(5), f, name) || name.empty() || f[0] < 0 || f[2] < 0)
             return std::nullopt;
-        LibraryIndex::File file{std::string(name), FileStamp{uint64_t(f[0]), f[1]}, {}};
+        LibraryIndex::File file{std::string(name), fileio::FileStamp{uint64_t(f[0]), f[1]}, {}};
         for (int64_t i = 0; i < f[2]; ++i) {
             std::array<int64_t, 4> s{};
             if (!nextLine(t, pos, line) || !numbers(line, s, name) || name.empty()) return std::nullopt;

@@ -11,16 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace rt {
+#include "runtime/storage/FileIO.h"
 
-// A file's size and modification time (nanoseconds since the epoch).
-struct FileStamp {
-    uint64_t size = 0;
-    int64_t mtimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-// Nothing when the file cannot be looked at or is no regular file.
-std::optional<FileStamp> stampOf(const std::string& path);
+namespace rt {
 
 // A symbol of a file in the plain form {"symbols": {"NAME": {...}, ...}}: the offset of its
 // name's opening quote, and of its body's braces.
@@ -40,7 +33,7 @@ struct LibraryIndex {
     };
     struct File {
         std::string name;  // in the folder
-        FileStamp stamp;
+        fileio::FileStamp stamp;
         std::vector<Symbol> symbols;  // of a repeated name only the last
     };
     std::string folder;

@@ -7,7 +7,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -245,13 +244,6 @@ Ref<Shape> artAt(double x, double y, uint32_t tone) {
     s->setX(x);
     s->setY(y);
     return s;
-}
-
-// A time the given milliseconds from now, on the clock drawing ahead is bounded by.
-int64_t steadyNsFromNow(double ms) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-               .count() +
-           int64_t(ms * 1e6);
 }
 
 std::vector<uint32_t> pixelsOf(const BitmapData& bd) {
@@ -647,7 +639,7 @@ TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
         }
         if (k.rendered) renderToBitmap(rt.stage());
         const auto before = render::keptStats();
-        renderAhead(rt.stage(), k.timeLeft ? std::numeric_limits<int64_t>::max() : steadyNsFromNow(-1));
+        renderAhead(rt.stage(), k.timeLeft ? std::numeric_limits<int64_t>::max() : steadyNs() - 1);
         EXPECT_EQ(render::keptStats().arts, before.arts);
     }
 }
