@@ -80,18 +80,24 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
         pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
+BitmapData::BitmapData(int width, int height, bool transparent, Undecoded)
+    : width_(width), height_(height), transparent_(transparent) {
+    checkSize(width, height);
+    pixels_.resize(size_t(width) * size_t(height));
+}
+
 BitmapData::~BitmapData() = default;
 
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return unpremultiply(pixels_[size_t(y) * width_ + x]);
+    return unpremultiply(px()[size_t(y) * width_ + x]);
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint32_t& p = pixels_[size_t(y) * width_ + x];
+    uint32_t& p = px()[size_t(y) * width_ + x];
     p = premultiply((p & 0xFF000000) | (rgb & 0xFFFFFF));
     touch();
 }
@@ -99,7 +105,7 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000;
-    pixels_[size_t(y) * width_ + x] = premultiply(argb);
+    px()[size_t(y) * width_ + x] = premultiply(argb);
     touch();
 }
 
@@ -108,7 +114,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     if (pr.empty()) return;
     if (!transparent_) argb |= 0xFF000000;
     uint32_t v = premultiply(argb);
-    for (int y = pr.y0; y < pr.y1; ++y) std::fill_n(pixels_.data() + size_t(y) * width_ + pr.x0, pr.x1 - pr.x0, v);
+    for (int y = pr.y0; y < pr.y1; ++y) std::fill_n(px().data() + size_t(y) * width_ + pr.x0, pr.x1 - pr.x0, v);
     touch();
 }
 
@@ -118,10 +124,11 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
     // Where the source rectangle's corner lands; source pixels cut off the source stay put.
     int dx = int(std::floor(dest.x)) + (sr.x0 - int(std::floor(srcRect.x)));
     int dy = int(std::floor(dest.y)) + (sr.y0 - int(std::floor(srcRect.y)));
+    PixelVector& pix = px();
     PixelVector copy;
-    const uint32_t* sp = src.pixels_.data();
+    const uint32_t* sp = src.px().data();
     if (&src == this) {
-        copy = pixels_;
+        copy = pix;
         sp = copy.data();
     }
     for (int y = sr.y0; y < sr.y1; ++y) {
@@ -131,7 +138,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
             int tx = dx + (x - sr.x0);
             if (tx < 0 || tx >= width_) continue;
             uint32_t s = sp[size_t(y) * src.width_ + x];
-            uint32_t& d = pixels_[size_t(ty) * width_ + tx];
+            uint32_t& d = pix[size_t(ty) * width_ + tx];
             if (mergeAlpha) d = over(s, d);
             else d = transparent_ ? s : (unpremultiply(s) | 0xFF000000);
         }
@@ -146,7 +153,7 @@ void BitmapData::noise(int randomSeed, unsigned low, unsigned high, unsigned cha
     std::mt19937 gen{uint32_t(randomSeed)};
     const unsigned span = high - low + 1;
     auto next = [&] { return low + gen() % span; };
-    for (auto& p : pixels_) {
+    for (auto& p : px()) {
         uint32_t r = 0, g = 0, b = 0, a = 255;
         if (grayScale) {
             r = g = b = next();
@@ -164,6 +171,7 @@ void BitmapData::noise(int randomSeed, unsigned low, unsigned high, unsigned cha
 void BitmapData::perlinNoise(double baseX, double baseY, unsigned numOctaves, int randomSeed, bool stitch,
                              bool fractalNoise, unsigned channelOptions, bool grayScale,
                              const std::vector<Point>& offsets) {
+    PixelVector& pix = px();
     numOctaves = std::min(numOctaves, 16u);
     const bool wantAlpha = transparent_ && (channelOptions & BitmapDataChannel::ALPHA);
     // Channels that get their own noise: 0 red, 1 green, 2 blue, 3 alpha (grey uses 0 for all colours).
@@ -212,7 +220,7 @@ void BitmapData::perlinNoise(double baseX, double baseY, unsigned numOctaves, in
                 v[chans[k]] = uint32_t(std::clamp(level, 0.0, 255.0));
             }
             if (grayScale) v[1] = v[2] = v[0];
-            pixels_[size_t(y) * width_ + x] = premultiply((v[3] << 24) | (v[0] << 16) | (v[1] << 8) | v[2]);
+            pix[size_t(y) * width_ + x] = premultiply((v[3] << 24) | (v[0] << 16) | (v[1] << 8) | v[2]);
         }
     }
     touch();
@@ -221,9 +229,10 @@ void BitmapData::perlinNoise(double baseX, double baseY, unsigned numOctaves, in
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
     PixelRect pr = pixelRect(r, width_, height_);
     if (pr.empty() || ct.isIdentity()) return;
+    PixelVector& pix = px();
     for (int y = pr.y0; y < pr.y1; ++y)
         for (int x = pr.x0; x < pr.x1; ++x) {
-            uint32_t& p = pixels_[size_t(y) * width_ + x];
+            uint32_t& p = pix[size_t(y) * width_ + x];
             uint32_t v = ct.apply(unpremultiply(p));
             if (!transparent_) v |= 0xFF000000;
             p = premultiply(v);
@@ -234,11 +243,12 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (pixels_.empty()) throw ArgumentError("Invalid BitmapData: it was disposed");
     auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-    c->pixels_ = pixels_;
+    c->pixels_ = px();
     return c;
 }
 
 void BitmapData::dispose() {
+    encoded_.reset();
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;

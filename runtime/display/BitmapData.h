@@ -53,12 +53,15 @@ public:
 
     std::vector<uint8_t> encodePNG() const;
     std::vector<uint8_t> encodeJPEG(int quality = 80) const;
-    // Decodes PNG or JPEG bytes; throws rt::Error with the reason on bad input.
+    // Decodes PNG or JPEG bytes; throws rt::Error with the reason on bad input. A PNG's chunks
+    // are checked whole here, but its pixels are decoded when first wanted: a loaded picture that
+    // is never drawn or read (a headless run, a creative not shown) costs only that check.
     static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes);
+    bool decoded() const { return !encoded_; }
 
     // Cairo-compatible storage: premultiplied ARGB32, stride width*4.
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* data() { return px().data(); }
+    const uint32_t* data() const { return px().data(); }
     uint64_t version() const { return version_; }
     void touch() { ++version_; }
 
@@ -89,9 +92,25 @@ public:
     using PixelVector = std::vector<uint32_t, ClearedAllocator<uint32_t>>;
 
 private:
+    struct Undecoded {};
+    // Room for a picture's pixels, left clear, which decodePending fills.
+    BitmapData(int width, int height, bool transparent, Undecoded);
+    // Every use of the pixels goes through px(), which decodes a pending PNG first.
+    PixelVector& px() {
+        if (encoded_) decodePending();
+        return pixels_;
+    }
+    const PixelVector& px() const {
+        if (encoded_) decodePending();
+        return pixels_;
+    }
+    void decodePending() const;  // render/BitmapDataCodec.cpp
+
     int width_, height_;
     bool transparent_;
-    PixelVector pixels_;
+    mutable PixelVector pixels_;
+    // The PNG file whose pixels are not decoded yet (null once they are).
+    mutable std::unique_ptr<const std::vector<uint8_t>> encoded_;
     uint64_t version_ = 0;
 };
 

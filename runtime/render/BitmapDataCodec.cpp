@@ -1,6 +1,7 @@
 // BitmapData's PNG and JPEG files: encoding and decoding through libpng and libjpeg (declared
 // in display/BitmapData.h).
 #include <png.h>
+#include <zlib.h>
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Pixels.h"
 
@@ -123,19 +125,20 @@ std::vector<uint8_t> BitmapData::encodePNG() const {
     img.version = PNG_IMAGE_VERSION;
     img.width = png_uint_32(width_);
     img.height = png_uint_32(height_);
+    const PixelVector& pix = px();
     std::vector<uint8_t> straight;
     if (transparent_) {
         img.format = PNG_FORMAT_BGRA;
-        straight.resize(pixels_.size() * 4);
-        for (size_t i = 0; i < pixels_.size(); ++i) {
-            uint32_t p = unpremultiply(pixels_[i]);
+        straight.resize(pix.size() * 4);
+        for (size_t i = 0; i < pix.size(); ++i) {
+            uint32_t p = unpremultiply(pix[i]);
             std::memcpy(&straight[i * 4], &p, 4);
         }
     } else {
         img.format = PNG_FORMAT_BGR;
-        straight.resize(pixels_.size() * 3);
-        for (size_t i = 0; i < pixels_.size(); ++i) {
-            uint32_t p = pixels_[i];
+        straight.resize(pix.size() * 3);
+        for (size_t i = 0; i < pix.size(); ++i) {
+            uint32_t p = pix[i];
             straight[i * 3] = uint8_t(p), straight[i * 3 + 1] = uint8_t(p >> 8),
                          straight[i * 3 + 2] = uint8_t(p >> 16);
         }
@@ -153,9 +156,10 @@ std::vector<uint8_t> BitmapData::encodePNG() const {
 
 std::vector<uint8_t> BitmapData::encodeJPEG(int quality) const {
     if (pixels_.empty()) throw ArgumentError("Invalid BitmapData: it was disposed");
-    std::vector<uint8_t> rgb(pixels_.size() * 3);
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-        uint32_t p = unpremultiply(pixels_[i]);
+    const PixelVector& pix = px();
+    std::vector<uint8_t> rgb(pix.size() * 3);
+    for (size_t i = 0; i < pix.size(); ++i) {
+        uint32_t p = unpremultiply(pix[i]);
         rgb[i * 3] = uint8_t(p >> 16), rgb[i * 3 + 1] = uint8_t(p >> 8), rgb[i * 3 + 2] = uint8_t(p);
     }
     auto job = std::make_unique<JpegEncodeJob>();
@@ -173,6 +177,35 @@ std::vector<uint8_t> BitmapData::encodeJPEG(int quality) const {
     return out;
 }
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// A PNG file whole and unbroken, chunk by chunk up to its end chunk: each within the file and
+// with its checksum, the header first and picture data in it. A file cut short or damaged on its
+// way is refused when loaded, as decoding it whole would, though its pixels wait until wanted.
+void checkPngChunks(const std::vector<uint8_t>& bytes) {
+    auto fail = [](const char* why) { throw Error(std::string("PNG decoding failed: ") + why); };
+    size_t at = 8;
+    bool header = false, data = false;
+    while (true) {
+        if (bytes.size() - at < 12) fail("the file is cut short");
+        const uint32_t length = bigEndian32(&bytes[at]);
+        if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length) fail("the file is cut short");
+        const uint8_t* type = &bytes[at + 4];
+        const uint32_t sum = uint32_t(crc32(crc32(0, nullptr, 0), type, uInt(length + 4)));
+        if (sum != bigEndian32(type + 4 + length)) fail("a chunk is damaged");
+        if (!header && std::memcmp(type, "IHDR", 4) != 0) fail("no header chunk first");
+        header = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) data = true;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + size_t(length);
+    }
+    if (!data) fail("no picture data");
+}
+
+}  // namespace
+
 std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) {
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSig, 8) == 0) {
@@ -181,18 +214,13 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes
         img.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
             throw Error(std::string("PNG decoding failed: ") + img.message);
-        try {
-            checkSize(img.width, img.height);
-        } catch (...) {
-            png_image_free(&img);
-            throw;
-        }
-        bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        img.format = PNG_FORMAT_BGRA;
-        auto bd = std::make_shared<BitmapData>(int(img.width), int(img.height), alpha, 0);
-        if (!png_image_finish_read(&img, nullptr, bd->data(), 0, nullptr))
-            throw Error(std::string("PNG decoding failed: ") + img.message);
-        for (auto& p : bd->pixels_) p = premultiply(p);
+        const png_uint_32 width = img.width, height = img.height;
+        const bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        png_image_free(&img);
+        checkSize(width, height);
+        checkPngChunks(bytes);
+        std::shared_ptr<BitmapData> bd(new BitmapData(int(width), int(height), alpha, Undecoded{}));
+        bd->encoded_ = std::make_unique<const std::vector<uint8_t>>(bytes);
         return bd;
     }
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
@@ -210,6 +238,32 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes
     }
     throw Error(bytes.empty() ? "picture decoding failed: no data"
                               : "picture decoding failed: not a PNG or JPEG");
+}
+
+void BitmapData::decodePending() const {
+    // Taken first: a file that fails is not decoded again on every use.
+    const std::unique_ptr<const std::vector<uint8_t>> bytes = std::move(encoded_);
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_memory(&img, bytes->data(), bytes->size()) != 0;
+    if (ok && (img.width != png_uint_32(width_) || img.height != png_uint_32(height_))) {
+        png_image_free(&img);
+        ok = false;
+    }
+    if (ok) {
+        img.format = PNG_FORMAT_BGRA;
+        ok = png_image_finish_read(&img, nullptr, pixels_.data(), 0, nullptr) != 0;
+    }
+    if (!ok) {
+        // Damage the chunk checks could not see, in the compressed data itself: the picture
+        // stays clear (opaque black when it has no alpha), as a picture that failed to load.
+        traceError(std::string("PNG decoding failed: ") + img.message);
+        std::fill(pixels_.begin(), pixels_.end(), transparent_ ? 0u : 0xFF000000u);
+        return;
+    }
+    if (transparent_)
+        for (auto& p : pixels_) p = premultiply(p);
 }
 
 }  // namespace rt

@@ -75,7 +75,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
         renderObject(cr, source, m, smoothing);
     }
     finish(*this, cr, s);
-    if (!transparent_) forceOpaque(pixels_);
+    if (!transparent_) forceOpaque(px());
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* ct,
@@ -101,7 +101,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
     cairo_fill(cr);
     cairo_surface_destroy(ss);
     finish(*this, cr, s);
-    if (!transparent_) forceOpaque(pixels_);
+    if (!transparent_) forceOpaque(px());
 }
 
 void BitmapData::applyFilter(const BitmapData& src, const Rectangle& srcRect, Point dest,
@@ -116,10 +116,11 @@ void BitmapData::applyFilter(const BitmapData& src, const Rectangle& srcRect, Po
     if (int64_t(gw) * gh > MAX_PIXELS * 4) throw RangeError("filter area too large");
     std::vector<uint32_t> buf(size_t(gw) * gh, 0);
     for (int y = 0; y < sh; ++y)
-        std::copy_n(src.pixels_.data() + size_t(sr.y0 + y) * src.width_ + sr.x0, sw,
+        std::copy_n(src.px().data() + size_t(sr.y0 + y) * src.width_ + sr.x0, sw,
                     buf.data() + size_t(y - gy) * gw + (-gx));
     render::applyFilterInPlace({buf.data(), gw, gh, gw}, filter, {double(-gx), double(-gy)});
     int ox = int(std::floor(dest.x)) + gx, oy = int(std::floor(dest.y)) + gy;
+    PixelVector& pix = px();
     for (int y = 0; y < gh; ++y) {
         int ty = oy + y;
         if (ty < 0 || ty >= height_) continue;
@@ -127,7 +128,7 @@ void BitmapData::applyFilter(const BitmapData& src, const Rectangle& srcRect, Po
             int tx = ox + x;
             if (tx < 0 || tx >= width_) continue;
             uint32_t p = buf[size_t(y) * gw + x];
-            pixels_[size_t(ty) * width_ + tx] = transparent_ ? p : (p | 0xFF000000);
+            pix[size_t(ty) * width_ + tx] = transparent_ ? p : (p | 0xFF000000);
         }
     }
     touch();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -259,6 +260,8 @@ TEST(Pictures, BadBytesThrowWithAReason) {
     pngGarbage.resize(64, 0xAB);
     std::vector<uint8_t> badCrc = png;
     badCrc[20] ^= 0xFF;  // inside the header chunk
+    std::vector<uint8_t> badData = png;
+    badData[png.size() - 12 - 6] ^= 0xFF;  // inside the last data chunk, its checksum left as it was
     std::vector<uint8_t> jpgGarbage = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02, 0x13, 0x37, 0x00, 0x00};
     struct Case {
         const char* name;
@@ -270,6 +273,7 @@ TEST(Pictures, BadBytesThrowWithAReason) {
         {"PNG signature then garbage", pngGarbage},
         {"PNG cut in half", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2))},
         {"PNG with a broken header", badCrc},
+        {"PNG with a damaged data chunk", badData},
         {"JPEG start then garbage", jpgGarbage},
         {"JPEG headers only", std::vector<uint8_t>(jpg.begin(), jpg.begin() + 20)},
     };
@@ -281,6 +285,38 @@ TEST(Pictures, BadBytesThrowWithAReason) {
             EXPECT_FALSE(std::string(e.what()).empty()) << c.name;
         }
     }
+}
+
+// A PNG's pixels are decoded when first wanted; damage inside its compressed data that its chunk
+// checksums do not show (made so on purpose) leaves the picture clear and traces why.
+TEST(Pictures, APngsPixelsAreDecodedWhenFirstWanted) {
+    std::vector<std::string> trace;
+    RuntimeOptions o;
+    o.traceSink = [&](std::string_view l) { trace.emplace_back(l); };
+    Runtime rt(o);
+    BitmapData src(64, 32, true, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) src.setPixel32(x, y, uint32_t(x * 4) << 24 | uint32_t(y * 8) << 8 | 0x40);
+    auto png = src.encodePNG();
+    auto pic = BitmapData::decode(png);
+    EXPECT_FALSE(pic->decoded());
+    EXPECT_EQ(pic->width(), 64);
+    EXPECT_TRUE(pic->transparent());
+    EXPECT_EQ(std::memcmp(pic->data(), src.data(), 64 * 32 * 4), 0);
+    EXPECT_TRUE(pic->decoded());
+
+    // The last data chunk ends 12 bytes before the file's end (the end chunk); its own checksum
+    // sits in the 4 bytes before that.
+    const size_t end = png.size() - 12;
+    size_t start = end - 4;
+    while (std::memcmp(&png[start - 4], "IDAT", 4) != 0) --start;
+    png[end - 4 - 2] ^= 0x5A;  // the compressed stream's own checksum
+    put32(&png[end - 4], crc32(&png[start - 4], end - 4 - (start - 4)));
+    auto damaged = BitmapData::decode(png);
+    EXPECT_EQ(damaged->getPixel32(10, 10), 0u);
+    EXPECT_EQ(damaged->getPixel32(63, 31), 0u);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back().find("PNG decoding failed"), std::string::npos) << trace.back();
 }
 
 TEST(Pictures, AbsurdSizesAreRefusedBeforeAllocating) {
