@@ -53,6 +53,7 @@ Graphics& Graphics::operator=(const Graphics& o) {
     open_ = o.open_;
     contourOpen_ = o.contourOpen_;
     changed();
+    cache_ = o.cache_;  // the same drawing has the same bounds
     return *this;
 }
 

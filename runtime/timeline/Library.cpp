@@ -1018,30 +1018,42 @@ std::string Library::checkNesting(const ClassRegistry* classes) const {
     return problems;
 }
 
-std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art) {
-    std::vector<Ref<DisplayObject>> captions;
+struct SymbolDef::Drawn {
+    Graphics g;
+    std::vector<std::pair<const ArtDef*, Rectangle>> captions;  // each with its box
+};
+
+namespace {
+
+Ref<DisplayObject> makeCaption(const ArtDef& a, Rectangle box, size_t index) {
+    auto field = make<TextField>();
+    field->setName(index == 0 ? "caption" : "caption" + std::to_string(index + 1));
+    if (box.isEmpty()) box = {0, 0, std::max(box.width, 100.0), std::max(box.height, a.size * 1.5)};
+    TextDef def;
+    def.text = a.text;
+    def.size = a.size;
+    def.color = a.fill.value_or(0);
+    def.align = "center";
+    def.width = box.width;
+    def.height = box.height;
+    applyTextDef(*field, def);
+    field->selectable = false;
+    field->setMouseEnabled(false);  // the art below takes the pointer
+    if (a.opacity < 1) field->setAlpha(a.opacity);
+    field->setX(box.x);
+    // Centred vertically in its box (the field has a 2-pixel gutter above and below).
+    double h = field->textHeight() + 4;
+    field->setY(box.y + std::max(0.0, (box.height - h) / 2));
+    return field;
+}
+
+// Draws the shapes of art into g; each caption comes back with its box: its own, or the bounds
+// of what is drawn before it.
+void drawShapes(Graphics& g, const std::vector<ArtDef>& art, std::vector<std::pair<const ArtDef*, Rectangle>>& captions) {
     for (const ArtDef& a : art) {
         if (a.kind == "caption") {
-            auto field = make<TextField>();
-            field->setName(captions.empty() ? "caption" : "caption" + std::to_string(captions.size() + 1));
-            Rectangle box = a.args.size() == 4 ? Rectangle{a.args[0], a.args[1], a.args[2], a.args[3]} : g.bounds();
-            if (box.isEmpty()) box = {0, 0, std::max(box.width, 100.0), std::max(box.height, a.size * 1.5)};
-            TextDef def;
-            def.text = a.text;
-            def.size = a.size;
-            def.color = a.fill.value_or(0);
-            def.align = "center";
-            def.width = box.width;
-            def.height = box.height;
-            applyTextDef(*field, def);
-            field->selectable = false;
-            field->setMouseEnabled(false);  // the art below takes the pointer
-            if (a.opacity < 1) field->setAlpha(a.opacity);
-            field->setX(box.x);
-            // Centred vertically in its box (the field has a 2-pixel gutter above and below).
-            double h = field->textHeight() + 4;
-            field->setY(box.y + std::max(0.0, (box.height - h) / 2));
-            captions.push_back(field);
+            captions.emplace_back(&a, a.args.size() == 4 ? Rectangle{a.args[0], a.args[1], a.args[2], a.args[3]}
+                                                         : g.bounds());
             continue;
         }
         if (a.line)
@@ -1070,6 +1082,32 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
         if (filled) g.endFill();
     }
     g.lineStyle();
+}
+
+}  // namespace
+
+std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art) {
+    std::vector<std::pair<const ArtDef*, Rectangle>> boxes;
+    drawShapes(g, art, boxes);
+    std::vector<Ref<DisplayObject>> captions;
+    for (auto& [a, box] : boxes) captions.push_back(makeCaption(*a, box, captions.size()));
+    return captions;
+}
+
+std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def, int frame) {
+    auto own = def.frameArt.find(frame);
+    if (own == def.frameArt.end()) frame = 0;
+    std::shared_ptr<const SymbolDef::Drawn>& kept = def.drawn[frame];
+    if (!kept) {
+        // The frame's art goes over the symbol's, its captions numbered on from the symbol's.
+        auto d = std::make_shared<SymbolDef::Drawn>();
+        drawShapes(d->g, def.art, d->captions);
+        if (frame) drawShapes(d->g, own->second, d->captions);
+        kept = std::move(d);
+    }
+    g = kept->g;
+    std::vector<Ref<DisplayObject>> captions;
+    for (auto& [a, box] : kept->captions) captions.push_back(makeCaption(*a, box, captions.size()));
     return captions;
 }
 
@@ -1101,7 +1139,10 @@ namespace {
 // A sprite symbol has no playhead: its art and its frame-1 children are placed once.
 void populateSprite(Sprite& sprite, const SymbolDef& def) {
     int i = 0;
-    for (auto& caption : drawArt(sprite.graphics(), def.art)) sprite.addChildAt(caption, i++);
+    // Over whatever its class drew when made; a sprite its class left alone takes the kept drawing.
+    Graphics& g = sprite.graphics();
+    for (auto& caption : g.version() == 0 ? drawSymbolArt(g, def, 0) : drawArt(g, def.art))
+        sprite.addChildAt(caption, i++);
     std::vector<const ChildDef*> kids;
     for (auto& c : def.children)
         if (c.first == 1) kids.push_back(&c);

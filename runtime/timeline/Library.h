@@ -86,11 +86,20 @@ struct SymbolDef {
     std::optional<TextDef> text;
     std::optional<SoundDef> sound;
     Value extra;  // free data of the symbol
+
+    // The art drawn once, alone (frame 0) or with one frame's art over it: every instance copies
+    // the drawing instead of flattening its curves again.
+    struct Drawn;
+    mutable std::map<int, std::shared_ptr<const Drawn>> drawn;
 };
 
 // Draws placeholder art into g. Captions are not drawable: they come back as text fields
 // (named "caption") for the caller to add above the art.
 std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& art);
+// The same for a symbol's art with a frame's art over it (frame 0, or a frame with no art of its
+// own: the symbol's alone), in place of g's drawing, copied from the symbol's drawing kept since
+// its first instance.
+std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def, int frame);
 
 // Gives a text field the look and text of a definition.
 class TextField;

@@ -286,21 +286,10 @@ void MovieClip::updateArt(int frame, bool force) {
     int want = it == symbol_->frameArt.end() ? 0 : frame;
     if (!force && want == artFrame_) return;
     artFrame_ = want;
-    Graphics& g = graphics();
-    g.clear();
     for (auto& w : captions_)
         if (auto c = w.lock(); c && c->parent() == this) removeChild(c);
     captions_.clear();
-    std::vector<Ref<DisplayObject>> captions;
-    captions = drawArt(g, symbol_->art);
-    if (want) {
-        // The frame's art goes over the symbol's, drawn where it stands: no copy of either list.
-        for (auto& caption : drawArt(g, it->second)) {
-            // numbered on from the symbol's own captions, as one list would number them
-            captions.push_back(caption);
-            if (captions.size() > 1) caption->setName("caption" + std::to_string(captions.size()));
-        }
-    }
+    std::vector<Ref<DisplayObject>> captions = drawSymbolArt(graphics(), *symbol_, want);
     for (size_t i = 0; i < captions.size(); ++i) {
         captions_.push_back(captions[i]);
         insertChild(captions[i], int(i));

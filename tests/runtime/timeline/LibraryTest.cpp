@@ -331,6 +331,17 @@ TEST_F(TimelineTest, ArtAndCaptionsFollowTheFrame) {
     ASSERT_TRUE(kid<rt::TextField>(card, "caption2"));
     EXPECT_EQ(kid<rt::TextField>(card, "caption2")->text(), "GO");
 
+    // Later cards copy the symbol's kept drawing: the same shapes and captions, placed alike.
+    auto again = create("Card");
+    again->gotoAndStop(2);
+    ASSERT_EQ(again->graphics().paths().size(), card->graphics().paths().size());
+    for (size_t i = 0; i < card->graphics().paths().size(); ++i)
+        EXPECT_EQ(again->graphics().paths()[i].contours, card->graphics().paths()[i].contours) << i;
+    for (const char* name : {"caption", "caption2"}) {
+        EXPECT_EQ(kid<rt::TextField>(again, name)->x(), kid<rt::TextField>(card, name)->x()) << name;
+        EXPECT_EQ(kid<rt::TextField>(again, name)->y(), kid<rt::TextField>(card, name)->y()) << name;
+    }
+
     card->gotoAndStop(3);
     EXPECT_LT(card->graphics().bounds().width, 110);
     EXPECT_FALSE(card->getChildByName("caption2"));
