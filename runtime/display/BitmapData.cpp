@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <random>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/Pixels.h"
 
 static_assert(std::endian::native == std::endian::little, "pixel byte order assumes a little-endian machine");
@@ -80,10 +84,73 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
         pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
-BitmapData::BitmapData(int width, int height, bool transparent, Undecoded)
+BitmapData::BitmapData(int width, int height, bool transparent, Waiting)
     : width_(width), height_(height), transparent_(transparent) {
     checkSize(width, height);
     pixels_.resize(size_t(width) * size_t(height));
+}
+
+namespace {
+
+// The pictures of the runtime whose pixels wait to be made, oldest first, and how long making a
+// pixel has taken.
+struct WaitingPictures {
+    std::deque<std::weak_ptr<BitmapData>> pictures;
+    double nsPerPixel = 10;
+};
+
+int64_t steadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapData> BitmapData::madeWhenWanted(int width, int height, bool transparent,
+                                                       std::function<void(BitmapData&)> make) {
+    std::shared_ptr<BitmapData> b(new BitmapData(width, height, transparent, Waiting{}));
+    b->pending_ = std::move(make);
+    if (Runtime::exists()) {
+        // Without a window nothing makes them in waits: those gone or made are let go as more come.
+        auto& list = Runtime::current().state<WaitingPictures>().pictures;
+        if (list.size() >= 64)
+            std::erase_if(list, [](const std::weak_ptr<BitmapData>& w) {
+                auto p = w.lock();
+                return !p || p->pixelsReady();
+            });
+        list.push_back(b);
+    }
+    return b;
+}
+
+void BitmapData::makePending() const {
+    // Taken first: a make that fails is not run again on every use, and what it draws with
+    // sees the pixels as they are.
+    auto make = std::move(pending_);
+    pending_ = nullptr;
+    auto& self = const_cast<BitmapData&>(*this);
+    const uint64_t version = version_;
+    absorb([&] { make(self); });
+    self.version_ = version;  // the same picture as ever, only made now
+}
+
+void makeWaitingPictures(int64_t untilNs) {
+    if (!Runtime::exists()) return;
+    auto& waiting = Runtime::current().state<WaitingPictures>();
+    while (!waiting.pictures.empty()) {
+        auto picture = waiting.pictures.front().lock();
+        if (!picture || picture->pixelsReady()) {
+            waiting.pictures.pop_front();
+            continue;
+        }
+        // Begun only when twice the foretold time fits: the next frame is not kept waiting.
+        const double pixels = double(picture->width()) * picture->height();
+        const int64_t now = steadyNow();
+        if (double(now) + 2 * pixels * waiting.nsPerPixel > double(untilNs)) return;
+        waiting.pictures.pop_front();
+        picture->data();
+        waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNow() - now) / pixels * 0.5;
+    }
 }
 
 BitmapData::~BitmapData() = default;
@@ -248,7 +315,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
-    encoded_.reset();
+    pending_ = nullptr;
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;

@@ -3,6 +3,7 @@
 // Bitmap (Bitmap.h) shows one on the display tree.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -57,7 +58,13 @@ public:
     // are checked whole here, but its pixels are decoded when first wanted: a loaded picture that
     // is never drawn or read (a headless run, a creative not shown) costs only that check.
     static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes);
-    bool decoded() const { return !encoded_; }
+
+    // A clear picture whose pixels make draws when they are first wanted, or in the waits between
+    // a window's frames (makeWaitingPictures), whichever comes first: make must give the same
+    // pixels whenever it runs.
+    static std::shared_ptr<BitmapData> madeWhenWanted(int width, int height, bool transparent,
+                                                      std::function<void(BitmapData&)> make);
+    bool pixelsReady() const { return !pending_; }
 
     // Cairo-compatible storage: premultiplied ARGB32, stride width*4.
     uint32_t* data() { return px().data(); }
@@ -92,26 +99,32 @@ public:
     using PixelVector = std::vector<uint32_t, ClearedAllocator<uint32_t>>;
 
 private:
-    struct Undecoded {};
-    // Room for a picture's pixels, left clear, which decodePending fills.
-    BitmapData(int width, int height, bool transparent, Undecoded);
-    // Every use of the pixels goes through px(), which decodes a pending PNG first.
+    struct Waiting {};
+    // Room for a picture's pixels, left clear for a pending make to fill.
+    BitmapData(int width, int height, bool transparent, Waiting);
+    // Every use of the pixels goes through px(), which makes pending pixels first.
     PixelVector& px() {
-        if (encoded_) decodePending();
+        if (pending_) makePending();
         return pixels_;
     }
     const PixelVector& px() const {
-        if (encoded_) decodePending();
+        if (pending_) makePending();
         return pixels_;
     }
-    void decodePending() const;  // render/BitmapDataCodec.cpp
+    // The pixels are the picture's from the start, whenever they are made: a const picture
+    // makes them too.
+    void makePending() const;
+    void decodePng(const std::vector<uint8_t>& bytes);  // render/BitmapDataCodec.cpp
 
     int width_, height_;
     bool transparent_;
     mutable PixelVector pixels_;
-    // The PNG file whose pixels are not decoded yet (null once they are).
-    mutable std::unique_ptr<const std::vector<uint8_t>> encoded_;
+    mutable std::function<void(BitmapData&)> pending_;  // empty once the pixels are made
     uint64_t version_ = 0;
 };
+
+// Makes the pixels of pictures made when wanted (oldest first) while each is likely to be done
+// before the steady clock reaches untilNs (nanoseconds): a window's wait between frames.
+void makeWaitingPictures(int64_t untilNs);
 
 }  // namespace rt

@@ -219,9 +219,10 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes
         png_image_free(&img);
         checkSize(width, height);
         checkPngChunks(bytes);
-        std::shared_ptr<BitmapData> bd(new BitmapData(int(width), int(height), alpha, Undecoded{}));
-        bd->encoded_ = std::make_unique<const std::vector<uint8_t>>(bytes);
-        return bd;
+        return madeWhenWanted(int(width), int(height), alpha,
+                              [png = std::make_shared<const std::vector<uint8_t>>(bytes)](BitmapData& b) {
+                                  b.decodePng(*png);
+                              });
     }
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
         auto job = std::make_unique<JpegDecodeJob>();
@@ -240,13 +241,11 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes
                               : "picture decoding failed: not a PNG or JPEG");
 }
 
-void BitmapData::decodePending() const {
-    // Taken first: a file that fails is not decoded again on every use.
-    const std::unique_ptr<const std::vector<uint8_t>> bytes = std::move(encoded_);
+void BitmapData::decodePng(const std::vector<uint8_t>& bytes) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    bool ok = png_image_begin_read_from_memory(&img, bytes->data(), bytes->size()) != 0;
+    bool ok = png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()) != 0;
     if (ok && (img.width != png_uint_32(width_) || img.height != png_uint_32(height_))) {
         png_image_free(&img);
         ok = false;

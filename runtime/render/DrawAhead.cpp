@@ -1,8 +1,9 @@
-// Drawing ahead (see Ahead in RenderContext.h), in the waits between frames: the tiles of
-// scenery next to the view, then the art the runtime's foresight foretells (from the clip
+// Drawing ahead (see Ahead in RenderContext.h), in the waits between frames: the pixels of
+// pictures made when wanted, the tiles of scenery next to the view, then the art the runtime's foresight foretells (from the clip
 // library: the next frames of the clips on the stage), each large vector art drawn into the
 // picture a leaf showing it there would look for.
 #include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Foresight.h"
 #include "runtime/render/RenderContext.h"
 #include "runtime/render/Renderer.h"
@@ -11,7 +12,9 @@ namespace rt::render {
 
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs) {
     Ahead& ahead = cache.ahead;
-    // Scenery scrolling into view first: it comes on the next frames.
+    // Pictures loaded or made to be shown, before they are: decoded now, not on their first frame.
+    makeWaitingPictures(untilNs);
+    // Scenery scrolling into view next: it comes on the next frames.
     if (!drawTilesAhead(cache, page, untilNs)) return;
     if (cache.frame < ahead.waitUntil || !Runtime::exists()) return;
     Foresight& foresight = Runtime::current().foresight();

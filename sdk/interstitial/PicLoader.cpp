@@ -40,8 +40,8 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
-// The built-in pictures are drawn one a tick from the next on (together they cost a frame's
-// budget at the start), or at once when one is asked for before its turn.
+// The built-in pictures are made one a tick from the next on, or at once when one is asked for
+// before its turn; their pixels are drawn when first wanted (together they cost a frame's budget).
 PicLoader::PicLoader()
     : builtIn_{{"frame_default_150", "DsIntrsFrame150"},
                {"frame_default_177", "DsIntrsFrame177"},
@@ -59,7 +59,8 @@ bool PicLoader::inMemory(const std::string& name) const {
            std::any_of(builtIn_.begin(), builtIn_.end(), [&](const auto& b) { return b.first == name; });
 }
 
-// A built-in picture is its library symbol drawn once, with its transparency.
+// A built-in picture is its library symbol drawn once, with its transparency, when its pixels
+// are first wanted (or in a window's waits between frames): one never shown costs only its art.
 bool PicLoader::drawBuiltIn(std::string name) {  // a copy: the caller's may be the list's own
     auto it = std::find_if(builtIn_.begin(), builtIn_.end(), [&](const auto& b) { return b.first == name; });
     if (it == builtIn_.end()) return false;
@@ -69,9 +70,7 @@ bool PicLoader::drawBuiltIn(std::string name) {  // a copy: the caller's may be 
         auto art = rt::Runtime::current().library().create(symbol);
         rt::Rectangle b = art->getBounds(art.get());
         int w = std::max(1, int(std::ceil(b.x + b.width))), h = std::max(1, int(std::ceil(b.y + b.height)));
-        auto pic = std::make_shared<rt::BitmapData>(w, h, true, 0);
-        pic->draw(*art);
-        pictures_[name] = pic;
+        pictures_[name] = rt::BitmapData::madeWhenWanted(w, h, true, [art](rt::BitmapData& pic) { pic.draw(*art); });
     });
     return pictures_.count(name) > 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "runtime/app/ScriptDriver.h"
 #include "runtime/core/Runtime.h"
@@ -299,11 +300,11 @@ TEST(Pictures, APngsPixelsAreDecodedWhenFirstWanted) {
         for (int x = 0; x < 64; ++x) src.setPixel32(x, y, uint32_t(x * 4) << 24 | uint32_t(y * 8) << 8 | 0x40);
     auto png = src.encodePNG();
     auto pic = BitmapData::decode(png);
-    EXPECT_FALSE(pic->decoded());
+    EXPECT_FALSE(pic->pixelsReady());
     EXPECT_EQ(pic->width(), 64);
     EXPECT_TRUE(pic->transparent());
     EXPECT_EQ(std::memcmp(pic->data(), src.data(), 64 * 32 * 4), 0);
-    EXPECT_TRUE(pic->decoded());
+    EXPECT_TRUE(pic->pixelsReady());
 
     // The last data chunk ends 12 bytes before the file's end (the end chunk); its own checksum
     // sits in the 4 bytes before that.
@@ -317,6 +318,25 @@ TEST(Pictures, APngsPixelsAreDecodedWhenFirstWanted) {
     EXPECT_EQ(damaged->getPixel32(63, 31), 0u);
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find("PNG decoding failed"), std::string::npos) << trace.back();
+}
+
+// A window's waits make such pictures before they are first shown, when there is time for it.
+TEST(Pictures, PicturesMadeWhenWantedAreMadeInTheWaitsBetweenFrames) {
+    Runtime rt;
+    int made = 0;
+    auto pic = BitmapData::madeWhenWanted(8, 8, true, [&](BitmapData& b) {
+        ++made;
+        b.fillRect(b.rect(), 0xFF00FF00);
+    });
+    const uint64_t version = pic->version();
+    makeWaitingPictures(0);  // no time to spare
+    EXPECT_EQ(made, 0);
+    makeWaitingPictures(std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(pic->pixelsReady());
+    EXPECT_EQ(pic->getPixel32(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(pic->version(), version);  // the same picture to whoever keeps a copy of it
 }
 
 TEST(Pictures, AbsurdSizesAreRefusedBeforeAllocating) {
