@@ -83,6 +83,7 @@ struct TextField::Impl {
     std::string language;                   // what the layout is made with; empty until taken
     bool linkListener = false;
     mutable std::shared_ptr<const Layout> layout;
+    mutable text::Engine::FieldsOwn ownLayout;  // a long text's, which the engine does not keep
     mutable bool dirty = true;
 };
 
@@ -310,7 +311,7 @@ const TextField::Layout& TextField::layout() const {
         p.wrap = m.wordWrap;
         p.wrapWidth = m.boxW - 2 * text::kGutter;
         p.language = &m.language;
-        m.layout = engine.layout(p);
+        m.layout = engine.layout(p, &m.ownLayout);
         m.dirty = false;
     }
     return *m.layout;

@@ -125,7 +125,13 @@ class Engine {
 
     static Engine& current();
 
-    std::shared_ptr<const TextField::Layout> layout(const LayoutParams& p);
+    // A text longer than the cache keeps is kept by its field alone: the field holds its layout
+    // with the key, and is given it again while the key stays the same.
+    struct FieldsOwn {
+        std::string key;
+        std::shared_ptr<const TextField::Layout> layout;
+    };
+    std::shared_ptr<const TextField::Layout> layout(const LayoutParams& p, FieldsOwn* own = nullptr);
     // The family list Pango gets for a requested face in a language: the face, then the base
     // face and its script companions, the Japanese, Chinese or Korean face first as the
     // language asks.

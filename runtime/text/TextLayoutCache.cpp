@@ -142,15 +142,25 @@ void Engine::key(const LayoutParams& p, std::string& k) {
     w.str(p.language ? *p.language : std::string());
 }
 
-std::shared_ptr<const TextField::Layout> Engine::layout(const LayoutParams& p) {
+std::shared_ptr<const TextField::Layout> Engine::layout(const LayoutParams& p, FieldsOwn* own) {
     // The buffer's room is reused from one call to the next.
     std::string k = std::move(keyBuffer_);
     key(p, k);
+    if (own && own->layout && own->key == k) {
+        keyBuffer_ = std::move(k);
+        return own->layout;
+    }
     const size_t hash = std::hash<std::string_view>()(k);
     auto found = cache_.find(k, hash);
     if (!found) {
         found = build(p);
         if (found->laidOutChars <= int(kCacheMaxChars)) cache_.insert(k, hash, found);
+    }
+    if (own) {
+        if (found->laidOutChars > int(kCacheMaxChars))
+            own->key = k, own->layout = found;
+        else
+            *own = {};
     }
     keyBuffer_ = std::move(k);
     return found;

@@ -480,6 +480,18 @@ TEST_F(TextTest, LayoutsAreSharedAndInvalidated) {
     EXPECT_EQ(&a->layout(), &b->layout());  // back to the cached one
     a->setText("Trot");
     EXPECT_LT(a->textWidth(), w);
+
+    // A text too long for the shared cache stays its field's own, and is not laid out again
+    // when the same text is set again.
+    std::string page;
+    while (page.size() < 6000) page += "Every pony is brushed, fed and given fresh water. ";
+    auto c = field(page, 14);
+    c->setWordWrap(true);
+    const auto* first = &c->layout();
+    c->setText(page);
+    EXPECT_EQ(&c->layout(), first);
+    c->setText(page + "!");
+    EXPECT_NE(&c->layout(), first);
 }
 
 // The face Pango chose for the first character of a field.
