@@ -78,8 +78,9 @@ void RenderCache::prune() {
         else
             ++it;
     }
+    const uint64_t tick = Runtime::exists() ? Runtime::current().tickCount() : 0;
     for (auto it = seenOnce.begin(); it != seenOnce.end();) {
-        if (frame - it->second > SEEN_KEPT)
+        if (tick - it->second > SEEN_AGAIN)
             it = seenOnce.erase(it);
         else
             ++it;
@@ -688,9 +689,15 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         if (auto found = key ? cache.arts.find(key) : cache.arts.end(); found != cache.arts.end()) {
             e.art = found->second;
         } else {
-            // Off the stage, art is most often drawn once (a picture made at start): a kept
-            // picture would only be drawn, copied and dropped. Kept from its second drawing.
-            if (!c.ops && key && cache.seenOnce.try_emplace(key, cache.frame).second) return false;
+            // Off the stage, art is most often drawn once (a picture made at start) or seldom (a
+            // snapshot of the screen now and then): a kept picture would only be drawn, copied and
+            // dropped. Kept when drawn again soon after.
+            if (!c.ops && key) {
+                auto [seen, first] = cache.seenOnce.try_emplace(key, tick);
+                const bool soon = !first && tick - seen->second <= RenderCache::SEEN_AGAIN;
+                seen->second = tick;
+                if (!soon) return false;
+            }
             e.art = setUpArt(c, g, tf, m, ix, iy);
             if (!e.art) return false;
             e.art->counted = &cache.leafPixels;

@@ -219,7 +219,7 @@ struct RenderCache {
     std::unordered_map<uint64_t, std::shared_ptr<KeptArt>> arts;  // shared vector art by its key
     // Art drawn once into something other than the stage (a BitmapData.draw), by its key and the
     // frame: drawn straight the first time, kept when drawn again.
-    std::unordered_map<uint64_t, uint64_t> seenOnce;
+    std::unordered_map<uint64_t, uint64_t> seenOnce;  // art drawn off the stage: the tick it was last drawn
     int64_t leafPixels = 0;
     uint64_t frame = 0;
     // Pixels of kept pictures looked over for their opaque box this frame: pictures are looked
@@ -238,7 +238,7 @@ struct RenderCache {
     static constexpr int64_t LEAF_BUDGET = int64_t(32) << 20;  // pixels kept for all leaves (128 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
     static constexpr uint64_t ART_KEPT = 1800;                 // frames shared art no leaf shows is kept
-    static constexpr uint64_t SEEN_KEPT = 300;                 // frames art drawn once off the stage is remembered
+    static constexpr uint64_t SEEN_AGAIN = 30;  // ticks within which art drawn off the stage is drawn again soon
     static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under

@@ -342,22 +342,29 @@ TEST(KeptPictures, TheSameArtIsKeptOnceAndShownAgainWithoutDrawing) {
     EXPECT_EQ(render::keptStats().fresh, kept.fresh);  // no new picture was made
 }
 
-// Off the stage (BitmapData.draw), art seen the first time is drawn straight and not kept; drawn
-// again it is kept, and both drawings give the same bytes.
-TEST(KeptPictures, ArtDrawnOffTheStageIsKeptFromItsSecondDrawing) {
+// Off the stage (BitmapData.draw), art is drawn straight and not kept, unless it is drawn again
+// soon after (within a second's ticks); all drawings give the same bytes.
+TEST(KeptPictures, ArtDrawnOffTheStageIsKeptWhenDrawnAgainSoon) {
     Runtime rt;
     Matrix at{1, 0, 0, 1, 10.5, 20.25};
-    auto drawn = [&] {
+    auto drawn = [&](uint32_t tone) {
         auto bd = std::make_shared<BitmapData>(240, 180, true, 0);
-        bd->draw(*artAt(0, 0, 0), &at);
+        bd->draw(*artAt(0, 0, tone), &at);
         return pixelsOf(*bd);
     };
-    auto first = drawn();
+    auto first = drawn(0);
     EXPECT_EQ(render::keptStats().tiles, 0u);
-    auto second = drawn();
+    auto second = drawn(0);
     EXPECT_EQ(render::keptStats().tiles, 1u);
     EXPECT_EQ(differing(first, second, 0), 0);
     EXPECT_NE(std::count(first.begin(), first.end(), 0u), long(first.size()));  // something was drawn
+
+    // Other art, drawn now and then (a snapshot every few seconds), is drawn straight each time.
+    auto once = drawn(0x102030);
+    for (uint64_t i = 0; i <= render::RenderCache::SEEN_AGAIN; ++i) rt.tick();
+    auto later = drawn(0x102030);
+    EXPECT_EQ(render::keptStats().tiles, 1u);
+    EXPECT_EQ(differing(once, later, 0), 0);
 }
 
 // Art far larger than the view is kept in tiles the size of the view, drawn as they come into
