@@ -99,6 +99,9 @@ struct WaitingPictures {
     double nsPerPixel = 10;
 };
 
+// The most of a window's wait that drawing ahead takes (aheadUntil in render/Renderer.h).
+constexpr int64_t LONGEST_WAIT_NS = 20'000'000;
+
 int64_t steadyNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -143,10 +146,17 @@ void makeWaitingPictures(int64_t untilNs) {
             waiting.pictures.pop_front();
             continue;
         }
-        // Begun only when twice the foretold time fits: the next frame is not kept waiting.
+        // Begun only when twice the foretold time fits: the next frame is not kept waiting. One
+        // that would not fit the longest wait is left to be made when wanted, so that it holds
+        // none of those after it.
         const double pixels = double(picture->width()) * picture->height();
+        const double guess = 2 * pixels * waiting.nsPerPixel;
+        if (guess > double(LONGEST_WAIT_NS)) {
+            waiting.pictures.pop_front();
+            continue;
+        }
         const int64_t now = steadyNow();
-        if (double(now) + 2 * pixels * waiting.nsPerPixel > double(untilNs)) return;
+        if (double(now) + guess > double(untilNs)) return;
         waiting.pictures.pop_front();
         picture->data();
         waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNow() - now) / pixels * 0.5;

@@ -323,6 +323,9 @@ TEST(Pictures, APngsPixelsAreDecodedWhenFirstWanted) {
 // A window's waits make such pictures before they are first shown, when there is time for it.
 TEST(Pictures, PicturesMadeWhenWantedAreMadeInTheWaitsBetweenFrames) {
     Runtime rt;
+    // A picture too large for any wait comes first: it does not hold up the one after it.
+    bool madeLarge = false;
+    auto large = BitmapData::madeWhenWanted(4096, 4096, true, [&](BitmapData&) { madeLarge = true; });
     int made = 0;
     auto pic = BitmapData::madeWhenWanted(8, 8, true, [&](BitmapData& b) {
         ++made;
@@ -337,6 +340,9 @@ TEST(Pictures, PicturesMadeWhenWantedAreMadeInTheWaitsBetweenFrames) {
     EXPECT_EQ(pic->getPixel32(3, 3), 0xFF00FF00u);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(pic->version(), version);  // the same picture to whoever keeps a copy of it
+    EXPECT_FALSE(madeLarge);  // made when first wanted instead
+    large->getPixel32(0, 0);
+    EXPECT_TRUE(madeLarge);
 }
 
 TEST(Pictures, AbsurdSizesAreRefusedBeforeAllocating) {
