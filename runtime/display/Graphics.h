@@ -18,6 +18,7 @@ struct GradientFill {
     std::vector<double> alphas;
     std::vector<double> ratios;  // 0..255
     Matrix matrix;
+    bool operator==(const GradientFill&) const = default;
 
     // Before its matrix a gradient spans -HALF..HALF along x (a radial one: a radius of HALF).
     static constexpr double HALF = 819.2;

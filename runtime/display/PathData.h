@@ -18,6 +18,7 @@ class Graphics;
 struct PathCommand {
     enum Kind { Move, Line, Quad, Cubic, Close } kind;
     Point p[3];  // Move/Line: p[0]; Quad: control p[0], end p[1]; Cubic: p[0], p[1], end p[2]
+    bool operator==(const PathCommand&) const = default;
 };
 
 // What is wrong with path data and where (the offset of the character it failed at).

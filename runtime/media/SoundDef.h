@@ -17,6 +17,7 @@ struct SoundNote {
     double key = 60;  // MIDI key: 60 is middle C, 69 the A of 440 Hz; for drums, the drum
     double length = 1;
     double velocity = 100;  // 1..127
+    bool operator==(const SoundNote&) const = default;
 };
 
 struct SoundPart {
@@ -34,6 +35,7 @@ struct SoundPart {
     double q = 1;         // the filter's resonance
     double bend = 0;      // semitones the pitch slides over each note
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
+    bool operator==(const SoundPart&) const = default;
 };
 
 struct SoundDef {
@@ -47,6 +49,7 @@ struct SoundDef {
     double tempo = 0;    // beats a minute; 0: times and lengths are in ms
     double length = 0;   // in the sound's unit; 0: where the last note ends
     bool loop = false;   // its end runs on into its start
+    bool operator==(const SoundDef&) const = default;
 
     bool sequence() const { return !parts.empty(); }
     double msPerUnit() const { return tempo > 0 ? 60000.0 / tempo : 1.0; }

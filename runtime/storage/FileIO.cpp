@@ -181,20 +181,46 @@ std::optional<FileStamp> stampOf(const fs::path& path) {
     return stampOf(st);
 }
 
-std::optional<std::string> readRange(const fs::path& path, uint64_t offset, size_t size, const FileStamp& stamp) {
-    Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || stampOf(st) != stamp) return std::nullopt;
+namespace {
+
+std::optional<std::string> preadAll(int fd, uint64_t offset, size_t size) {
     std::string out(size, '\0');
     size_t have = 0;
     while (have < size) {
-        ssize_t n = ::pread(f.fd, out.data() + have, size - have, off_t(offset + have));
+        ssize_t n = ::pread(fd, out.data() + have, size - have, off_t(offset + have));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return std::nullopt;
         have += size_t(n);
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> readRange(const fs::path& path, uint64_t offset, size_t size, const FileStamp& stamp) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || stampOf(st) != stamp) return std::nullopt;
+    return preadAll(f.fd, offset, size);
+}
+
+OpenFile::OpenFile(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> OpenFile::read(uint64_t offset, size_t size) const {
+    if (fd_ < 0) return std::nullopt;
+    return preadAll(fd_, offset, size);
 }
 
 std::optional<std::string> readAll(const fs::path& path, uint64_t maxBytes, Links links) {

@@ -40,6 +40,21 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 // stamp; nothing when it has another, is no regular file or cannot be read so far.
 std::optional<std::string> readRange(const std::filesystem::path& path, uint64_t offset, size_t size,
                                      const FileStamp& stamp);
+// A regular file kept open for reads of its parts, whose bytes are checked otherwise (a
+// checksum): one replaced meanwhile is still read as it was when opened.
+class OpenFile {
+public:
+    explicit OpenFile(const std::filesystem::path& path);  // not ok() when it cannot be opened
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    // size bytes from offset; nothing when the file is shorter or cannot be read.
+    std::optional<std::string> read(uint64_t offset, size_t size) const;
+
+private:
+    int fd_ = -1;
+};
 
 enum class Links { Follow, Refuse };
 

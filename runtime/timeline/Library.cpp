@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <zlib.h>
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/JsonTree.h"
@@ -26,6 +28,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/MovieClip.h"
+#include "runtime/timeline/PreparedSymbol.h"
 
 namespace rt {
 
@@ -733,7 +736,8 @@ void Library::addIndexed(const LibraryIndex::File& entry, const std::string& pat
             auto before = unread_.size();
             auto it = unread_.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(s.name),
                                            std::forward_as_tuple(Unread{nullptr, size_t(s.begin), size_t(s.size), path,
-                                                                        size_t(s.keyBegin), entry.stamp, s.sound}));
+                                                                        size_t(s.keyBegin), entry.stamp, s.sound,
+                                                                        s.preparedAt, s.preparedSize, s.preparedCrc}));
             fresh = unread_.size() > before;
             if (fresh) added.push_back(it);
             else old = &it->second.file;
@@ -768,8 +772,41 @@ void Library::readWhole(const std::string& path) const {
     if (!skimJson(text, path, true)) loadJson(*text, path, true);
 }
 
+std::unique_ptr<SymbolDef> Library::parseSymbol(std::string_view body, const std::string& file,
+                                               const std::string& name) {
+    std::optional<JsonTree> tree;
+    try {
+        tree.emplace(body);
+    } catch (const JsonTree::ParseError& e) {
+        throw Error(file + ": symbol \"" + name + "\": " + (e.tooDeep ? "" : "not valid JSON: ") + e.what());
+    }
+    return SymbolParser(file, name).parse(tree->root());
+}
+
+std::unique_ptr<SymbolDef> Library::readPrepared(const std::string& name, const Unread& u) const {
+    // The file the form was made from must be as it was indexed, and the form as it was made.
+    if (fileio::stampOf(u.file) != u.stamp) return nullptr;
+    std::optional<std::string> bytes = prepared_ ? prepared_->read(u.preparedAt, u.preparedSize) : std::nullopt;
+    if (!bytes || uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes->data()),
+                                 uInt(bytes->size()))) != u.preparedCrc)
+        return nullptr;
+    auto def = std::make_unique<SymbolDef>();
+    if (!readPreparedSymbol(*bytes, *def)) return nullptr;
+    def->name = name;
+    def->file = u.file;
+    return def;
+}
+
 const SymbolDef* Library::read(UnreadIt it) const {
     const Unread& u = it->second;
+    if (!u.text && u.preparedSize) {
+        if (auto def = readPrepared(it->first, u)) {
+            const SymbolDef* out = def.get();
+            symbols_[it->first] = std::move(def);
+            unread_.erase(it);
+            return out;
+        }
+    }
     std::optional<std::string> span;
     if (!u.text) {
         span = readSpan(it->first, u);
@@ -783,16 +820,7 @@ const SymbolDef* Library::read(UnreadIt it) const {
         }
     }
     std::string_view body = span ? std::string_view(*span) : std::string_view(u.text->data() + u.begin, u.size);
-    std::unique_ptr<SymbolDef> def;
-    {
-        std::optional<JsonTree> tree;
-        try {
-            tree.emplace(body);
-        } catch (const JsonTree::ParseError& e) {
-            throw Error(u.file + ": symbol \"" + it->first + "\": " + (e.tooDeep ? "" : "not valid JSON: ") + e.what());
-        }
-        def = SymbolParser(u.file, it->first).parse(tree->root());
-    }
+    std::unique_ptr<SymbolDef> def = parseSymbol(body, u.file, it->first);
     const SymbolDef* out = def.get();
     symbols_[it->first] = std::move(def);
     unread_.erase(it);
@@ -843,6 +871,7 @@ void Library::loadBuiltIn(Reading reading) {
     std::optional<LibraryIndex> index;
     if (!indexPath_.empty()) index = readLibraryIndex(indexPath_);
     if (index && fs::path(index->folder) != dir.lexically_normal()) index.reset();
+    if (index) prepared_ = std::make_unique<fileio::OpenFile>(preparedPathOf(indexPath_));
     for (auto& f : files) {
         const std::string path = f.string();
         const LibraryIndex::File* entry = index ? index->find(f.filename().string()) : nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/Object.h"
@@ -37,6 +38,7 @@ struct ArtDef {
     double opacity = 1;  // scales the fill and the line alike
     std::string text;  // caption
     double size = 20;
+    bool operator==(const ArtDef&) const = default;
 };
 
 // A timeline child: which symbol, on which frames, where.
@@ -50,8 +52,10 @@ struct ChildDef {
         int frame = 1;
         double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
         bool visible = true;
+        bool operator==(const Key&) const = default;
     };
     std::vector<Key> keys;
+    bool operator==(const ChildDef&) const = default;
 };
 
 // Gives an object a key's whole transform (position, scale, rotation, alpha, visibility).
@@ -70,6 +74,7 @@ struct TextDef {
     uint32_t color = 0;
     bool bold = false, multiline = false, wordWrap = false;
     std::string align = "left";
+    bool operator==(const TextDef&) const = default;
 };
 
 struct SymbolDef {
@@ -127,7 +132,13 @@ public:
     enum class Reading { Eager, Lazy };
     void loadBuiltIn(Reading reading = Reading::Eager);
     // The index a lazy load uses (builtInLibraryIndexPath() unless set; "" for none).
-    void useIndex(std::string path) { indexPath_ = std::move(path); }
+    void useIndex(std::string path) {
+        indexPath_ = std::move(path);
+        prepared_.reset();
+    }
+    // One symbol's definition from its JSON body; throws rt::Error naming the file, symbol and field.
+    static std::unique_ptr<SymbolDef> parseSymbol(std::string_view body, const std::string& file,
+                                                  const std::string& name);
     // Reads unread symbols, about `bytes` of their text at least one; once none is left after a
     // lazy load, checks the whole library (throws as validate does). True: none is left.
     bool readAhead(size_t bytes);
@@ -182,11 +193,15 @@ private:
         size_t keyBegin = 0;  // indexed: where the quoted name before the body starts
         fileio::FileStamp stamp;  // indexed
         bool sound = false;   // indexed: the text holds a "sound" field
+        uint64_t preparedAt = 0;  // indexed: its prepared form (size 0: none)
+        uint32_t preparedSize = 0, preparedCrc = 0;
     };
     using UnreadIt = std::map<std::string, Unread>::iterator;
     const SymbolDef* read(UnreadIt it) const;
     // An indexed symbol's body read from its file; nothing when the file no longer holds it there.
     std::optional<std::string> readSpan(const std::string& name, const Unread& u) const;
+    // An indexed symbol's prepared definition; nothing when its file changed or the form is damaged.
+    std::unique_ptr<SymbolDef> readPrepared(const std::string& name, const Unread& u) const;
     // Reads a file whole: its unread symbols are taken from what it holds now.
     void readWhole(const std::string& path) const;
 
@@ -195,6 +210,7 @@ private:
     mutable std::map<std::string, Unread> unread_;
     bool checkWhenRead_ = false;  // a lazy load is checked whole once its last symbol is read
     std::string indexPath_ = builtInLibraryIndexPath();
+    std::unique_ptr<fileio::OpenFile> prepared_;  // the prepared forms, opened with the index they go with
 };
 
 }  // namespace rt

@@ -8,16 +8,19 @@
 #include <filesystem>
 #include <map>
 
+#include <zlib.h>
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/storage/FileIO.h"
 #include "runtime/timeline/Library.h"
+#include "runtime/timeline/PreparedSymbol.h"
 
 namespace rt {
 
 namespace {
 
-constexpr std::string_view kHeader = "glimmerfoal library index 1";
+constexpr std::string_view kHeader = "glimmerfoal library index 2";
 // A file changed within this long before the index is made may change again without its time
 // changing (file times move in clock ticks), so it is left to the skim.
 constexpr int64_t kSettledNs = 2'000'000'000;
@@ -154,7 +157,7 @@ const LibraryIndex::File* LibraryIndex::find(std::string_view fileName) const {
     return nullptr;
 }
 
-std::string makeLibraryIndex(const std::string& folder) {
+LibraryIndexFiles makeLibraryIndex(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<fs::path> paths;
     std::error_code ec;
@@ -165,7 +168,8 @@ std::string makeLibraryIndex(const std::string& folder) {
     const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count();
 
-    std::string out = std::string(kHeader) + "\nfolder " + fs::path(folder).lexically_normal().string() + "\n";
+    LibraryIndexFiles out;
+    out.index = std::string(kHeader) + "\nfolder " + fs::path(folder).lexically_normal().string() + "\n";
     for (auto& path : paths) {
         auto before = fileio::stampOf(path);
         auto text = fileio::readAll(path, Library::kMaxFileBytes);
@@ -174,12 +178,23 @@ std::string makeLibraryIndex(const std::string& folder) {
         if (!skimSymbols(*text, spans)) continue;
         std::map<std::string_view, const SymbolSpan*> last;  // of repeated names the last holds
         for (auto& s : spans) last[s.name] = &s;
-        out += "file " + std::to_string(before->size) + " " + std::to_string(before->mtimeNs) + " " +
-               std::to_string(last.size()) + " " + path.filename().string() + "\n";
+        out.index += "file " + std::to_string(before->size) + " " + std::to_string(before->mtimeNs) + " " +
+                     std::to_string(last.size()) + " " + path.filename().string() + "\n";
         for (auto& [name, s] : last) {
-            bool sound = std::string_view(*text).substr(s->begin, s->size).find("\"sound\"") != std::string_view::npos;
-            out += std::to_string(s->keyBegin) + " " + std::to_string(s->begin) + " " + std::to_string(s->size) +
-                   " " + (sound ? "1" : "0") + " " + std::string(name) + "\n";
+            const std::string_view body = std::string_view(*text).substr(s->begin, s->size);
+            const bool sound = body.find("\"sound\"") != std::string_view::npos;
+            // A symbol that does not parse has no prepared form: its error comes when it is read.
+            std::string prepared;
+            try {
+                prepared = prepareSymbol(*Library::parseSymbol(body, path.string(), std::string(name)));
+            } catch (const Error&) {
+            }
+            const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prepared.data()),
+                                                uInt(prepared.size())));
+            out.index += std::to_string(s->keyBegin) + " " + std::to_string(s->begin) + " " + std::to_string(s->size) +
+                         " " + (sound ? "1" : "0") + " " + std::to_string(out.prepared.size()) + " " +
+                         std::to_string(prepared.size()) + " " + std::to_string(crc) + " " + std::string(name) + "\n";
+            out.prepared += prepared;
         }
     }
     return out;
@@ -206,13 +221,16 @@ std::optional<LibraryIndex> readLibraryIndex(const std::string& path) {
             return std::nullopt;
         LibraryIndex::File file{std::string(name), fileio::FileStamp{uint64_t(f[0]), f[1]}, {}};
         for (int64_t i = 0; i < f[2]; ++i) {
-            std::array<int64_t, 4> s{};
+            std::array<int64_t, 7> s{};
             if (!nextLine(t, pos, line) || !numbers(line, s, name) || name.empty()) return std::nullopt;
             // The name's quotes, a colon and the body's two braces lie inside the file.
             auto nameLen = int64_t(name.size());
             if (s[0] < 0 || s[1] < s[0] + nameLen + 3 || s[2] < 2 || s[1] + s[2] > f[0] || s[3] < 0 || s[3] > 1)
                 return std::nullopt;
-            file.symbols.push_back({std::string(name), uint64_t(s[0]), uint64_t(s[1]), uint64_t(s[2]), s[3] == 1});
+            if (s[4] < 0 || s[5] < 0 || s[5] > int64_t(Library::kMaxFileBytes) || s[6] < 0 || s[6] > int64_t(UINT32_MAX))
+                return std::nullopt;
+            file.symbols.push_back({std::string(name), uint64_t(s[0]), uint64_t(s[1]), uint64_t(s[2]), s[3] == 1,
+                                    uint64_t(s[4]), uint32_t(s[5]), uint32_t(s[6])});
         }
         index.files.push_back(std::move(file));
     }

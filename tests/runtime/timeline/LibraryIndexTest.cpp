@@ -39,7 +39,9 @@ protected:
     }
     std::string makeIndex() {
         std::string path = (dir_ / "library.index").string();
-        std::ofstream(path, std::ios::binary) << rt::makeLibraryIndex((dir_ / "library").string());
+        const rt::LibraryIndexFiles made = rt::makeLibraryIndex((dir_ / "library").string());
+        std::ofstream(rt::preparedPathOf(path), std::ios::binary) << made.prepared;
+        std::ofstream(path, std::ios::binary) << made.index;
         return path;
     }
 
@@ -95,6 +97,7 @@ TEST_F(LibraryIndexTest, AFileTheIndexNoLongerFitsIsReadWhole) {
     std::string index = makeIndex();
     write("a.json", R"({"symbols": {"B": {"kind": "sprite"}, "A": {}}})", true);  // moved, same size
     write("c.json", R"({"symbols": {"C": {}, "New": {"kind": "sprite"}}})");
+    fs::remove(rt::preparedPathOf(index));  // the spans alone
 
     rt::Runtime runtime(options_);
     rt::Library& lib = runtime.library();
@@ -106,6 +109,29 @@ TEST_F(LibraryIndexTest, AFileTheIndexNoLongerFitsIsReadWhole) {
     EXPECT_EQ(lib.unreadCount(), 3u);  // A, now in memory with B's file; C and New, skimmed
     ASSERT_TRUE(lib.find("New"));
     EXPECT_NO_THROW(lib.validate());
+}
+
+// A symbol's prepared form is taken while its file keeps the indexed size and time, without its
+// text; a form that is damaged is not used, and the symbol is read from its file.
+TEST_F(LibraryIndexTest, APreparedFormIsTakenWhileItsFileHoldsAndNotWhenDamaged) {
+    write("a.json", R"({"symbols": {"A": {"kind": "sprite", "art": [{"path": "M0 0 C 5 5 10 5 10 0 Z"}]}}})");
+    std::string index = makeIndex();
+    // The same size and time, another kind: only the file's text says so.
+    write("a.json", R"({"symbols": {"A": {"kind": "button", "art": [{"path": "M0 0 C 5 5 10 5 10 0 Z"}]}}})", true);
+    auto kindOfA = [&] {
+        rt::Runtime runtime(options_);
+        runtime.library().useIndex(index);
+        runtime.library().loadBuiltIn(rt::Library::Reading::Lazy);
+        const rt::SymbolDef* a = runtime.library().find("A");
+        EXPECT_TRUE(a && a->art.size() == 1 && a->art[0].path.size() == 3);
+        return a ? a->kind : "";
+    };
+    EXPECT_EQ(kindOfA(), "sprite");
+    std::fstream prepared(rt::preparedPathOf(index), std::ios::in | std::ios::out | std::ios::binary);
+    prepared.seekp(-3, std::ios::end);
+    prepared.put('\x7f');
+    prepared.close();
+    EXPECT_EQ(kindOfA(), "button");
 }
 
 // A name two indexed files define is refused at once, as when the files are skimmed.
