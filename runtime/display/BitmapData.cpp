@@ -86,8 +86,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 
 BitmapData::BitmapData(int width, int height, bool transparent, Waiting)
     : width_(width), height_(height), transparent_(transparent) {
-    checkSize(width, height);
-    pixels_.resize(size_t(width) * size_t(height));
+    checkSize(width, height);  // the memory comes when the pixels are made
 }
 
 namespace {
@@ -131,6 +130,7 @@ void BitmapData::makePending() const {
     // sees the pixels as they are.
     auto make = std::move(pending_);
     pending_ = nullptr;
+    pixels_.resize(size_t(width_) * size_t(height_));
     auto& self = const_cast<BitmapData&>(*this);
     const uint64_t version = version_;
     absorb([&] { make(self); });
@@ -318,7 +318,7 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
-    if (pixels_.empty()) throw ArgumentError("Invalid BitmapData: it was disposed");
+    if (disposed()) throw ArgumentError("Invalid BitmapData: it was disposed");
     auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
     c->pixels_ = px();
     return c;

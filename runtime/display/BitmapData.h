@@ -100,8 +100,9 @@ public:
 
 private:
     struct Waiting {};
-    // Room for a picture's pixels, left clear for a pending make to fill.
+    // A picture whose pixels, and their memory, come with a pending make.
     BitmapData(int width, int height, bool transparent, Waiting);
+    bool disposed() const { return width_ == 0; }
     // Every use of the pixels goes through px(), which makes pending pixels first.
     PixelVector& px() {
         if (pending_) makePending();

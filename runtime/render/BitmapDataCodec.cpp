@@ -119,7 +119,7 @@ bool jpegEncode(JpegEncodeJob* job) {
 }  // namespace
 
 std::vector<uint8_t> BitmapData::encodePNG() const {
-    if (pixels_.empty()) throw ArgumentError("Invalid BitmapData: it was disposed");
+    if (disposed()) throw ArgumentError("Invalid BitmapData: it was disposed");
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
@@ -155,7 +155,7 @@ std::vector<uint8_t> BitmapData::encodePNG() const {
 }
 
 std::vector<uint8_t> BitmapData::encodeJPEG(int quality) const {
-    if (pixels_.empty()) throw ArgumentError("Invalid BitmapData: it was disposed");
+    if (disposed()) throw ArgumentError("Invalid BitmapData: it was disposed");
     const PixelVector& pix = px();
     std::vector<uint8_t> rgb(pix.size() * 3);
     for (size_t i = 0; i < pix.size(); ++i) {

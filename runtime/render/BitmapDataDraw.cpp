@@ -51,7 +51,7 @@ cairo_matrix_t cm(const Matrix* m) {
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* ct,
                       const std::string& blendMode, const Rectangle* clipRect, bool smoothing) {
-    if (pixels_.empty()) return;
+    if (disposed()) return;
     Matrix m = matrix ? *matrix : Matrix{};
     cairo_operator_t op = CAIRO_OPERATOR_OVER;
     bool special = render::blendOperator(blendMode, op);
@@ -80,7 +80,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* ct,
                       const std::string& blendMode, const Rectangle* clipRect, bool smoothing) {
-    if (pixels_.empty() || source.pixels_.empty()) return;
+    if (disposed() || source.disposed()) return;
     std::shared_ptr<BitmapData> copy;
     const BitmapData* src = &source;
     if (src == this || (ct && !ct->isIdentity())) {
@@ -107,7 +107,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
 void BitmapData::applyFilter(const BitmapData& src, const Rectangle& srcRect, Point dest,
                              const BitmapFilter& filter) {
     PixelRect sr = pixelRect(srcRect, src.width_, src.height_);
-    if (sr.empty() || pixels_.empty() || !std::isfinite(dest.x) || !std::isfinite(dest.y)) return;
+    if (sr.empty() || disposed() || !std::isfinite(dest.x) || !std::isfinite(dest.y)) return;
     int sw = sr.x1 - sr.x0, sh = sr.y1 - sr.y0;
     Rectangle grown = filter.grow({0, 0, double(sw), double(sh)});
     int gx = int(std::floor(std::min(0.0, grown.x))), gy = int(std::floor(std::min(0.0, grown.y)));
