@@ -18,9 +18,14 @@ class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
     template <class T>
-        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+        requires std::is_arithmetic_v<T>
     void put(T v) {
         out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void put(E e) {
+        put(int32_t(e));
     }
     void put(const std::string& s) {
         put(uint32_t(s.size()));
@@ -98,11 +103,19 @@ public:
     bool atEnd() const { return at_ == in_.size(); }
 
     template <class T>
-        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+        requires std::is_arithmetic_v<T>
     void get(T& v) {
         if (!room(sizeof v)) return;
         std::memcpy(&v, in_.data() + at_, sizeof v);
         at_ += sizeof v;
+    }
+    // An enum's value is checked against its last before it becomes one.
+    template <class E>
+    void get(E& e, E last) {
+        int32_t v = 0;
+        get(v);
+        if (v < 0 || v > int32_t(last)) ok_ = false;
+        else e = E(v);
     }
     void get(bool& v) {
         uint8_t b = 0;
@@ -150,18 +163,15 @@ public:
         get(p.first), get(p.second);
     }
     void get(PathCommand& c) {
-        get(c.kind);
-        if (c.kind < PathCommand::Move || c.kind > PathCommand::Close) {
-            ok_ = false;
-            return;
-        }
+        get(c.kind, PathCommand::Close);
+        if (!ok_) return;
         for (int i = 0; i < pointsOf(c.kind); ++i) get(c.p[i]);
     }
     void get(GradientFill& g) { get(g.radial), get(g.colors), get(g.alphas), get(g.ratios), get(g.matrix); }
     void get(ArtDef& a) {
         get(a.kind), get(a.args), get(a.points), get(a.path), get(a.fill), get(a.gradient), get(a.fillAlpha);
-        get(a.line), get(a.lineWidth), get(a.cap), get(a.join), get(a.opacity), get(a.text), get(a.size);
-        if (a.cap > LineCap::Square || a.join > LineJoin::Bevel) ok_ = false;
+        get(a.line), get(a.lineWidth), get(a.cap, LineCap::Square), get(a.join, LineJoin::Bevel), get(a.opacity);
+        get(a.text), get(a.size);
     }
     void get(ChildDef::Key& k) {
         get(k.frame), get(k.x), get(k.y), get(k.scaleX), get(k.scaleY), get(k.rotation), get(k.alpha), get(k.visible);
@@ -222,9 +232,9 @@ public:
     }
     void get(SoundNote& n) { get(n.time), get(n.key), get(n.length), get(n.velocity); }
     void get(SoundPart& p) {
-        get(p.kind), get(p.instrument), get(p.volume), get(p.notes), get(p.wave), get(p.attack), get(p.release);
-        get(p.decay), get(p.filter), get(p.cutoff), get(p.q), get(p.bend), get(p.vibratoRate), get(p.vibratoDepth);
-        if (p.kind > SoundPart::Kind::Synth) ok_ = false;
+        get(p.kind, SoundPart::Kind::Synth), get(p.instrument), get(p.volume), get(p.notes), get(p.wave);
+        get(p.attack), get(p.release), get(p.decay), get(p.filter), get(p.cutoff), get(p.q), get(p.bend);
+        get(p.vibratoRate), get(p.vibratoDepth);
     }
     void get(SoundDef& s) {
         get(s.notes), get(s.wave), get(s.volume), get(s.parts), get(s.tempo), get(s.length), get(s.loop);
