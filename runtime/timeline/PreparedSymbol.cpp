@@ -252,7 +252,7 @@ private:
     int depth_ = 0;
 };
 
-constexpr uint32_t kForm = 0x50524531;  // "PRE1": made again when the form changes
+constexpr uint32_t kForm = 0x50524532;  // "PRE2": a new number whenever the form changes
 
 }  // namespace
 
