@@ -9,6 +9,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextLayout.h"
 #include "runtime/timeline/ClassRegistry.h"
 #include "runtime/timeline/Library.h"
 
@@ -189,6 +190,7 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
         if (status == 0) status = 3;
     }
     if (status == 0) status = rt.exitCode();
+    if (auto* text = rt.stateIfMade<text::Engine>()) text->keepFontsUntilExit();
     return status;
 }
 

@@ -83,6 +83,12 @@ public:
         if (!slot) slot = std::make_shared<T>();
         return *std::static_pointer_cast<T>(slot);
     }
+    // The state of that type when it has been made; null otherwise.
+    template <class T>
+    T* stateIfMade() {
+        auto it = states_.find(std::type_index(typeid(T)));
+        return it == states_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
     // A class-wide event source (a static dispatcher that a class owns), by name.
     EventDispatcher& staticDispatcher(const std::string& name);
 

@@ -150,6 +150,11 @@ Engine::~Engine() {
     if (fontMap_) g_object_unref(fontMap_);
 }
 
+void Engine::keepFontsUntilExit() {
+    static PangoFontMap* kept = nullptr;  // reachable to the end: no leak to a leak checker
+    if (!kept && fontMap_) kept = PANGO_FONT_MAP(g_object_ref(fontMap_));
+}
+
 Engine& Engine::current() {
     return Runtime::current().state<Engine>();
 }

@@ -124,6 +124,10 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     static Engine& current();
+    // For a process that ends when its runtime does: the font map is left to the process's end,
+    // as a program that never frees it, instead of being taken apart font by font (about a
+    // millisecond). The first runtime of a process to ask keeps it.
+    void keepFontsUntilExit();
 
     // A text longer than the cache keeps is kept by its field alone: the field holds its layout
     // with the key, and is given it again while the key stays the same.
