@@ -565,17 +565,26 @@ TEST(KeptPictures, AFadingGroupKeepsItsPictureUntilMoreThanItsAlphaChanges) {
 
 namespace {
 
-// A clip of two screens: frame "a" empty, frame "b" bringing in a backdrop of overlapping
-// see-through circles, large enough to be worth drawing ahead (or one small square).
-std::string screensLibrary(bool large) {
+// What the second screen brings in: a backdrop of overlapping see-through circles, large
+// enough to be worth drawing ahead; a small figure whose cost is in its outline (a thick line
+// of many points, round joins), worth it too; or one small square, quick to draw when shown.
+enum class Art { Large, Outlined, Quick };
+
+// A clip of two screens: frame "a" empty, frame "b" bringing in the art.
+std::string screensLibrary(Art kind) {
     std::string art;
-    if (large) {
+    if (kind == Art::Large) {
         for (int i = 0; i < 24; ++i) {
             if (i) art += ",";
             art += "{\"circle\": [" + std::to_string(60 + 50 * i) + ", " + std::to_string(200 + 15 * (i % 7)) +
                    ", 190], \"fill\": \"#" + (i % 2 ? std::string("3d85c6") : std::string("e69138")) +
                    "\", \"fillAlpha\": 0.6, \"lineColor\": \"#20124d\", \"lineWidth\": 3}";
         }
+    } else if (kind == Art::Outlined) {
+        art = R"({"line": [)";
+        for (int i = 0; i < 1500; ++i)
+            art += (i ? ", [" : "[") + std::to_string(i % 150) + ", " + std::to_string((i * 37) % 150) + "]";
+        art += R"(], "lineColor": "#20124d", "lineWidth": 6})";
     } else {
         art = R"({"rect": [0, 0, 12, 12], "fill": "#e69138"})";
     }
@@ -585,8 +594,8 @@ std::string screensLibrary(bool large) {
       "Backdrop": {"kind": "sprite", "art": [)" + art + "]}}}";
 }
 
-Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
-    rt.library().loadJson(screensLibrary(large), "screens.json");
+Ref<MovieClip> screensOnStage(Runtime& rt, Art kind) {
+    rt.library().loadJson(screensLibrary(kind), "screens.json");
     auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
     rt.stage().addChild(clip);
     return clip;
@@ -596,23 +605,26 @@ Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
 
 // In the wait between frames, the art of a screen the stage's clip may show next is drawn into
 // its kept picture from the library alone: the screen's first frame then takes no new picture
-// and shows exactly what a fresh runtime draws for it.
+// and shows exactly what a fresh runtime draws for it. Art of few pixels counts by its outline.
 TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
-    Runtime fresh;
-    screensOnStage(fresh, true)->gotoAndStop("b");
-    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (Art kind : {Art::Large, Art::Outlined}) {
+        SCOPED_TRACE(kind == Art::Large ? "large" : "outlined");
+        Runtime fresh;
+        screensOnStage(fresh, kind)->gotoAndStop("b");
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    Runtime rt;
-    auto clip = screensOnStage(rt, true);
-    renderToBitmap(rt.stage());
-    const auto before = render::keptStats();
-    renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
-    const auto ahead = render::keptStats();
-    EXPECT_EQ(ahead.arts, before.arts + 1);
-    clip->gotoAndStop("b");
-    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-    EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
-    EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+        Runtime rt;
+        auto clip = screensOnStage(rt, kind);
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + 1);
+        clip->gotoAndStop("b");
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
+        EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+    }
 }
 
 // Nothing is drawn ahead before the stage was first drawn, past the wait's end, under a colour
@@ -631,7 +643,7 @@ TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Runtime rt;
-        auto clip = screensOnStage(rt, k.large);
+        auto clip = screensOnStage(rt, k.large ? Art::Large : Art::Quick);
         if (k.tinted) {
             ColorTransform ct;
             ct.redMultiplier = 0.5;
