@@ -4,6 +4,8 @@
 // the game: no object is made and no script runs.
 //   foresight.lookOver(stage, view, false);
 //   while (foresight.next(g, m, ct)) drawAhead(g, m, ct);
+#include <string>
+
 #include "runtime/display/Geometry.h"
 
 namespace rt {
@@ -20,6 +22,11 @@ public:
     // The next vector art foretold, drawn into g (cleared first), with its matrix to device
     // pixels and its colour transform; false when none is left for now.
     virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct) = 0;
+    // What game code makes from the library and adds to a clip, told by the game as a game
+    // preloads its next level: when a frame of a clip of symbol is foretold (the one labelled
+    // label; "": any), so are the first frames of child, placed at m in the clip's space.
+    virtual void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
+                             const Matrix& m) = 0;
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 // put them, the children's first frames in turn). What game code makes or moves on the way is
 // not foretold. Parts under a colour transform are left: their colours cannot be foretold.
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -21,9 +22,11 @@ public:
     void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) override;
     // Nothing while the library is not read whole: reading a symbol is the game's to do.
     bool next(Graphics& g, Matrix& m, ColorTransform& ct) override;
+    void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
+                     const Matrix& m) override;
 
-    // The frames of a clip planned at a look.
-    static constexpr size_t FRAMES = 8;
+    // The frames of a clip planned at a look; of a clip game code adds, its first ones.
+    static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
 
 private:
     struct Place {
@@ -33,9 +36,17 @@ private:
         double alpha = 1;
         int depth = 0;
     };
+    // A child game code adds to the frames of a symbol (addedByCode).
+    struct Added {
+        std::string symbol, label, child;
+        Matrix m;
+    };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
+    // Whether game code adds a's child to a clip of symbol s on this frame.
+    static bool adds(const Added& a, const SymbolDef& s, int frame);
 
     const Library& library_;
+    std::vector<Added> added_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;

@@ -17,6 +17,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -624,6 +625,48 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
         EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
         EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+    }
+}
+
+// Art game code makes from the library and adds to a frame is foretold once the game tells
+// the foresight so: drawn ahead, its frame shows exactly what a fresh runtime draws, with no
+// new picture. Untold, nothing is drawn ahead for it.
+TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
+    // Frame "b" of the clip is empty in the library: the game adds a backdrop on it.
+    auto setUp = [](Runtime& rt) {
+        std::string art = screensLibrary(Art::Large);
+        const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
+        rt.library().loadJson(R"({"symbols": {
+          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]}},
+          )" + backdrop, "screens.json");
+        auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
+        rt.stage().addChild(clip);
+        return clip;
+    };
+    auto addBackdrop = [](Runtime& rt, MovieClip& clip) {
+        clip.gotoAndStop("b");
+        auto back = rt.library().create("Backdrop", "back");
+        back->setX(20.5);
+        back->setY(10.25);
+        clip.addChild(back);
+    };
+    Runtime fresh;
+    addBackdrop(fresh, *setUp(fresh));
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto clip = setUp(rt);
+        if (told) rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
+        addBackdrop(rt, *clip);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told);  // a picture drawn for it only untold
     }
 }
 
