@@ -831,7 +831,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
 }
 
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs) {
+                      int64_t untilNs, double worth) {
     if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
@@ -844,7 +844,6 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     Tile& t = art->tiles.front();
     // Wholly off the page it would not be drawn at all.
     if (Box{int(ix) + t.box.x, int(iy) + t.box.y, t.box.w, t.box.h}.intersect(page).empty()) return AheadResult::Skipped;
-    cache.ahead.tried.insert(key);
     Matrix sm = m;
     sm.tx = art->mtx - double(art->ix + t.box.x);
     sm.ty = art->mty - double(art->iy + t.box.y);
@@ -852,11 +851,10 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     // that frame late.
     double units = 0;
     for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, ct, Box{0, 0, t.box.w, t.box.h});
-    if (units < RenderCache::AHEAD_WORTH) return AheadResult::Skipped;
-    if (!cache.roomAhead(t.box.area())) {
-        cache.ahead.tried.erase(key);
-        return AheadResult::NoRoom;
-    }
+    // Looked at again when it comes nearer (a frame's art is worth more when it comes next).
+    if (units < worth) return AheadResult::Skipped;
+    if (!cache.roomAhead(t.box.area())) return AheadResult::NoRoom;
+    cache.ahead.tried.insert(key);
     auto pending = std::make_shared<Ahead::Pending>();
     pending->key = key;
     pending->g = std::make_shared<Graphics>(g);

@@ -192,6 +192,7 @@ struct Ahead {
         Graphics g;
         Matrix m;
         ColorTransform ct;
+        bool nearest = false;  // of the frame a clip shows next
     } art;
     bool held = false;
     std::unordered_set<uint64_t> tried;    // art keys looked at: each is drawn ahead once at most
@@ -245,7 +246,8 @@ struct RenderCache {
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under
     static constexpr int64_t AHEAD_LAYER_NS = 20'000'000;       // the longest wait's work: a layer with its margin must fit it
-    static constexpr double AHEAD_WORTH = 2e6;                  // art of less work (about 2 ms) is not drawn ahead
+    static constexpr double AHEAD_WORTH = 2e6;                  // art of less work (about 2 ms) is not drawn ahead,
+    static constexpr double AHEAD_NEAR_WORTH = 2e5;             // nor, of the frame a clip shows next, of less
     Ahead ahead;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
@@ -271,10 +273,11 @@ uint64_t contentOf(const Graphics& g);
 
 // Vector art drawn ahead into its kept picture, as a leaf on the stage would draw it under m and
 // ct, its layers until untilNs (steady clock, nanoseconds); Started: the rest in the next
-// slices (continueAhead). NoRoom: the pictures kept are near their budget.
+// slices (continueAhead); Skipped too when its work is under worth (it may be worth it later,
+// when it comes nearer). NoRoom: the pictures kept are near their budget.
 enum class AheadResult { Drawn, Started, Skipped, NoRoom };
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs);
+                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH);
 // Goes on with the picture being drawn ahead until untilNs; true once none is left.
 bool continueAhead(RenderCache& cache, int64_t untilNs);
 

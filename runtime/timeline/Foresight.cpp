@@ -114,13 +114,13 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
         // On a stack: the first to draw goes on last.
         for (auto it = frames.rbegin(); it != frames.rend(); ++it)
             if (planned_.insert({&s, *it, now, m.a, m.b, m.c, m.d, m.tx, m.ty}).second)
-                todo_.push_back({&s, *it, m, o.alpha(), 0});
+                todo_.push_back({&s, *it, m, o.alpha(), 0, it == frames.rend() - 1 && *it > now});
     }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) plan(*child, m, depth + 1);
 }
 
-bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
+bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) {
     if (library_.unreadCount() != 0) return false;
     while (!todo_.empty()) {
         const Place p = todo_.back();
@@ -136,7 +136,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1};
+                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -153,7 +153,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
                 for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
                     if (changesAt(*child, f)) frames.push_back(f);
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f)
-                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1});
+                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest});
             }
         }
         g.clear();
@@ -161,6 +161,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
         if (!artAt(s, p.frame, g, captions)) continue;
         // A leaf's alpha goes into its colours; a container's makes it a group, drawn as it is.
         m = p.m;
+        nearest = p.nearest;
         ct = ColorTransform{};
         if (kids.empty() && !captions) ct.alphaMultiplier = p.alpha;
         return true;

@@ -21,7 +21,7 @@ public:
     explicit LibraryForesight(const Library& library) : library_(library) {}
     void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) override;
     // Nothing while the library is not read whole: reading a symbol is the game's to do.
-    bool next(Graphics& g, Matrix& m, ColorTransform& ct) override;
+    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) override;
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
 
@@ -35,6 +35,7 @@ private:
         Matrix m;  // to device pixels
         double alpha = 1;
         int depth = 0;
+        bool nearest = false;  // of the frame its clip shows next
     };
     // A child game code adds to the frames of a symbol (addedByCode).
     struct Added {

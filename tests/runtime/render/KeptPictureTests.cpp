@@ -670,6 +670,33 @@ TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
     }
 }
 
+// Art of middling work (a fraction of a millisecond) is drawn ahead for the frame the clip
+// shows next, where a screen's many such pieces would make its first frame late, and not for a
+// frame further on.
+TEST(KeptPictures, MiddlingArtIsDrawnAheadOnlyForTheNextFrame) {
+    std::string line = R"({"line": [)";
+    for (int i = 0; i < 500; ++i) line += (i ? ", [" : "[") + std::to_string(i % 90) + ", " + std::to_string((i * 37) % 90) + "]";
+    line += R"(], "lineColor": "#20124d", "lineWidth": 2})";
+    const std::string dot = R"({"rect": [0, 0, 4, 4], "fill": "#e69138"})";
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next frame" : "a frame further on");
+        Runtime rt;
+        // Frame 2 brings the middling art, or a dot with the art coming on frame 3.
+        rt.library().loadJson(R"({"symbols": {
+          "Steps": {"totalFrames": 3, "actions": {"1": ["stop"]}, "children": [
+            {"name": "first", "symbol": ")" + std::string(next ? "Mid" : "Dot") + R"(", "first": 2, "last": 3, "x": 40, "y": 30},
+            {"name": "then", "symbol": "Mid", "first": 3, "last": 3, "x": 240, "y": 30}]},
+          "Mid": {"kind": "sprite", "art": [)" + line + R"(]},
+          "Dot": {"kind": "sprite", "art": [)" + dot + R"(]}}})",
+                              "steps.json");
+        rt.stage().addChild(rt.library().create("Steps", "steps"));
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        EXPECT_EQ(render::keptStats().arts, before.arts + (next ? 1 : 0));
+    }
+}
+
 // Nothing is drawn ahead before the stage was first drawn, past the wait's end, under a colour
 // transform (the colours cannot be foretold), or for art quick to draw when it is shown.
 TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
