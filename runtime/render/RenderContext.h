@@ -195,7 +195,7 @@ struct Ahead {
         bool nearest = false;  // of the frame a clip shows next
     } art;
     bool held = false;
-    std::unordered_set<uint64_t> tried;    // art keys looked at: each is drawn ahead once at most
+    std::unordered_set<uint64_t> tried;    // art keys drawn ahead (or begun): each once at most
     uint64_t lookedAt = 0;                 // the frame the stage was last looked over
     uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
     uint64_t waitUntil = 0;                // no room for more: the frame to try again

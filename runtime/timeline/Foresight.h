@@ -3,7 +3,8 @@
 // screen, a scene's next step, the rest of a transition), the nearest after the one each shows
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
-// not foretold. Parts under a colour transform are left: their colours cannot be foretold.
+// not foretold, unless the game tells what it adds (addedByCode). Parts under a colour transform
+// are left: their colours cannot be foretold.
 #include <set>
 #include <string>
 #include <tuple>
