@@ -11,7 +11,10 @@
 #include "engine/panels/SkipStepPanel.h"
 #include "engine/stage/McMainhourse.h"
 #include "engine/stage/StageClips.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/timeline/Library.h"
+#include "shell/Main.h"
 #include "shell/MainHooks.h"
 
 namespace game {
@@ -40,6 +43,15 @@ void registerEngineClasses(rt::ClassRegistry& classes) {
     mainHooks().createHorseGame = [](Main&) -> rt::Ref<rt::DisplayObject> {
         return rt::Runtime::current().library().create(Horse_GameMain::SYMBOL, "mn3");
     };
+    // The root's game frame makes the controller, and the controller its stage clip, by code:
+    // told to the renderer's foresight, the game's first screens are drawn ahead while the
+    // level menu waits for a tap, as a game preloads its next level.
+    mainHooks().extendRoot.push_back([](Main&) {
+        rt::Foresight& foresight = rt::Runtime::current().foresight();
+        foresight.addedByCode(Main::SYMBOL, Main::GAME2_PLAY, Horse_GameMain::SYMBOL, rt::Matrix{});
+        foresight.addedByCode(Horse_GameMain::SYMBOL, "", McMainhourse::SYMBOL,
+                              rt::Matrix::fromProperties(Horse_GameMain::STAGE_X, Horse_GameMain::STAGE_Y, 1, 1, 0));
+    });
 }
 
 }  // namespace game

@@ -27,9 +27,12 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     }
     if (!continueAhead(cache, untilNs)) return;
     while (!ahead.pending && steadyNs() < untilNs) {
-        if (!ahead.held && !foresight.next(ahead.art.g, ahead.art.m, ahead.art.ct)) return;
+        if (!ahead.held && !foresight.next(ahead.art.g, ahead.art.m, ahead.art.ct, ahead.art.nearest)) return;
         ahead.held = false;
-        if (keepAhead(cache, ahead.art.g, ahead.art.m, ahead.art.ct, page, untilNs) == AheadResult::NoRoom) {
+        // The next screen's small pieces together make its first frame late; further on, only
+        // large art is worth its room.
+        const double worth = ahead.art.nearest ? RenderCache::AHEAD_NEAR_WORTH : RenderCache::AHEAD_WORTH;
+        if (keepAhead(cache, ahead.art.g, ahead.art.m, ahead.art.ct, page, untilNs, worth) == AheadResult::NoRoom) {
             // Kept pictures fill the room: later, once some have gone.
             ahead.held = true;
             ahead.waitUntil = cache.frame + 60;

@@ -215,15 +215,40 @@ Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& 
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-// A layer's work, in the units drawing ahead learns the rate of: the pixels of its box (twice
-// when both filled and stroked), and its points.
-double layerWork(const Graphics& g, size_t i, const Matrix& sm, const Box& all) {
+// A path's work, in the units drawing ahead learns the rate of (about a nanosecond each on the
+// game's art): each fill's and line's own set-up, the pixels of its box, and its points. A line
+// costs most (its outline is built point by point, round joins the more the thicker it is); a
+// gradient, or a colour seen through, is blended pixel by pixel with the layers below it.
+double layerWork(const Graphics& g, size_t i, const Matrix& sm, const ColorTransform& ct, const Box& all) {
+    const GraphicsPath& path = g.paths()[i];
     Rectangle dev = sm.transformRect(g.pathBounds(i));
     dev.inflate(3, 3);
+    const double area = double(pixelsHolding(dev).intersect(all).area());
     double points = 0;
-    for (auto& c : g.paths()[i].contours) points += double(c.size());
-    const bool both = g.paths()[i].fill && g.paths()[i].line;
-    return double(pixelsHolding(dev).intersect(all).area()) * (both ? 2 : 1) + points * 64;
+    for (auto& c : path.contours) points += double(c.size());
+    double work = 0;
+    if (path.fill) {
+        double perPixel = drawnAlpha(path.fill->alpha, ct) < 1 ? 2 : 1;
+        if (const auto& grad = path.fill->gradient) {
+            bool clear = drawnAlpha(1, ct) < 1;
+            for (double a : grad->alphas) clear = clear || a < 1;
+            // The first layer goes straight into the picture; a see-through one over others is
+            // blended pixel by pixel with what it meets.
+            perPixel = i == 0 ? 2 : clear ? 15 : 6;
+        }
+        work += 5'000 + area * perPixel + points * 300;
+    }
+    if (path.line) {
+        const double width = std::max(1.0, path.line->thickness * std::sqrt(std::abs(sm.a * sm.d - sm.b * sm.c)));
+        work += 15'000 + area * 0.8 + points * (300 + 330 * width);
+    }
+    return work;
+}
+
+// Which of drawing ahead's rates a path's work goes at: what costs it most.
+int workKind(const GraphicsPath& path) {
+    if (path.line) return Ahead::LINES;
+    return path.fill && path.fill->gradient ? Ahead::GRADIENTS : Ahead::COLOURS;
 }
 
 }  // namespace
@@ -284,26 +309,31 @@ public:
     bool ok() const { return pic_ != nullptr; }
 
     // Draws layers until every one is drawn (true) or the steady clock reaches untilNs (0: never).
-    // With a rate (nanoseconds per unit of work, learnt as it goes), a layer is begun only when
-    // it is likely to end in time; one that would take longer than maxNs alone gives the whole
-    // drawing up (gaveUp).
-    bool step(int64_t untilNs, double* rate = nullptr, int64_t maxNs = 0) {
+    // With rates (nanoseconds per unit of work of each kind, learnt as it goes), a layer is begun
+    // only when it is likely to end in time; one that would take longer than maxNs alone gives
+    // the whole drawing up (gaveUp).
+    bool step(int64_t untilNs, double* rates = nullptr, int64_t maxNs = 0) {
         const auto& paths = g_.paths();
         int64_t now = untilNs ? steadyNs() : 0;
-        if (rate && !touch(untilNs, now)) return false;
+        if (rates && !touch(untilNs, now)) return false;
+        bool first = true;
         for (; next_ < paths.size(); ++next_) {
-            if (rate) {
+            if (rates) {
+                double* rate = &rates[workKind(paths[next_])];
                 // A layer's own cost, and its pixels' and points' at the rate measured on large layers.
                 const double units = work(next_);
                 const double guess = 20'000 + units * *rate;
-                // Twice the guess, as below: a layer that could not fit a slice would wait forever.
-                if (2 * guess > double(maxNs)) {
+                // A layer that could not fit a slice would wait forever.
+                if (guess > double(maxNs)) {
                     gaveUp_ = true;
                     return false;
                 }
                 // Begun only if it ends within the slice, with room for a guess that falls short
                 // (a layer's cost is foretold only roughly): the next frame is not kept waiting.
-                if (double(now) + 2 * guess > double(untilNs)) return false;
+                // The first of a slice needs no more than its guess: the slice ends a few
+                // milliseconds before the frame is due, room enough for a long layer's error.
+                if (double(now) + (first ? 1 : 2) * guess > double(untilNs)) return false;
+                first = false;
                 path(next_);
                 const int64_t then = steadyNs();
                 if (units >= 65'536) *rate = *rate * 0.8 + double(then - now) / units * 0.2;
@@ -348,7 +378,7 @@ public:
         return true;
     }
 
-    double work(size_t i) const { return layerWork(g_, i, sm_, all_); }
+    double work(size_t i) const { return layerWork(g_, i, sm_, ct_, all_); }
 
     // The picture, once every layer is in, goes to the tile.
     void finish() {
@@ -782,7 +812,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     if (!pending) return true;
     // Without an end (the last moment there is), drawn whole, whatever the layers cost.
     const bool whole = untilNs == std::numeric_limits<int64_t>::max();
-    if (!(whole ? pending->drawing->step(0) : pending->drawing->step(untilNs, &cache.ahead.rate, RenderCache::AHEAD_LAYER_NS))) {
+    if (!(whole ? pending->drawing->step(0) : pending->drawing->step(untilNs, cache.ahead.rate, RenderCache::AHEAD_LAYER_NS))) {
         // A layer too long for any frame: the art is drawn when it is shown, as new art is.
         if (!pending->drawing->gaveUp()) return false;
         pending.reset();
@@ -808,7 +838,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
 }
 
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs) {
+                      int64_t untilNs, double worth) {
     if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
@@ -821,19 +851,17 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     Tile& t = art->tiles.front();
     // Wholly off the page it would not be drawn at all.
     if (Box{int(ix) + t.box.x, int(iy) + t.box.y, t.box.w, t.box.h}.intersect(page).empty()) return AheadResult::Skipped;
-    cache.ahead.tried.insert(key);
     Matrix sm = m;
     sm.tx = art->mtx - double(art->ix + t.box.x);
     sm.ty = art->mty - double(art->iy + t.box.y);
     // Art quick to draw is drawn when it is shown: its room is kept for art that would make
     // that frame late.
     double units = 0;
-    for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, Box{0, 0, t.box.w, t.box.h});
-    if (units < RenderCache::AHEAD_WORTH) return AheadResult::Skipped;
-    if (!cache.roomAhead(t.box.area())) {
-        cache.ahead.tried.erase(key);
-        return AheadResult::NoRoom;
-    }
+    for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, ct, Box{0, 0, t.box.w, t.box.h});
+    // Looked at again when it comes nearer (a frame's art is worth more when it comes next).
+    if (units < worth) return AheadResult::Skipped;
+    if (!cache.roomAhead(t.box.area())) return AheadResult::NoRoom;
+    cache.ahead.tried.insert(key);
     auto pending = std::make_shared<Ahead::Pending>();
     pending->key = key;
     pending->g = std::make_shared<Graphics>(g);
@@ -868,11 +896,12 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
             sm.tx = art.mtx - double(art.ix + t->box.x);
             sm.ty = art.mty - double(art.iy + t->box.y);
             // Drawn whole, so begun only when it should end in time with room to spare.
-            double units = 0;
-            for (size_t i = 0; i < e.g->paths().size(); ++i) units += layerWork(*e.g, i, sm, Box{0, 0, t->box.w, t->box.h});
+            double guess = 20'000;
+            for (size_t i = 0; i < e.g->paths().size(); ++i)
+                guess += layerWork(*e.g, i, sm, e.ct, Box{0, 0, t->box.w, t->box.h}) *
+                         cache.ahead.rate[workKind(e.g->paths()[i])];
             const int64_t now = steadyNs();
-            if (untilNs != std::numeric_limits<int64_t>::max() &&
-                double(now) + 2 * (20'000 + units * cache.ahead.rate) > double(untilNs))
+            if (untilNs != std::numeric_limits<int64_t>::max() && double(now) + 2 * guess > double(untilNs))
                 return false;
             if (!cache.roomAhead(t->box.area())) return true;
             if (!drawVectorTile(cache, *e.g, sm, e.ct, *t, true)) continue;

@@ -192,13 +192,16 @@ struct Ahead {
         Graphics g;
         Matrix m;
         ColorTransform ct;
+        bool nearest = false;  // of the frame a clip shows next
     } art;
     bool held = false;
-    std::unordered_set<uint64_t> tried;    // art keys looked at: each is drawn ahead once at most
+    std::unordered_set<uint64_t> tried;    // art keys drawn ahead (or begun): each once at most
     uint64_t lookedAt = 0;                 // the frame the stage was last looked over
     uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
     uint64_t waitUntil = 0;                // no room for more: the frame to try again
-    double rate = 1.5;                     // nanoseconds a unit of a layer's work takes, as measured
+    // Nanoseconds a unit of a path's work takes, as measured, by what costs it most (workKind).
+    enum { LINES, GRADIENTS, COLOURS };
+    double rate[3] = {1, 1, 1};
     // The picture being drawn ahead, a few of its layers each frame.
     struct Pending {
         uint64_t key = 0;
@@ -242,8 +245,9 @@ struct RenderCache {
     static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under
-    static constexpr int64_t AHEAD_LAYER_NS = 15'000'000;       // a layer longer than this is not drawn ahead
-    static constexpr double AHEAD_WORTH = 1.3e6;                // art of less work (about 2 ms) is not drawn ahead
+    static constexpr int64_t AHEAD_LAYER_NS = 20'000'000;       // the longest wait's work: a layer with its margin must fit it
+    static constexpr double AHEAD_WORTH = 2e6;                  // art of less work (about 2 ms) is not drawn ahead,
+    static constexpr double AHEAD_NEAR_WORTH = 2e5;             // nor, of the frame a clip shows next, of less
     Ahead ahead;
     RenderCache() = default;
     RenderCache(const RenderCache&) = delete;
@@ -269,10 +273,11 @@ uint64_t contentOf(const Graphics& g);
 
 // Vector art drawn ahead into its kept picture, as a leaf on the stage would draw it under m and
 // ct, its layers until untilNs (steady clock, nanoseconds); Started: the rest in the next
-// slices (continueAhead). NoRoom: the pictures kept are near their budget.
+// slices (continueAhead); Skipped too when its work is under worth (it may be worth it later,
+// when it comes nearer). NoRoom: the pictures kept are near their budget.
 enum class AheadResult { Drawn, Started, Skipped, NoRoom };
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs);
+                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH);
 // Goes on with the picture being drawn ahead until untilNs; true once none is left.
 bool continueAhead(RenderCache& cache, int64_t untilNs);
 

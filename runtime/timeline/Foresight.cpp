@@ -68,6 +68,20 @@ bool artAt(const SymbolDef& s, int frame, Graphics& g, bool& captions) {
 
 }  // namespace
 
+bool LibraryForesight::adds(const Added& a, const SymbolDef& s, int frame) {
+    if (a.symbol != s.name) return false;
+    if (a.label.empty()) return true;
+    auto label = s.labels.find(a.label);
+    return label != s.labels.end() && label->second == frame;
+}
+
+void LibraryForesight::addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
+                                   const Matrix& m) {
+    for (const Added& a : added_)
+        if (a.symbol == symbol && a.label == label && a.child == child && a.m == m) return;
+    added_.push_back({symbol, label, child, m});
+}
+
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
     if (afresh) planned_.clear();
     plan(stage, view, 0);
@@ -87,20 +101,26 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
         // few, those reachable soonest. Planned again when the clip shows another frame, so that
         // what went since is drawn again for a frame that comes back.
         std::vector<int> frames;
+        auto changes = [&](int f) {
+            if (changesAt(s, f)) return true;
+            for (const Added& a : added_)
+                if (!a.label.empty() && adds(a, s, f)) return true;
+            return false;
+        };
         for (int d = 1; d < s.totalFrames && frames.size() < FRAMES; ++d)
-            if (now + d <= s.totalFrames && changesAt(s, now + d)) frames.push_back(now + d);
+            if (now + d <= s.totalFrames && changes(now + d)) frames.push_back(now + d);
         for (int f = now - 1; f >= 1 && frames.size() < FRAMES; --f)
-            if (changesAt(s, f)) frames.push_back(f);
+            if (changes(f)) frames.push_back(f);
         // On a stack: the first to draw goes on last.
         for (auto it = frames.rbegin(); it != frames.rend(); ++it)
             if (planned_.insert({&s, *it, now, m.a, m.b, m.c, m.d, m.tx, m.ty}).second)
-                todo_.push_back({&s, *it, m, o.alpha(), 0});
+                todo_.push_back({&s, *it, m, o.alpha(), 0, it == frames.rend() - 1 && *it > now});
     }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) plan(*child, m, depth + 1);
 }
 
-bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
+bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) {
     if (library_.unreadCount() != 0) return false;
     while (!todo_.empty()) {
         const Place p = todo_.back();
@@ -116,7 +136,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1};
+                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -124,12 +144,24 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct) {
                 }
                 todo_.push_back(next);
             }
+            // What game code adds to this frame: its first frames, the first on top.
+            for (const Added& a : added_) {
+                if (!adds(a, s, p.frame)) continue;
+                const SymbolDef* child = library_.find(a.child);
+                if (!child) continue;
+                std::vector<int> frames{1};
+                for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
+                    if (changesAt(*child, f)) frames.push_back(f);
+                for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest});
+            }
         }
         g.clear();
         bool captions = false;
         if (!artAt(s, p.frame, g, captions)) continue;
         // A leaf's alpha goes into its colours; a container's makes it a group, drawn as it is.
         m = p.m;
+        nearest = p.nearest;
         ct = ColorTransform{};
         if (kids.empty() && !captions) ct.alphaMultiplier = p.alpha;
         return true;

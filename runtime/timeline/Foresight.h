@@ -3,8 +3,10 @@
 // screen, a scene's next step, the rest of a transition), the nearest after the one each shows
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
-// not foretold. Parts under a colour transform are left: their colours cannot be foretold.
+// not foretold, unless the game tells what it adds (addedByCode). Parts under a colour transform
+// are left: their colours cannot be foretold.
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -20,10 +22,12 @@ public:
     explicit LibraryForesight(const Library& library) : library_(library) {}
     void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) override;
     // Nothing while the library is not read whole: reading a symbol is the game's to do.
-    bool next(Graphics& g, Matrix& m, ColorTransform& ct) override;
+    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) override;
+    void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
+                     const Matrix& m) override;
 
-    // The frames of a clip planned at a look.
-    static constexpr size_t FRAMES = 8;
+    // The frames of a clip planned at a look; of a clip game code adds, its first ones.
+    static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
 
 private:
     struct Place {
@@ -32,10 +36,19 @@ private:
         Matrix m;  // to device pixels
         double alpha = 1;
         int depth = 0;
+        bool nearest = false;  // of the frame its clip shows next
+    };
+    // A child game code adds to the frames of a symbol (addedByCode).
+    struct Added {
+        std::string symbol, label, child;
+        Matrix m;
     };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
+    // Whether game code adds a's child to a clip of symbol s on this frame.
+    static bool adds(const Added& a, const SymbolDef& s, int frame);
 
     const Library& library_;
+    std::vector<Added> added_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;

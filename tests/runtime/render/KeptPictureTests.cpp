@@ -17,6 +17,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -572,17 +573,26 @@ TEST(KeptPictures, AFadingGroupKeepsItsPictureUntilMoreThanItsAlphaChanges) {
 
 namespace {
 
-// A clip of two screens: frame "a" empty, frame "b" bringing in a backdrop of overlapping
-// see-through circles, large enough to be worth drawing ahead (or one small square).
-std::string screensLibrary(bool large) {
+// What the second screen brings in: a backdrop of overlapping see-through circles, large
+// enough to be worth drawing ahead; a small figure whose cost is in its outline (a thick line
+// of many points, round joins), worth it too; or one small square, quick to draw when shown.
+enum class Art { Large, Outlined, Quick };
+
+// A clip of two screens: frame "a" empty, frame "b" bringing in the art.
+std::string screensLibrary(Art kind) {
     std::string art;
-    if (large) {
+    if (kind == Art::Large) {
         for (int i = 0; i < 24; ++i) {
             if (i) art += ",";
             art += "{\"circle\": [" + std::to_string(60 + 50 * i) + ", " + std::to_string(200 + 15 * (i % 7)) +
                    ", 190], \"fill\": \"#" + (i % 2 ? std::string("3d85c6") : std::string("e69138")) +
                    "\", \"fillAlpha\": 0.6, \"lineColor\": \"#20124d\", \"lineWidth\": 3}";
         }
+    } else if (kind == Art::Outlined) {
+        art = R"({"line": [)";
+        for (int i = 0; i < 1500; ++i)
+            art += (i ? ", [" : "[") + std::to_string(i % 150) + ", " + std::to_string((i * 37) % 150) + "]";
+        art += R"(], "lineColor": "#20124d", "lineWidth": 6})";
     } else {
         art = R"({"rect": [0, 0, 12, 12], "fill": "#e69138"})";
     }
@@ -592,8 +602,8 @@ std::string screensLibrary(bool large) {
       "Backdrop": {"kind": "sprite", "art": [)" + art + "]}}}";
 }
 
-Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
-    rt.library().loadJson(screensLibrary(large), "screens.json");
+Ref<MovieClip> screensOnStage(Runtime& rt, Art kind) {
+    rt.library().loadJson(screensLibrary(kind), "screens.json");
     auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
     rt.stage().addChild(clip);
     return clip;
@@ -603,23 +613,95 @@ Ref<MovieClip> screensOnStage(Runtime& rt, bool large) {
 
 // In the wait between frames, the art of a screen the stage's clip may show next is drawn into
 // its kept picture from the library alone: the screen's first frame then takes no new picture
-// and shows exactly what a fresh runtime draws for it.
+// and shows exactly what a fresh runtime draws for it. Art of few pixels counts by its outline.
 TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
+    for (Art kind : {Art::Large, Art::Outlined}) {
+        SCOPED_TRACE(kind == Art::Large ? "large" : "outlined");
+        Runtime fresh;
+        screensOnStage(fresh, kind)->gotoAndStop("b");
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+        Runtime rt;
+        auto clip = screensOnStage(rt, kind);
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + 1);
+        clip->gotoAndStop("b");
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
+        EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+    }
+}
+
+// Art game code makes from the library and adds to a frame is foretold once the game tells
+// the foresight so: drawn ahead, its frame shows exactly what a fresh runtime draws, with no
+// new picture. Untold, nothing is drawn ahead for it.
+TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
+    // Frame "b" of the clip is empty in the library: the game adds a backdrop on it.
+    auto setUp = [](Runtime& rt) {
+        std::string art = screensLibrary(Art::Large);
+        const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
+        rt.library().loadJson(R"({"symbols": {
+          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]}},
+          )" + backdrop, "screens.json");
+        auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
+        rt.stage().addChild(clip);
+        return clip;
+    };
+    auto addBackdrop = [](Runtime& rt, MovieClip& clip) {
+        clip.gotoAndStop("b");
+        auto back = rt.library().create("Backdrop", "back");
+        back->setX(20.5);
+        back->setY(10.25);
+        clip.addChild(back);
+    };
     Runtime fresh;
-    screensOnStage(fresh, true)->gotoAndStop("b");
+    addBackdrop(fresh, *setUp(fresh));
     const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    Runtime rt;
-    auto clip = screensOnStage(rt, true);
-    renderToBitmap(rt.stage());
-    const auto before = render::keptStats();
-    renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
-    const auto ahead = render::keptStats();
-    EXPECT_EQ(ahead.arts, before.arts + 1);
-    clip->gotoAndStop("b");
-    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-    EXPECT_EQ(render::keptStats().tiles, ahead.tiles);  // no picture drawn for the screen
-    EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto clip = setUp(rt);
+        if (told) rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
+        addBackdrop(rt, *clip);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told);  // a picture drawn for it only untold
+    }
+}
+
+// Art of middling work (a fraction of a millisecond) is drawn ahead for the frame the clip
+// shows next, where a screen's many such pieces would make its first frame late, and not for a
+// frame further on.
+TEST(KeptPictures, MiddlingArtIsDrawnAheadOnlyForTheNextFrame) {
+    std::string line = R"({"line": [)";
+    for (int i = 0; i < 500; ++i) line += (i ? ", [" : "[") + std::to_string(i % 90) + ", " + std::to_string((i * 37) % 90) + "]";
+    line += R"(], "lineColor": "#20124d", "lineWidth": 2})";
+    const std::string dot = R"({"rect": [0, 0, 4, 4], "fill": "#e69138"})";
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next frame" : "a frame further on");
+        Runtime rt;
+        // Frame 2 brings the middling art, or a dot with the art coming on frame 3.
+        rt.library().loadJson(R"({"symbols": {
+          "Steps": {"totalFrames": 3, "actions": {"1": ["stop"]}, "children": [
+            {"name": "first", "symbol": ")" + std::string(next ? "Mid" : "Dot") + R"(", "first": 2, "last": 3, "x": 40, "y": 30},
+            {"name": "then", "symbol": "Mid", "first": 3, "last": 3, "x": 240, "y": 30}]},
+          "Mid": {"kind": "sprite", "art": [)" + line + R"(]},
+          "Dot": {"kind": "sprite", "art": [)" + dot + R"(]}}})",
+                              "steps.json");
+        rt.stage().addChild(rt.library().create("Steps", "steps"));
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        EXPECT_EQ(render::keptStats().arts, before.arts + (next ? 1 : 0));
+    }
 }
 
 // Nothing is drawn ahead before the stage was first drawn, past the wait's end, under a colour
@@ -638,7 +720,7 @@ TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Runtime rt;
-        auto clip = screensOnStage(rt, k.large);
+        auto clip = screensOnStage(rt, k.large ? Art::Large : Art::Quick);
         if (k.tinted) {
             ColorTransform ct;
             ct.redMultiplier = 0.5;
