@@ -218,6 +218,7 @@ bool jsonDepthAtMost(std::string_view text, size_t limit) {
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c == '\0') break;  // the parsers read nothing past a NUL byte (the end, or an error)
         if (inString) {
             if (c == '\\')
                 ++i;

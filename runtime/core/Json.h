@@ -10,8 +10,9 @@ namespace rt {
 
 constexpr size_t kMaxJsonDepth = 512;
 
-// Whether the arrays and objects of the text nest at most `limit` deep (strings skipped).
-// Exact for valid JSON and linear; invalid text is left for the parser to refuse.
+// Whether the arrays and objects of the text nest at most `limit` deep (strings skipped), up to
+// a NUL byte, past which the parsers read nothing. Exact for valid JSON and linear; invalid text
+// is left for the parser to refuse.
 bool jsonDepthAtMost(std::string_view text, size_t limit = kMaxJsonDepth);
 
 // Length of the valid UTF-8 sequence at p (its first byte 0x80 or more) before end, or 0.
