@@ -15,8 +15,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <zlib.h>
-
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/JsonTree.h"
@@ -787,9 +785,7 @@ std::unique_ptr<SymbolDef> Library::readPrepared(const std::string& name, const 
     // The file the form was made from must be as it was indexed, and the form as it was made.
     if (fileio::stampOf(u.file) != u.stamp) return nullptr;
     std::optional<std::string> bytes = prepared_ ? prepared_->read(u.preparedAt, u.preparedSize) : std::nullopt;
-    if (!bytes || uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes->data()),
-                                 uInt(bytes->size()))) != u.preparedCrc)
-        return nullptr;
+    if (!bytes || preparedCrc(*bytes) != u.preparedCrc) return nullptr;
     auto def = std::make_unique<SymbolDef>();
     if (!readPreparedSymbol(*bytes, *def)) return nullptr;
     def->name = name;

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <map>
 
-#include <zlib.h>
-
 #include "runtime/core/Error.h"
 #include "runtime/core/Json.h"
 #include "runtime/storage/FileIO.h"
@@ -189,8 +187,7 @@ LibraryIndexFiles makeLibraryIndex(const std::string& folder) {
                 prepared = prepareSymbol(*Library::parseSymbol(body, path.string(), std::string(name)));
             } catch (const Error&) {
             }
-            const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prepared.data()),
-                                                uInt(prepared.size())));
+            const uint32_t crc = preparedCrc(prepared);
             out.index += std::to_string(s->keyBegin) + " " + std::to_string(s->begin) + " " + std::to_string(s->size) +
                          " " + (sound ? "1" : "0") + " " + std::to_string(out.prepared.size()) + " " +
                          std::to_string(prepared.size()) + " " + std::to_string(crc) + " " + std::string(name) + "\n";

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <zlib.h>
+
 #include "runtime/timeline/Library.h"
 
 namespace rt {
@@ -264,6 +266,10 @@ std::string prepareSymbol(const SymbolDef& def) {
     w.put(def.children), w.put(def.childOrder), w.put(def.actions), w.put(def.text), w.put(def.sound);
     w.put(def.extra);
     return out;
+}
+
+uint32_t preparedCrc(std::string_view bytes) {
+    return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
 
 bool readPreparedSymbol(std::string_view bytes, SymbolDef& def) {

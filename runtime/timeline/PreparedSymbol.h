@@ -5,6 +5,7 @@
 //   std::string bytes = rt::prepareSymbol(def);
 //   rt::SymbolDef again;
 //   bool ok = rt::readPreparedSymbol(bytes, again);  // false for bytes not of this form
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace rt {
 struct SymbolDef;
 
 std::string prepareSymbol(const SymbolDef& def);
+// The CRC-32 the index keeps of a prepared form, to know it unchanged when read.
+uint32_t preparedCrc(std::string_view bytes);
 // Fills def (its name and file left as they are); false when the bytes are damaged or of
 // another form, def then half filled.
 bool readPreparedSymbol(std::string_view bytes, SymbolDef& def);
