@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <random>
@@ -11,6 +10,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Pixels.h"
+#include "runtime/time/Clock.h"
 
 static_assert(std::endian::native == std::endian::little, "pixel byte order assumes a little-endian machine");
 
@@ -98,13 +98,6 @@ struct WaitingPictures {
     double nsPerPixel = 10;
 };
 
-// The most of a window's wait that drawing ahead takes (aheadUntil in render/Renderer.h).
-constexpr int64_t LONGEST_WAIT_NS = 20'000'000;
-
-int64_t steadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
@@ -137,7 +130,7 @@ void BitmapData::makePending() const {
     self.version_ = version;  // the same picture as ever, only made now
 }
 
-void makeWaitingPictures(int64_t untilNs) {
+void makeWaitingPictures(int64_t untilNs, int64_t longestNs) {
     if (!Runtime::exists()) return;
     auto& waiting = Runtime::current().state<WaitingPictures>();
     while (!waiting.pictures.empty()) {
@@ -151,15 +144,15 @@ void makeWaitingPictures(int64_t untilNs) {
         // none of those after it.
         const double pixels = double(picture->width()) * picture->height();
         const double guess = 2 * pixels * waiting.nsPerPixel;
-        if (guess > double(LONGEST_WAIT_NS)) {
+        if (guess > double(longestNs)) {
             waiting.pictures.pop_front();
             continue;
         }
-        const int64_t now = steadyNow();
+        const int64_t now = steadyNs();
         if (double(now) + guess > double(untilNs)) return;
         waiting.pictures.pop_front();
         picture->data();
-        waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNow() - now) / pixels * 0.5;
+        waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNs() - now) / pixels * 0.5;
     }
 }
 

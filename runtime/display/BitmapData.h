@@ -125,7 +125,8 @@ private:
 };
 
 // Makes the pixels of pictures made when wanted (oldest first) while each is likely to be done
-// before the steady clock reaches untilNs (nanoseconds): a window's wait between frames.
-void makeWaitingPictures(int64_t untilNs);
+// before the steady clock reaches untilNs (steadyNs): a window's wait between frames. One whose
+// foretold time passes longestNs, the longest wait, is left to its first use.
+void makeWaitingPictures(int64_t untilNs, int64_t longestNs);
 
 }  // namespace rt

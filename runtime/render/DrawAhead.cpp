@@ -13,7 +13,7 @@ namespace rt::render {
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs) {
     Ahead& ahead = cache.ahead;
     // Pictures loaded or made to be shown, before they are: decoded now, not on their first frame.
-    makeWaitingPictures(untilNs);
+    makeWaitingPictures(untilNs, AHEAD_MOST_NS);
     // Scenery scrolling into view next: it comes on the next frames.
     if (!drawTilesAhead(cache, page, untilNs)) return;
     if (cache.frame < ahead.waitUntil || !Runtime::exists()) return;

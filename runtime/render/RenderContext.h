@@ -14,6 +14,7 @@
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/render/Pictures.h"
 
@@ -245,7 +246,7 @@ struct RenderCache {
     static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under
-    static constexpr int64_t AHEAD_LAYER_NS = 20'000'000;       // the longest wait's work: a layer with its margin must fit it
+    static constexpr int64_t AHEAD_LAYER_NS = AHEAD_MOST_NS;  // a layer with its margin must fit the longest wait
     static constexpr double AHEAD_WORTH = 2e6;                  // art of less work (about 2 ms) is not drawn ahead,
     static constexpr double AHEAD_NEAR_WORTH = 2e5;             // nor, of the frame a clip shows next, of less
     Ahead ahead;

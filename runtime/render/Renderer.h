@@ -12,6 +12,7 @@
 #include <string>
 
 #include "runtime/display/Geometry.h"
+#include "runtime/time/Clock.h"
 
 namespace rt {
 
@@ -30,15 +31,14 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 // ahead is the one drawing it then would make. Nothing before the stage was first drawn. Until
 // INT64_MAX: all that is foreseen, whatever it costs.
 void renderAhead(Stage& stage, int64_t untilNs);
-// The clock the ends of renderAhead are on: the steady clock, in nanoseconds.
-inline int64_t steadyNs(std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now()) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-}
+// The ends of renderAhead are on the steady clock (steadyNs, time/Clock.h). The longest work of
+// one wait: a piece of work that could not fit it is not begun in any.
+constexpr int64_t AHEAD_MOST_NS = 20'000'000;
 // When the work of a wait that starts at nowNs ends, for a frame due at nextNs: a little before
-// the frame is due, and never longer than the longest layer drawn ahead needs.
+// the frame is due, and never longer than AHEAD_MOST_NS.
 inline int64_t aheadUntil(int64_t nowNs, int64_t nextNs) {
-    constexpr int64_t MARGIN = 4'000'000, MOST = 20'000'000;
-    return std::min(nextNs - MARGIN, nowNs + MOST);
+    constexpr int64_t MARGIN = 4'000'000;
+    return std::min(nextNs - MARGIN, nowNs + AHEAD_MOST_NS);
 }
 
 // Draws an object as BitmapData.draw does: its own transform, colour transform, alpha and blend

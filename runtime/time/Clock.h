@@ -2,6 +2,7 @@
 // The clock and its timers: one-shot delays and intervals (Timer objects, Timer.h, run on them).
 // A timer fires at most once per tick and never before its due time; ties keep
 // creation order.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,11 @@
 #include "runtime/core/Object.h"
 
 namespace rt {
+
+// The steady clock in nanoseconds: what the waits between a window's frames are measured on.
+inline int64_t steadyNs(std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now()) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
 
 class Clock {
 public:

@@ -14,6 +14,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/net/Loader.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/render/Screenshot.h"
 
@@ -332,9 +333,9 @@ TEST(Pictures, PicturesMadeWhenWantedAreMadeInTheWaitsBetweenFrames) {
         b.fillRect(b.rect(), 0xFF00FF00);
     });
     const uint64_t version = pic->version();
-    makeWaitingPictures(0);  // no time to spare
+    makeWaitingPictures(0, AHEAD_MOST_NS);  // no time to spare
     EXPECT_EQ(made, 0);
-    makeWaitingPictures(std::numeric_limits<int64_t>::max());
+    makeWaitingPictures(std::numeric_limits<int64_t>::max(), AHEAD_MOST_NS);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(pic->pixelsReady());
     EXPECT_EQ(pic->getPixel32(3, 3), 0xFF00FF00u);
