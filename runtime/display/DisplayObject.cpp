@@ -12,12 +12,6 @@ namespace {
 // Hairlines and edges: a point this close to the bounds still gets a shape test.
 constexpr double kSlop = 0.5;
 
-double wrapDegrees(double d) {
-    double r = std::fmod(d, 360.0);
-    if (r > 180) r -= 360;
-    if (r <= -180) r += 360;
-    return r;
-}
 bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
 // A rectangle of content: a line of zero width still has extent.
 bool present(const Rectangle& r) { return r.width > 0 || r.height > 0; }

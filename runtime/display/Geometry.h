@@ -66,6 +66,14 @@ struct Matrix {
     static Matrix fromProperties(double x, double y, double scaleX, double scaleY, double rotationDeg);
 };
 
+// A rotation in degrees as a display object keeps it: in (-180, 180].
+inline double wrapDegrees(double d) {
+    double r = std::fmod(d, 360.0);
+    if (r > 180) r -= 360;
+    if (r <= -180) r += 360;
+    return r;
+}
+
 struct ColorTransform {
     double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
     double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;

@@ -23,10 +23,7 @@ const ChildDef::Key* keyAt(const ChildDef& d, int frame) {
 
 // A child's matrix from its key, as a display object makes it from the key's properties.
 Matrix keyMatrix(const ChildDef::Key& k) {
-    double r = std::fmod(k.rotation, 360.0);
-    if (r > 180) r -= 360;
-    if (r <= -180) r += 360;
-    return Matrix::fromProperties(k.x, k.y, k.scaleX, k.scaleY, r);
+    return Matrix::fromProperties(k.x, k.y, k.scaleX, k.scaleY, wrapDegrees(k.rotation));
 }
 
 bool inSpan(const SymbolDef& s, const ChildDef& c, int frame) {
@@ -46,23 +43,10 @@ bool changesAt(const SymbolDef& s, int frame) {
     return false;
 }
 
-// The art a clip shows at a frame (its own, then the frame's), captions left out: they are
-// text fields beside the art, not part of it.
+// The art a clip shows at a frame (its own, then the frame's; a sprite's only its own), as its
+// instances copy it, captions left out: they are text fields beside the art, not part of it.
 bool artAt(const SymbolDef& s, int frame, Graphics& g, bool& captions) {
-    auto draw = [&](const std::vector<ArtDef>& art) {
-        std::vector<ArtDef> plain;
-        plain.reserve(art.size());
-        for (auto& a : art) {
-            if (a.kind == "caption")
-                captions = true;
-            else
-                plain.push_back(a);
-        }
-        drawArt(g, plain);
-    };
-    if (!s.art.empty()) draw(s.art);
-    if (s.kind == "clip" || s.kind == "button")
-        if (auto it = s.frameArt.find(frame); it != s.frameArt.end()) draw(it->second);
+    g = symbolDrawing(s, s.kind == "clip" || s.kind == "button" ? frame : 0, captions);
     return !g.empty();
 }
 

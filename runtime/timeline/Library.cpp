@@ -1119,7 +1119,9 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
     return captions;
 }
 
-std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def, int frame) {
+namespace {
+
+const SymbolDef::Drawn& keptDrawing(const SymbolDef& def, int frame) {
     auto own = def.frameArt.find(frame);
     if (own == def.frameArt.end()) frame = 0;
     std::shared_ptr<const SymbolDef::Drawn>& kept = def.drawn[frame];
@@ -1130,10 +1132,23 @@ std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def,
         if (frame) drawShapes(d->g, own->second, d->captions);
         kept = std::move(d);
     }
-    g = kept->g;
+    return *kept;
+}
+
+}  // namespace
+
+std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def, int frame) {
+    const SymbolDef::Drawn& kept = keptDrawing(def, frame);
+    g = kept.g;
     std::vector<Ref<DisplayObject>> captions;
-    for (auto& [a, box] : kept->captions) captions.push_back(makeCaption(*a, box, captions.size()));
+    for (auto& [a, box] : kept.captions) captions.push_back(makeCaption(*a, box, captions.size()));
     return captions;
+}
+
+const Graphics& symbolDrawing(const SymbolDef& def, int frame, bool& hasCaptions) {
+    const SymbolDef::Drawn& kept = keptDrawing(def, frame);
+    hasCaptions = !kept.captions.empty();
+    return kept.g;
 }
 
 void applyKey(DisplayObject& obj, const ChildDef::Key& k) {

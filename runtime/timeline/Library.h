@@ -105,6 +105,9 @@ std::vector<Ref<DisplayObject>> drawArt(Graphics& g, const std::vector<ArtDef>& 
 // own: the symbol's alone), in place of g's drawing, copied from the symbol's drawing kept since
 // its first instance.
 std::vector<Ref<DisplayObject>> drawSymbolArt(Graphics& g, const SymbolDef& def, int frame);
+// That drawing itself, kept with the symbol, without its captions (hasCaptions: whether the art
+// has any beside it).
+const Graphics& symbolDrawing(const SymbolDef& def, int frame, bool& hasCaptions);
 
 // Gives a text field the look and text of a definition.
 class TextField;
