@@ -1,6 +1,8 @@
 #include "runtime/storage/File.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -27,6 +29,29 @@ fs::path rootDir(File::Root root) {
             break;
     }
     return fs::path(rt.assetPath("")).lexically_normal();
+}
+
+// A root folder's real path, resolved once per runtime: every file of a folder opened (the 27
+// languages' files, each store) resolved every part of the root again. Kept only while the
+// folder is there; a root that is gone is looked up again, and fails as before.
+struct CanonicalRoots {
+    std::mutex mutex;
+    std::unordered_map<std::string, fs::path> real;
+};
+
+fs::path canonicalRoot(const fs::path& base) {
+    auto& roots = Runtime::current().state<CanonicalRoots>();
+    std::error_code ec;
+    {
+        std::lock_guard lock(roots.mutex);
+        auto it = roots.real.find(base.native());
+        if (it != roots.real.end() && fs::is_directory(it->second, ec)) return it->second;
+    }
+    fs::path real = fs::canonical(base, ec);
+    if (ec) throw IOError("Error #3003: folder not available: " + base.string());
+    std::lock_guard lock(roots.mutex);
+    roots.real[base.native()] = real;
+    return real;
 }
 
 // Joins base and path lexically; refuses anything that leaves the root.
@@ -105,8 +130,7 @@ fs::path File::checkedPath(bool forWrite) const {
     fs::path base = rootDir(root_);
     std::error_code ec;
     if (root_ != Root::Application) fs::create_directories(base, ec);
-    fs::path canonRoot = fs::canonical(base, ec);
-    if (ec) throw IOError("Error #3003: folder not available: " + base.string());
+    fs::path canonRoot = canonicalRoot(base);
     fs::path full = relative_.empty() ? canonRoot : canonRoot / relative_;
     // A link on the way that points nowhere would be followed by a later create.
     fs::path walk = canonRoot;

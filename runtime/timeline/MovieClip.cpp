@@ -319,8 +319,11 @@ void MovieClip::advanceTree(DisplayObjectContainer& root) {
             if (c.numChildren() == 0) return;
             if (st.levels.size() <= depth) st.levels.resize(depth + 1);
             auto& snap = st.levels[depth];
-            // A snapshot: advancing builds and removes children.
-            snap.assign(c.children().begin(), c.children().end());
+            // A snapshot of the containers, the only children with playheads under them:
+            // advancing builds and removes children.
+            snap.clear();
+            for (const auto& k : c.children())
+                if (k->isContainer()) snap.push_back(k);
             for (size_t i = 0; i < snap.size(); ++i) {
                 DisplayObject* k = snap[i].get();
                 if (k->parent() != &c) continue;
