@@ -89,7 +89,10 @@ void McComboBox::addLang(const std::shared_ptr<LocLanguage>& row) {
     if (auto txt = rt::child<rt::TextField>(btn.get(), "txt"); txt && _loc) {
         // Each name is in its own language ("日本語" in Japanese forms), whatever the game's is.
         txt->setLanguage(row->language);
-        _loc->writeInArea(txt, row->long_, 1, 12);
+        txt->setText(row->long_);
+        // Fitted when the grid first shows: 27 names in as many languages, each its own fonts,
+        // cost a start more than the rest of the title, and most players never open the menu.
+        _unfitted.emplace_back(txt, row->long_);
     }
 
     rt::Ref<rt::DisplayObject> msk = rt::child(btn.get(), "msk");
@@ -173,7 +176,16 @@ void McComboBox::upd() {
     showFrame(*this, _selectPopUp->visible() ? 2 : 1);
 }
 
+void McComboBox::fitNames() {
+    auto waiting = std::move(_unfitted);
+    _unfitted.clear();
+    if (!_loc) return;
+    for (auto& [weak, name] : waiting)
+        if (auto txt = weak.lock()) _loc->writeInArea(txt, name, 1, 12);
+}
+
 void McComboBox::hndComboBoxOver() {
+    fitNames();
     _selectPopUpShow = true;
 }
 void McComboBox::hndComboBoxOut() {

@@ -5,11 +5,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Sprite.h"
 #include "runtime/timeline/MovieClip.h"
 #include "services/localization/LocLanguage.h"
+
+namespace rt {
+class TextField;
+}
 
 namespace game {
 
@@ -54,6 +59,7 @@ class McComboBox : public rt::MovieClip {
     void hndLangBtn(const rt::Ref<LocBtnMc>& btn);
     void listenFrames(bool on);
     void coverGrid();
+    void fitNames();  // the buttons' names not fitted yet, before the grid first shows
     rt::Ref<LocBtnMc> makeButton() const;
 
     Localization* _loc = nullptr;
@@ -63,6 +69,7 @@ class McComboBox : public rt::MovieClip {
     rt::Ref<rt::Sprite> _selectPopUp;
     bool _selectPopUpShow = false;
     std::vector<rt::Ref<LocBtnMc>> _arrBtn;
+    std::vector<std::pair<rt::WeakRef<rt::TextField>, std::string>> _unfitted;
     bool built_ = false;
 };
 

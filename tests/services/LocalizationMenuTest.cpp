@@ -140,7 +140,7 @@ TEST_F(LocalizationMenuTest, ChoosingAFlagRewritesEveryBoundFieldStoresItAndClos
     EXPECT_DOUBLE_EQ(popAlpha(), 1);
 }
 
-TEST_F(LocalizationMenuTest, ReadingTheMenuRewritesFieldsAndJoiningTheStageRefitsItsTexts) {
+TEST_F(LocalizationMenuTest, ReadingTheMenuRewritesFieldsAndTheNamesAreFittedWhenTheGridFirstShowsAndOnJoiningTheStage) {
     auto label = field(220, 40, 20);
     loc->locText(label, LocalizationGAMETITLE::IDS_TR_PLAY);
     label->setText("scribbled");
@@ -151,6 +151,13 @@ TEST_F(LocalizationMenuTest, ReadingTheMenuRewritesFieldsAndJoiningTheStageRefit
     rt::TextFormat big;
     big.size = 30;
     name->setTextFormat(big);
+    placeBox();
+    EXPECT_EQ(sizeOf(*name), 30);  // not fitted while the grid has never shown
+    pointerTo(overBox());
+    EXPECT_LE(sizeOf(*name), 12);
+
+    name->setTextFormat(big);
+    runtime->stage().removeChild(box);
     placeBox();
     EXPECT_LE(sizeOf(*name), 12);
 }
