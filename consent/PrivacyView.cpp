@@ -48,6 +48,7 @@ void PrivacyView::afterConstruct() {
 // --- layout
 
 void PrivacyView::showMessage() {
+    sizeText();  // the message goes where the text shown before it ends
     _txt->setStyleSheet(nullptr);
     _txt->setFieldSize(_txt->fieldWidth(), 100);
     rt::TextFormat f = drawnFormat_;
@@ -68,6 +69,13 @@ void PrivacyView::showText(const std::string& html) {
     _txt->setDefaultTextFormat(drawnFormat_);  // not the message's size
     _txt->setStyleSheet(sheet);
     _txt->setHtmlText(html);
+    unsized_ = true;
+    if (isOpen()) sizeText();
+}
+
+void PrivacyView::sizeText() const {
+    if (!unsized_) return;
+    unsized_ = false;
     _txt->setFieldSize(_txt->fieldWidth(), _txt->textHeight() + 100);
     _txtYm = 400 - _txt->fieldHeight();
 }
@@ -82,12 +90,18 @@ std::string PrivacyView::html() const {
 
 void PrivacyView::placeThumb() {
     if (!_btnScroll) return;
-    double run = _txtYm - _txtYs;
-    double share = run == 0 ? 0 : (_txt->y() - _txtYs) / run;  // a text with no way to go
+    // A text at its start puts the thumb at the top whatever its length: no measure needed.
+    double share = 0;
+    if (_txt->y() != _txtYs) {
+        sizeText();
+        double run = _txtYm - _txtYs;
+        share = run == 0 ? 0 : (_txt->y() - _txtYs) / run;  // a text with no way to go
+    }
     _btnScroll->setY(THUMB_TOP + THUMB_RUN * std::clamp(share, 0.0, 1.0));
 }
 
 void PrivacyView::scrollBy(double dy) {
+    sizeText();
     // A text shorter than the window ends above its start: it stays at its start.
     double lowest = std::min(_txtYm, _txtYs);
     _txt->setY(std::clamp(_txt->y() + dy, lowest, _txtYs));
@@ -99,6 +113,7 @@ void PrivacyView::scrollBy(double dy) {
 void PrivacyView::open(rt::DisplayObject* dsp) {
     rt::Stage* stage = dsp ? dsp->stage() : nullptr;
     if (!stage) return;
+    sizeText();
     if (!_inited) {
         _inited = true;
         addEventListener(rt::Event::ENTER_FRAME, dragKey(), [this](rt::Event&) { dragTick(); });
@@ -155,6 +170,7 @@ void PrivacyView::dragTick() {
 
 bool PrivacyView::getProperty(const std::string& prop, rt::Value& out) const {
     if (prop == "txtYs" || prop == "txtYm") {
+        sizeText();
         out = prop == "txtYs" ? _txtYs : _txtYm;
         return true;
     }

@@ -55,9 +55,16 @@ class PrivacyView : public rt::MovieClip {
     void disposeScrolling();
     bool isOpen() const;
 
-    rt::TextField* txt() const { return _txt.get(); }
+    // The field and where the text ends, measured first when a text is waiting for its measure.
+    rt::TextField* txt() const {
+        sizeText();
+        return _txt.get();
+    }
     double txtYs() const { return _txtYs; }
-    double txtYm() const { return _txtYm; }
+    double txtYm() const {
+        sizeText();
+        return _txtYm;
+    }
 
     bool getProperty(const std::string& prop, rt::Value& out) const override;
 
@@ -65,12 +72,16 @@ class PrivacyView : public rt::MovieClip {
     void pressed(rt::MouseEvent& e);
     void released();
     void dragTick();
+    // A text is measured (laid out whole) when something needs its height: the page is laid out
+    // at every start from its cache and again when the service answers, most often unseen.
+    void sizeText() const;
 
     rt::Ref<rt::TextField> _txt;
     rt::Ref<rt::DisplayObject> _btnScroll, _btnClose;
     rt::TextFormat drawnFormat_;  // the field's format as drawn, which every text starts from
     double _txtYs = 0;            // the field's drawn top: the text at its start
-    double _txtYm = 0;            // the text at its end
+    mutable double _txtYm = 0;    // the text at its end
+    mutable bool unsized_ = false;  // a text shown, its field not yet sized to it
     bool _inited = false, _press = false;
     double _lastMouseY = 0;
     rt::WeakRef<rt::Stage> stage_;  // where the pointer-up handler sits while open

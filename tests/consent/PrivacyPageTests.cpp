@@ -262,6 +262,28 @@ TEST(PrivacyPage, TheViewerOpensOnTopScrollsByDragsWithinTheTextAndCloses) {
     EXPECT_FALSE(stage.hasEventListener(rt::MouseEvent::MOUSE_UP));
 }
 
+// The field is sized to its text (laid out whole) only once the page is seen: a text that comes
+// while the viewer is closed is measured when it opens, one that comes while it is open at once.
+TEST(PrivacyPage, ATextIsSizedWhenTheViewerOpensOrAtOnceWhenItIsOpen) {
+    for (bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst);
+        PrivacyServer server;
+        server.page = {{200, privacytest::page(6000)}};
+        Privacy t(server.base());
+        PrivacyView& v = t.view();
+        auto field = rt::child<rt::TextField>(&v, "txt");  // the child itself, not the view's accessor
+        ASSERT_TRUE(field);
+        if (openFirst) t.front().show(t.root.get());
+        t.ticks(1);
+        ASSERT_FALSE(v.showsMessage());
+        if (!openFirst) t.front().show(t.root.get());
+        ASSERT_TRUE(v.isOpen());
+        EXPECT_DOUBLE_EQ(field->fieldHeight(), field->textHeight() + 100);
+        EXPECT_DOUBLE_EQ(v.txtYm(), 400 - field->fieldHeight());
+        EXPECT_DOUBLE_EQ(rt::need(&v, "btnScroll")->y(), PrivacyView::THUMB_TOP);
+    }
+}
+
 // A panel whose field is drawn at 0: the message lies where a text would end, which is where
 // it starts, and the thumb's share of the way would be 0 / 0.
 TEST(PrivacyPage, TheThumbHasAPlaceWhenTheTextHasNoWayToGo) {
