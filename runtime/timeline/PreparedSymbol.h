@@ -14,8 +14,11 @@ namespace rt {
 struct SymbolDef;
 
 std::string prepareSymbol(const SymbolDef& def);
-// The CRC-32 the index keeps of a prepared form, to know it unchanged when read.
+// The CRC-32C the index keeps of a prepared form, to know it unchanged when read: by the
+// processor's instruction where it has one, else by table (the same value, which the second
+// gives on any machine).
 uint32_t preparedCrc(std::string_view bytes);
+uint32_t preparedCrcByTable(std::string_view bytes);
 // Fills def (its name and file left as they are); false when the bytes are damaged or of
 // another form, def then half filled.
 bool readPreparedSymbol(std::string_view bytes, SymbolDef& def);

@@ -99,3 +99,18 @@ TEST(PreparedSymbol, DamagedBytesAreRefused) {
             (void)rt::readPreparedSymbol(changed, e);
         }
 }
+
+// The check value of CRC-32C, and the processor's instruction (where there is one) giving the
+// table's value at every length and alignment, where the eight-byte steps and their tail meet.
+TEST(PreparedSymbol, TheFormsChecksumIsCrc32CByInstructionOrByTable) {
+    EXPECT_EQ(rt::preparedCrc("123456789"), 0xE3069283u);
+    EXPECT_EQ(rt::preparedCrcByTable("123456789"), 0xE3069283u);
+    EXPECT_EQ(rt::preparedCrc(""), 0u);
+    std::string bytes;
+    for (int i = 0; i < 80; ++i) bytes += char(i * 37 + 11);
+    for (size_t at = 0; at < 8; ++at)
+        for (size_t n = 0; at + n <= bytes.size(); ++n) {
+            std::string_view part = std::string_view(bytes).substr(at, n);
+            EXPECT_EQ(rt::preparedCrc(part), rt::preparedCrcByTable(part)) << at << " " << n;
+        }
+}
