@@ -42,7 +42,7 @@ bool holds(const Rectangle& r, double x, double y) {
 
 Graphics::Graphics(const Graphics& o)
     : paths_(o.paths_), fill_(o.fill_), line_(o.line_), pen_(o.pen_), open_(o.open_),
-      contourOpen_(o.contourOpen_), version_(o.version_) {}
+      contourOpen_(o.contourOpen_), version_(o.version_), cache_(o.cache_) {}
 
 Graphics& Graphics::operator=(const Graphics& o) {
     if (this == &o) return *this;
@@ -57,6 +57,19 @@ Graphics& Graphics::operator=(const Graphics& o) {
     return *this;
 }
 
+const std::vector<GraphicsPath>& Graphics::drawn() const {
+    static const std::vector<GraphicsPath> none;
+    return paths_ ? *paths_ : none;
+}
+
+std::vector<GraphicsPath>& Graphics::own() {
+    if (!paths_)
+        paths_ = std::make_shared<std::vector<GraphicsPath>>();
+    else if (paths_.use_count() > 1)
+        paths_ = std::make_shared<std::vector<GraphicsPath>>(*paths_);
+    return *paths_;
+}
+
 void Graphics::changed() {
     ++version_;
     cache_.reset();
@@ -64,7 +77,7 @@ void Graphics::changed() {
 }
 
 void Graphics::clear() {
-    paths_.clear();
+    paths_.reset();
     fill_.reset();
     line_.reset();
     pen_ = {};
@@ -73,21 +86,24 @@ void Graphics::clear() {
 }
 
 void Graphics::closeFillPath() {
-    if (open_ && !paths_.empty() && paths_.back().fill) {
+    if (open_ && !drawn().empty() && drawn().back().fill) {
         // A fill always closes its outline, the line with it.
-        for (auto& c : paths_.back().contours)
-            if (c.size() > 2 && !(c.front() == c.back())) c.push_back(c.front());
+        auto unclosed = [](const std::vector<Point>& c) { return c.size() > 2 && !(c.front() == c.back()); };
+        const auto& contours = drawn().back().contours;
+        if (std::any_of(contours.begin(), contours.end(), unclosed))
+            for (auto& c : own().back().contours)
+                if (unclosed(c)) c.push_back(c.front());
     }
     open_ = contourOpen_ = false;
 }
 
 GraphicsPath& Graphics::current() {
     if (!open_) {
-        paths_.push_back(GraphicsPath{fill_, line_, {}, true});
+        own().push_back(GraphicsPath{fill_, line_, {}, true});
         open_ = true;
         contourOpen_ = false;
     }
-    return paths_.back();
+    return own().back();
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -121,14 +137,14 @@ double LineStyle::reach() const {
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, LineCap cap, LineJoin join) {
     // A new line style starts a new path; the open contour goes on from the pen.
-    if (open_ && !paths_.back().contours.empty()) open_ = contourOpen_ = false;
+    if (open_ && !drawn().back().contours.empty()) open_ = contourOpen_ = false;
     if (std::isnan(thickness)) {
         line_.reset();
     } else {
         line_ = LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFF,
                           std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0, cap, join};
     }
-    if (open_) paths_.back().line = line_;
+    if (open_) own().back().line = line_;
     changed();
 }
 
@@ -275,21 +291,22 @@ void Graphics::drawPolygon(const std::vector<Point>& points) {
     addClosed(points);
 }
 
-const std::vector<GraphicsPath>& Graphics::paths() const { return paths_; }
+const std::vector<GraphicsPath>& Graphics::paths() const { return drawn(); }
 
 bool Graphics::empty() const {
-    for (auto& p : paths_)
+    for (auto& p : drawn())
         if ((p.fill || p.line) && !p.contours.empty()) return false;
     return true;
 }
 
 const Graphics::Cache& Graphics::cache() const {
     if (cache_) return *cache_;
+    const std::vector<GraphicsPath>& paths = drawn();
     Cache c;
     double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;  // with lines
     double ol = INFINITY, ot = INFINITY, orr = -INFINITY, ob = -INFINITY;
-    c.pathBounds.reserve(paths_.size());
-    for (auto& p : paths_) {
+    c.pathBounds.reserve(paths.size());
+    for (auto& p : paths) {
         double pl = INFINITY, pt = INFINITY, pr = -INFINITY, pb = -INFINITY;
         if (p.fill || p.line) {
             for (auto& contour : p.contours) {
@@ -315,7 +332,7 @@ const Graphics::Cache& Graphics::cache() const {
     }
     if (l <= r) c.bounds = {l, t, r - l, b - t};
     if (ol <= orr) c.outline = {ol, ot, orr - ol, ob - ot};
-    cache_ = std::move(c);
+    cache_ = std::make_shared<const Cache>(std::move(c));
     return *cache_;
 }
 
@@ -329,8 +346,9 @@ Rectangle Graphics::pathBounds(size_t index) const {
 bool Graphics::hitTest(double x, double y) const {
     const Cache& c = cache();
     Point p{x, y};
-    for (size_t i = paths_.size(); i-- > 0;) {
-        const GraphicsPath& path = paths_[i];
+    const std::vector<GraphicsPath>& paths = drawn();
+    for (size_t i = paths.size(); i-- > 0;) {
+        const GraphicsPath& path = paths[i];
         const Rectangle& pb = c.pathBounds[i];
         if (!holds(pb, x, y)) continue;
         if (path.fill) {

@@ -2,6 +2,7 @@
 // Graphics: the vector drawing of a Shape, Sprite or MovieClip. The commands are kept
 // so that both the renderer and the hit test read the same shapes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ private:
     };
     void closeFillPath();
     GraphicsPath& current();
+    const std::vector<GraphicsPath>& drawn() const;
+    std::vector<GraphicsPath>& own();  // the paths to change, no longer shared
     void addPoint(Point p);   // extends the open contour from the pen
     void addClosed(std::vector<Point> contour);
     void addEllipse(double cx, double cy, double rx, double ry);
@@ -118,7 +121,9 @@ private:
     const Cache& cache() const;
     void setOwner(DisplayObject* o) { owner_ = o; }
 
-    std::vector<GraphicsPath> paths_;
+    // Shared by copies until one of them changes (a symbol's drawing, copied by every instance
+    // of it, is one vector for them all); null for none.
+    std::shared_ptr<std::vector<GraphicsPath>> paths_;
     std::optional<FillStyle> fill_;
     std::optional<LineStyle> line_;
     Point pen_;
@@ -126,7 +131,7 @@ private:
     bool contourOpen_ = false;  // lineTo extends the last contour
     uint64_t version_ = 0;
     DisplayObject* owner_ = nullptr;  // told of every change (drops its cached bounds)
-    mutable std::optional<Cache> cache_;
+    mutable std::shared_ptr<const Cache> cache_;  // shared with copies, as the drawing is
 };
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "DisplaySupport.h"
 #include "runtime/display/Filters.h"
@@ -98,14 +99,41 @@ TEST(Graphics, HitTestsByFillEvenOddAndStrokeWidth) {
     EXPECT_TRUE(open.empty());
 }
 
+// Copies share the drawing until one changes: every kind of change to either side leaves the
+// other as it was, its paths and its bounds.
 TEST(Graphics, CopiesKeepTheDrawing) {
-    Graphics a;
-    a.beginFill(0x00FF00);
-    a.drawRect(0, 0, 5, 5);
-    Graphics b = a;
-    a.clear();
-    expectRect(b.bounds(), 0, 0, 5, 5);
-    EXPECT_TRUE(b.hitTest(2, 2));
+    struct Change {
+        const char* what;
+        std::function<void(Graphics&)> apply;
+    };
+    const Change changes[] = {
+        {"clear", [](Graphics& g) { g.clear(); }},
+        {"the open outline goes on", [](Graphics& g) { g.lineTo(40, 40); }},
+        {"the fill closes the open outline", [](Graphics& g) { g.endFill(); }},
+        {"a line style on the open path", [](Graphics& g) { g.lineStyle(3, 0xFF0000); }},
+        {"a shape more", [](Graphics& g) { g.drawCircle(50, 50, 5); }},
+    };
+    for (const Change& c : changes)
+        for (bool changeTheCopy : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (changeTheCopy ? ", on the copy" : ", on the original"));
+            Graphics a;
+            a.beginFill(0x00FF00);
+            a.drawRect(0, 0, 5, 5);
+            a.moveTo(10, 0);
+            a.lineTo(20, 0);
+            a.lineTo(20, 10);  // an outline left open under the fill
+            (void)a.bounds();  // the bounds cached, as a drawn shape has them
+            Graphics b = a;
+            Graphics& changed = changeTheCopy ? b : a;
+            const Graphics& kept = changeTheCopy ? a : b;
+            c.apply(changed);
+            ASSERT_EQ(kept.paths().size(), 1u);
+            ASSERT_EQ(kept.paths()[0].contours.size(), 2u);
+            EXPECT_EQ(kept.paths()[0].contours[1].size(), 3u);
+            EXPECT_FALSE(kept.paths()[0].line);
+            expectRect(kept.bounds(), 0, 0, 20, 10);
+            EXPECT_TRUE(kept.hitTest(2, 2));
+        }
 }
 
 TEST_F(DisplayTest, BoundsUnderRotationScaleAndNesting) {
