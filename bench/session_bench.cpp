@@ -207,8 +207,8 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
             const int64_t s0 = rt::steadyNs();
             double t0 = threadNs();
             loop.tick();
-            // Rendering every frame as a window does, it reads the library ahead as a window does.
-            runtime->library().readAhead(rt::FrameLoop::kLibraryBytesPerTick);
+            // Rendering every frame as a window does, it does after a tick what a window does.
+            rt::FrameLoop::afterRealTimeTick(*runtime, loop.frames());
             double t1 = threadNs();
             rt::renderStage(cr, runtime->stage(), rt::Matrix{});
             cairo_surface_flush(cairo_get_target(cr));

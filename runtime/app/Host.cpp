@@ -7,6 +7,7 @@
 #include "runtime/app/ScriptDriver.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/time/Clock.h"
 #include "runtime/timeline/Library.h"
 
@@ -42,11 +43,17 @@ bool FrameLoop::beforeTick() {
 void FrameLoop::tick() {
     rt_.tick();
     ++frames_;
+    if (!rt_.headless()) afterRealTimeTick(rt_, frames_);
+}
+
+void FrameLoop::afterRealTimeTick(Runtime& rt, uint64_t frame) {
     // A run in real time (a window, the wall clock) waits for its next frame anyway: in that time
     // it reads the clip library's symbols not read yet, a slice a tick (about a millisecond), so
     // that a later screen finds its symbols read, and the last slice checks the whole library. A
     // headless run ticks back to back and reads only the symbols it makes.
-    if (!rt_.headless()) rt_.library().readAhead(kLibraryBytesPerTick);
+    rt.library().readAhead(kLibraryBytesPerTick);
+    // The network library is opened beside the game, not in the frame of its first request.
+    if (frame == 1) openCurlAhead();
 }
 
 void HeadlessHost::run(FrameLoop& loop) {

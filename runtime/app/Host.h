@@ -25,6 +25,9 @@ public:
     Runtime& runtime() { return rt_; }
     uint64_t frames() const { return frames_; }
 
+    // What a run in real time does after its tick `frame` (from 1), in the time it waits for the
+    // next one anyway; a headless run does none of it.
+    static void afterRealTimeTick(Runtime& rt, uint64_t frame);
     // Clip library text read ahead after each tick of a run in real time, while symbols are left unread.
     static constexpr size_t kLibraryBytesPerTick = 64 * 1024;
 

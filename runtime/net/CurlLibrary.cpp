@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,7 +27,26 @@ F curlFunction(const char* name) {
     return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
 }
 
+// The thread that opens the library ahead, joined when the process ends: it touches nothing
+// but the library's handle.
+struct Opener {
+    std::thread thread;
+    ~Opener() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
 }  // namespace
+
+namespace rt {
+
+void openCurlAhead() {
+    static Opener opener;
+    static std::once_flag once;
+    std::call_once(once, [] { opener.thread = std::thread([] { (void)curlLibrary(); }); });
+}
+
+}  // namespace rt
 
 #define GLIM_CURL(ret, name, params, args, failed)                     \
     extern "C" ret name params {                                       \

@@ -19,6 +19,11 @@ namespace rt {
 
 class Runtime;
 
+// Opens libcurl on a thread of its own, once per process, so that a window's first request does
+// not spend its frame mapping and linking it and the twenty-odd libraries it brings (about 10 ms).
+// A request made meanwhile waits for the opening to end.
+void openCurlAhead();
+
 // Limits of every request. Defaults, then config/settings.json ("httpTimeoutMs",
 // "httpMaxBytes": positive numbers, rounded up, at most an hour and 1 GiB) when
 // present; code may change them afterwards.
