@@ -781,9 +781,17 @@ std::unique_ptr<SymbolDef> Library::parseSymbol(std::string_view body, const std
     return SymbolParser(file, name).parse(tree->root());
 }
 
+std::optional<fileio::FileStamp> Library::stampThisTick(const std::string& file) const {
+    if (!Runtime::exists()) return fileio::stampOf(file);
+    const uint64_t tick = Runtime::current().tickCount();
+    auto [it, added] = stamps_.try_emplace(file);
+    if (added || it->second.first != tick) it->second = {tick, fileio::stampOf(file)};
+    return it->second.second;
+}
+
 std::unique_ptr<SymbolDef> Library::readPrepared(const std::string& name, const Unread& u) const {
     // The file the form was made from must be as it was indexed, and the form as it was made.
-    if (fileio::stampOf(u.file) != u.stamp) return nullptr;
+    if (stampThisTick(u.file) != u.stamp) return nullptr;
     std::optional<std::string> bytes = prepared_ ? prepared_->read(u.preparedAt, u.preparedSize) : std::nullopt;
     if (!bytes || preparedCrc(*bytes) != u.preparedCrc) return nullptr;
     auto def = std::make_unique<SymbolDef>();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/Object.h"
@@ -207,6 +208,9 @@ private:
     std::unique_ptr<SymbolDef> readPrepared(const std::string& name, const Unread& u) const;
     // Reads a file whole: its unread symbols are taken from what it holds now.
     void readWhole(const std::string& path) const;
+    // A file's stamp as it is in this tick, looked at once a tick: a screen made in one tick
+    // reads dozens of symbols from a few files.
+    std::optional<fileio::FileStamp> stampThisTick(const std::string& file) const;
 
     // Reading a symbol on demand changes no meaning: both are mutable.
     mutable std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
@@ -214,6 +218,7 @@ private:
     bool checkWhenRead_ = false;  // a lazy load is checked whole once its last symbol is read
     std::string indexPath_ = builtInLibraryIndexPath();
     std::unique_ptr<fileio::OpenFile> prepared_;  // the prepared forms, opened with the index they go with
+    mutable std::unordered_map<std::string, std::pair<uint64_t, std::optional<fileio::FileStamp>>> stamps_;
 };
 
 }  // namespace rt

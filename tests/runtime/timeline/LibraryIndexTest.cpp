@@ -134,6 +134,23 @@ TEST_F(LibraryIndexTest, APreparedFormIsTakenWhileItsFileHoldsAndNotWhenDamaged)
     EXPECT_EQ(kindOfA(), "button");
 }
 
+// A file's stamp is looked at once a tick: a file changed after the start is read from its text
+// at the next tick, whatever its prepared form says.
+TEST_F(LibraryIndexTest, AFileChangedAfterTheStartIsReadFromItsTextAtTheNextTick) {
+    write("a.json", R"({"symbols": {"A": {"kind": "sprite"}, "B": {"kind": "sprite"}}})");
+    std::string index = makeIndex();
+    rt::Runtime runtime(options_);
+    rt::Library& lib = runtime.library();
+    lib.useIndex(index);
+    lib.loadBuiltIn(rt::Library::Reading::Lazy);
+    ASSERT_TRUE(lib.find("A"));
+    EXPECT_EQ(lib.find("A")->kind, "sprite");
+    write("a.json", R"({"symbols": {"A": {"kind": "sprite"}, "B": {"kind": "button"}}})");  // a new time
+    runtime.tick();
+    ASSERT_TRUE(lib.find("B"));
+    EXPECT_EQ(lib.find("B")->kind, "button");
+}
+
 // A name two indexed files define is refused at once, as when the files are skimmed.
 TEST_F(LibraryIndexTest, ANameDefinedInTwoIndexedFilesIsRefused) {
     write("a.json", R"({"symbols": {"A": {}, "M": {}}})");
