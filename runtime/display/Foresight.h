@@ -3,7 +3,8 @@
 // the renderer to draw ahead in the waits between a window's frames. Foretelling runs nothing of
 // the game: no object is made and no script runs.
 //   foresight.lookOver(stage, view, false);
-//   while (foresight.next(g, m, ct, nearest)) drawAhead(g, m, ct);
+//   while (foresight.next(g, m, ct, nearest, frame)) drawAhead(g, m, ct);
+#include <cstdint>
 #include <string>
 
 #include "runtime/display/Geometry.h"
@@ -20,9 +21,10 @@ public:
     // foretold before is foretold again (its pictures may have gone since).
     virtual void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) = 0;
     // The next vector art foretold, drawn into g (cleared first), with its matrix to device
-    // pixels and its colour transform, and whether it is of the frame a clip shows next (not of
-    // one further on); false when none is left for now.
-    virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) = 0;
+    // pixels and its colour transform, whether it is of the frame a clip shows next (not of one
+    // further on), and which frame it is of (a count: the art of one frame comes together);
+    // false when none is left for now.
+    virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) = 0;
     // What game code makes from the library and adds to a clip, told by the game as a game
     // preloads its next level: when a frame of a clip of symbol is foretold (the one labelled
     // label; "": any), so are the first frames of child, placed at m in the clip's space.

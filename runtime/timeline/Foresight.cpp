@@ -104,11 +104,12 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
         for (auto& child : c->children()) plan(*child, m, depth + 1);
 }
 
-bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) {
+bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) {
     if (library_.unreadCount() != 0) return false;
     while (!todo_.empty()) {
-        const Place p = todo_.back();
+        Place p = todo_.back();
         todo_.pop_back();
+        if (p.planned == 0) p.planned = ++begun_;
         const SymbolDef& s = *p.symbol;
         if (s.kind == "text" || s.kind == "sound" || s.kind == "bitmap") continue;
         std::vector<const ChildDef*> kids;
@@ -120,7 +121,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest};
+                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -137,7 +138,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
                 for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
                     if (changesAt(*child, f)) frames.push_back(f);
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f)
-                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest});
+                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest, p.planned});
             }
         }
         g.clear();
@@ -146,6 +147,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
         // A leaf's alpha goes into its colours; a container's makes it a group, drawn as it is.
         m = p.m;
         nearest = p.nearest;
+        frame = p.planned;
         ct = ColorTransform{};
         if (kids.empty() && !captions) ct.alphaMultiplier = p.alpha;
         return true;

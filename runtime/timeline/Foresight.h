@@ -22,7 +22,7 @@ public:
     explicit LibraryForesight(const Library& library) : library_(library) {}
     void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) override;
     // Nothing while the library is not read whole: reading a symbol is the game's to do.
-    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) override;
+    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) override;
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
 
@@ -37,6 +37,7 @@ private:
         double alpha = 1;
         int depth = 0;
         bool nearest = false;  // of the frame its clip shows next
+        uint64_t planned = 0;  // the frame planned it is of (0: a frame planned, not begun yet)
     };
     // A child game code adds to the frames of a symbol (addedByCode).
     struct Added {
@@ -53,6 +54,7 @@ private:
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;
     std::set<Planned> planned_;
+    uint64_t begun_ = 0;  // planned frames walked so far
 };
 
 }  // namespace rt
