@@ -5,6 +5,7 @@
 //   foresight.lookOver(stage, view, false);
 //   while (foresight.next(g, m, ct, nearest, frame)) drawAhead(g, m, ct);
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "runtime/display/Geometry.h"
@@ -30,6 +31,11 @@ public:
     // label; "": any), so are the first frames of child, placed at m in the clip's space.
     virtual void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                              const Matrix& m) = 0;
+    // The same for a child game code picks by the instance: each instance of symbol (a child of
+    // a frame foretold) gets, at m in its space, the symbol childOf names from its instance
+    // name ("": none). childOf only maps names: it reads nothing of the game's state.
+    using ChildOf = std::function<std::string(const std::string& instanceName)>;
+    virtual void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) = 0;
 };
 
 }  // namespace rt

@@ -62,8 +62,19 @@ bool LibraryForesight::adds(const Added& a, const SymbolDef& s, int frame) {
 void LibraryForesight::addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                                    const Matrix& m) {
     for (const Added& a : added_)
-        if (a.symbol == symbol && a.label == label && a.child == child && a.m == m) return;
-    added_.push_back({symbol, label, child, m});
+        if (!a.childOf && a.symbol == symbol && a.label == label && a.child == child && a.m == m) return;
+    added_.push_back({symbol, label, child, m, nullptr});
+}
+
+void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) {
+    if (!childOf) return;
+    // Told again (a root made anew): the newer word holds.
+    for (Added& a : added_)
+        if (a.childOf && a.symbol == symbol && a.m == m) {
+            a.childOf = std::move(childOf);
+            return;
+        }
+    added_.push_back({symbol, "", "", m, std::move(childOf)});
 }
 
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
@@ -121,7 +132,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned};
+                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -132,7 +143,13 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             // What game code adds to this frame: its first frames, the first on top.
             for (const Added& a : added_) {
                 if (!adds(a, s, p.frame)) continue;
-                const SymbolDef* child = library_.find(a.child);
+                const SymbolDef* child = nullptr;
+                if (!a.childOf) {
+                    child = library_.find(a.child);
+                } else if (p.name) {
+                    const std::string picked = a.childOf(*p.name);
+                    if (!picked.empty()) child = library_.find(picked);
+                }
                 if (!child) continue;
                 std::vector<int> frames{1};
                 for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)

@@ -25,6 +25,7 @@ public:
     bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) override;
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
+    void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -38,11 +39,13 @@ private:
         int depth = 0;
         bool nearest = false;  // of the frame its clip shows next
         uint64_t planned = 0;  // the frame planned it is of (0: a frame planned, not begun yet)
+        const std::string* name = nullptr;  // its instance name in the library, when it is a child there
     };
     // A child game code adds to the frames of a symbol (addedByCode).
     struct Added {
         std::string symbol, label, child;
         Matrix m;
+        ChildOf childOf;  // set: the child by the instance's name
     };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
     // Whether game code adds a's child to a clip of symbol s on this frame.

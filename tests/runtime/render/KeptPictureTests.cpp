@@ -636,44 +636,62 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
 }
 
 // Art game code makes from the library and adds to a frame is foretold once the game tells
-// the foresight so: drawn ahead, its frame shows exactly what a fresh runtime draws, with no
-// new picture. Untold, nothing is drawn ahead for it.
+// the foresight so, by the frame's label or by the instance it goes into (whose name picks the
+// art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
+// Untold, or told a name that picks nothing, nothing is drawn ahead for it.
 TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
-    // Frame "b" of the clip is empty in the library: the game adds a backdrop on it.
+    enum Told { Untold, ByLabel, ByName, ByNameNone };
+    // Frame "b" of the clip holds only an empty item "a7" in the library: the game adds a
+    // backdrop on the frame, or into the item, the thumbnail its name picks.
     auto setUp = [](Runtime& rt) {
         std::string art = screensLibrary(Art::Large);
         const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
         rt.library().loadJson(R"({"symbols": {
-          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]}},
+          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]},
+                      "children": [{"name": "a7", "symbol": "Item", "first": 2, "last": 2, "x": 20.5, "y": 10.25}]},
+          "Item": {"kind": "sprite"},
           )" + backdrop, "screens.json");
         auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
         rt.stage().addChild(clip);
         return clip;
     };
-    auto addBackdrop = [](Runtime& rt, MovieClip& clip) {
+    auto addBackdrop = [](Runtime& rt, MovieClip& clip, bool intoItem) {
         clip.gotoAndStop("b");
+        if (intoItem) {
+            auto thumb = make<Shape>();
+            drawArt(thumb->graphics(), rt.library().find("Backdrop")->art);
+            child<Sprite>(&clip, "a7")->addChild(thumb);
+            return;
+        }
         auto back = rt.library().create("Backdrop", "back");
         back->setX(20.5);
         back->setY(10.25);
         clip.addChild(back);
     };
-    Runtime fresh;
-    addBackdrop(fresh, *setUp(fresh));
-    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (Told told : {ByLabel, ByName, Untold, ByNameNone}) {
+        SCOPED_TRACE(int(told));
+        const bool intoItem = told == ByName || told == ByNameNone;
+        Runtime fresh;
+        addBackdrop(fresh, *setUp(fresh), intoItem);
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    for (bool told : {true, false}) {
-        SCOPED_TRACE(told ? "told" : "untold");
         Runtime rt;
         auto clip = setUp(rt);
-        if (told) rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        if (told == ByLabel)
+            rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        if (told == ByName || told == ByNameNone)
+            rt.foresight().addedByCode("Item", [told](const std::string& name) {
+                return told == ByName && name == "a7" ? std::string("Backdrop") : std::string();
+            }, Matrix{});
+        const bool drawn = told == ByLabel || told == ByName;
         renderToBitmap(rt.stage());
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
-        addBackdrop(rt, *clip);
+        EXPECT_EQ(ahead.arts, before.arts + (drawn ? 1 : 0));
+        addBackdrop(rt, *clip, intoItem);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told);  // a picture drawn for it only untold
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, drawn);  // a picture drawn for it only untold
     }
 }
 
