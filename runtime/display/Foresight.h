@@ -3,7 +3,9 @@
 // the renderer to draw ahead in the waits between a window's frames. Foretelling runs nothing of
 // the game: no object is made and no script runs.
 //   foresight.lookOver(stage, view, false);
-//   while (foresight.next(g, m, ct, nearest)) drawAhead(g, m, ct);
+//   while (foresight.next(g, m, ct, nearest, frame)) drawAhead(g, m, ct);
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "runtime/display/Geometry.h"
@@ -20,14 +22,20 @@ public:
     // foretold before is foretold again (its pictures may have gone since).
     virtual void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) = 0;
     // The next vector art foretold, drawn into g (cleared first), with its matrix to device
-    // pixels and its colour transform, and whether it is of the frame a clip shows next (not of
-    // one further on); false when none is left for now.
-    virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) = 0;
+    // pixels and its colour transform, whether it is of the frame a clip shows next (not of one
+    // further on), and which frame it is of (a count: the art of one frame comes together);
+    // false when none is left for now.
+    virtual bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) = 0;
     // What game code makes from the library and adds to a clip, told by the game as a game
     // preloads its next level: when a frame of a clip of symbol is foretold (the one labelled
     // label; "": any), so are the first frames of child, placed at m in the clip's space.
     virtual void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                              const Matrix& m) = 0;
+    // The same for a child game code picks by the instance: each instance of symbol (a child of
+    // a frame foretold) gets, at m in its space, the symbol childOf names from its instance
+    // name ("": none). childOf only maps names: it reads nothing of the game's state.
+    using ChildOf = std::function<std::string(const std::string& instanceName)>;
+    virtual void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) = 0;
 };
 
 }  // namespace rt

@@ -26,17 +26,40 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
         foresight.lookOver(stage, view, afresh);
     }
     if (!continueAhead(cache, untilNs)) return;
+    Ahead::Art& art = ahead.art;
     while (!ahead.pending && steadyNs() < untilNs) {
-        if (!ahead.held && !foresight.next(ahead.art.g, ahead.art.m, ahead.art.ct, ahead.art.nearest)) return;
+        if (!ahead.held) {
+            if (!ahead.waiting.empty()) {
+                art = std::move(ahead.waiting.back());
+                ahead.waiting.pop_back();
+            } else if (!foresight.next(art.g, art.m, art.ct, art.nearest, art.frame)) {
+                return;
+            }
+        }
         ahead.held = false;
-        // The next screen's small pieces together make its first frame late; further on, only
-        // large art is worth its room.
-        const double worth = ahead.art.nearest ? RenderCache::AHEAD_NEAR_WORTH : RenderCache::AHEAD_WORTH;
-        if (keepAhead(cache, ahead.art.g, ahead.art.m, ahead.art.ct, page, untilNs, worth) == AheadResult::NoRoom) {
+        if (art.frame != ahead.frame.count) ahead.frame = {art.frame, 0, false, {}};
+        // The next screen's small pieces together make its first frame late, and so do those of a
+        // frame further on when they are many; otherwise only large art is worth its room.
+        const bool middling = art.nearest || ahead.frame.worth;
+        const double worth = middling ? RenderCache::AHEAD_NEAR_WORTH : RenderCache::AHEAD_WORTH;
+        double work = 0;
+        const AheadResult r = keepAhead(cache, art.g, art.m, art.ct, page, untilNs, worth, &work);
+        if (r == AheadResult::NoRoom) {
             // Kept pictures fill the room: later, once some have gone.
             ahead.held = true;
             ahead.waitUntil = cache.frame + 60;
             return;
+        }
+        if (r == AheadResult::Skipped && !middling && work >= RenderCache::AHEAD_NEAR_WORTH) {
+            ahead.frame.work += work;
+            ahead.frame.held.push_back(art);
+            if (ahead.frame.work >= RenderCache::AHEAD_WORTH) {
+                ahead.frame.worth = true;
+                // Drawn first, in the order they came.
+                ahead.waiting.insert(ahead.waiting.end(), std::make_move_iterator(ahead.frame.held.rbegin()),
+                                     std::make_move_iterator(ahead.frame.held.rend()));
+                ahead.frame.held.clear();
+            }
         }
     }
 }

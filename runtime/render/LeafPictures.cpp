@@ -838,7 +838,8 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
 }
 
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs, double worth) {
+                      int64_t untilNs, double worth, double* work) {
+    if (work) *work = 0;
     if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
@@ -859,7 +860,10 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     double units = 0;
     for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, ct, Box{0, 0, t.box.w, t.box.h});
     // Looked at again when it comes nearer (a frame's art is worth more when it comes next).
-    if (units < worth) return AheadResult::Skipped;
+    if (units < worth) {
+        if (work) *work = units;
+        return AheadResult::Skipped;
+    }
     if (!cache.roomAhead(t.box.area())) return AheadResult::NoRoom;
     cache.ahead.tried.insert(key);
     auto pending = std::make_shared<Ahead::Pending>();

@@ -194,8 +194,18 @@ struct Ahead {
         Matrix m;
         ColorTransform ct;
         bool nearest = false;  // of the frame a clip shows next
+        uint64_t frame = 0;    // the foresight's count of the frame it is of
     } art;
     bool held = false;
+    // Middling art of a frame further on, held until the frame's middling pieces together are
+    // worth drawing ahead (then drawn from waiting), and dropped with the frame otherwise.
+    struct Frame {
+        uint64_t count = 0;
+        double work = 0;    // of its middling pieces, in layerWork's units
+        bool worth = false;
+        std::vector<Art> held;
+    } frame;
+    std::vector<Art> waiting;
     std::unordered_set<uint64_t> tried;    // art keys drawn ahead (or begun): each once at most
     uint64_t lookedAt = 0;                 // the frame the stage was last looked over
     uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
@@ -275,10 +285,10 @@ uint64_t contentOf(const Graphics& g);
 // Vector art drawn ahead into its kept picture, as a leaf on the stage would draw it under m and
 // ct, its layers until untilNs (steady clock, nanoseconds); Started: the rest in the next
 // slices (continueAhead); Skipped too when its work is under worth (it may be worth it later,
-// when it comes nearer). NoRoom: the pictures kept are near their budget.
+// when it comes nearer; its work is then in *work). NoRoom: the pictures kept are near their budget.
 enum class AheadResult { Drawn, Started, Skipped, NoRoom };
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH);
+                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH, double* work = nullptr);
 // Goes on with the picture being drawn ahead until untilNs; true once none is left.
 bool continueAhead(RenderCache& cache, int64_t untilNs);
 

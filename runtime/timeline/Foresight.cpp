@@ -62,8 +62,19 @@ bool LibraryForesight::adds(const Added& a, const SymbolDef& s, int frame) {
 void LibraryForesight::addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                                    const Matrix& m) {
     for (const Added& a : added_)
-        if (a.symbol == symbol && a.label == label && a.child == child && a.m == m) return;
-    added_.push_back({symbol, label, child, m});
+        if (!a.childOf && a.symbol == symbol && a.label == label && a.child == child && a.m == m) return;
+    added_.push_back({symbol, label, child, m, nullptr});
+}
+
+void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) {
+    if (!childOf) return;
+    // Told again (a root made anew): the newer word holds.
+    for (Added& a : added_)
+        if (a.childOf && a.symbol == symbol && a.m == m) {
+            a.childOf = std::move(childOf);
+            return;
+        }
+    added_.push_back({symbol, "", "", m, std::move(childOf)});
 }
 
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
@@ -104,11 +115,12 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
         for (auto& child : c->children()) plan(*child, m, depth + 1);
 }
 
-bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) {
+bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) {
     if (library_.unreadCount() != 0) return false;
     while (!todo_.empty()) {
-        const Place p = todo_.back();
+        Place p = todo_.back();
         todo_.pop_back();
+        if (p.planned == 0) p.planned = ++begun_;
         const SymbolDef& s = *p.symbol;
         if (s.kind == "text" || s.kind == "sound" || s.kind == "bitmap") continue;
         std::vector<const ChildDef*> kids;
@@ -120,7 +132,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest};
+                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -131,13 +143,19 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             // What game code adds to this frame: its first frames, the first on top.
             for (const Added& a : added_) {
                 if (!adds(a, s, p.frame)) continue;
-                const SymbolDef* child = library_.find(a.child);
+                const SymbolDef* child = nullptr;
+                if (!a.childOf) {
+                    child = library_.find(a.child);
+                } else if (p.name) {
+                    const std::string picked = a.childOf(*p.name);
+                    if (!picked.empty()) child = library_.find(picked);
+                }
                 if (!child) continue;
                 std::vector<int> frames{1};
                 for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
                     if (changesAt(*child, f)) frames.push_back(f);
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f)
-                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest});
+                    todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest, p.planned});
             }
         }
         g.clear();
@@ -146,6 +164,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
         // A leaf's alpha goes into its colours; a container's makes it a group, drawn as it is.
         m = p.m;
         nearest = p.nearest;
+        frame = p.planned;
         ct = ColorTransform{};
         if (kids.empty() && !captions) ct.alphaMultiplier = p.alpha;
         return true;

@@ -22,9 +22,10 @@ public:
     explicit LibraryForesight(const Library& library) : library_(library) {}
     void lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) override;
     // Nothing while the library is not read whole: reading a symbol is the game's to do.
-    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest) override;
+    bool next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) override;
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
+    void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -37,11 +38,14 @@ private:
         double alpha = 1;
         int depth = 0;
         bool nearest = false;  // of the frame its clip shows next
+        uint64_t planned = 0;  // the frame planned it is of (0: a frame planned, not begun yet)
+        const std::string* name = nullptr;  // its instance name in the library, when it is a child there
     };
     // A child game code adds to the frames of a symbol (addedByCode).
     struct Added {
         std::string symbol, label, child;
         Matrix m;
+        ChildOf childOf;  // set: the child by the instance's name
     };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
     // Whether game code adds a's child to a clip of symbol s on this frame.
@@ -53,6 +57,7 @@ private:
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;
     std::set<Planned> planned_;
+    uint64_t begun_ = 0;  // planned frames walked so far
 };
 
 }  // namespace rt

@@ -7,29 +7,53 @@
 
 namespace game {
 
+namespace {
+
+struct Thumb {
+    DressFigure figure = DressFigure::Princess;
+    int category = 0, item = 0;
+    double box = 84;
+};
+
+Thumb thumbOf(const rt::SymbolDef* s, const std::string& instanceName) {
+    Thumb t;
+    if (s) {
+        t.figure = figureOfExtra(s->extra);
+        t.category = s->extra.get("category").toInt();
+        if (s->extra.has("item")) t.item = s->extra.get("item").toInt();
+        if (s->extra.has("box")) t.box = s->extra.get("box").toNumber();
+    }
+    if (!t.item && instanceName.size() > 1) {
+        double n = rt::parseInt(instanceName.substr(1));
+        if (n == n) t.item = int(n);
+    }
+    return t;
+}
+
+// The thumbnail is a symbol of the library per item and box: Dress<figure>Thumb<category>_<item>,
+// with _<box> after it for a box other than the buttons' 84.
+std::string thumbName(const Thumb& t) {
+    return std::string(t.figure == DressFigure::Horse ? "DressHorse" : "DressPrincess") + "Thumb" +
+           std::to_string(t.category) + "_" + std::to_string(t.item) +
+           (t.box == 84 ? "" : "_" + rt::Value(t.box).toString());
+}
+
+}  // namespace
+
 WardrobeItem::WardrobeItem() {
-    if (const auto* s = symbol()) {
-        figure_ = figureOfExtra(s->extra);
-        category_ = s->extra.get("category").toInt();
-        if (s->extra.has("item")) item_ = s->extra.get("item").toInt();
-        if (s->extra.has("box")) box_ = s->extra.get("box").toNumber();
-    }
-    if (!item_ && name().size() > 1) {
-        double n = rt::parseInt(name().substr(1));
-        if (n == n) item_ = int(n);
-    }
+    const Thumb t = thumbOf(symbol(), name());
+    figure_ = t.figure, category_ = t.category, item_ = t.item, box_ = t.box;
+}
+
+std::string WardrobeItem::thumbnailSymbol(const rt::SymbolDef& symbol, const std::string& instanceName) {
+    return thumbName(thumbOf(&symbol, instanceName));
 }
 
 void WardrobeItem::afterConstruct() {
     rt::MovieClip::afterConstruct();
     stop();
-    // The thumbnail is a symbol of the library per item and box: Dress<figure>Thumb<category>_<item>,
-    // with _<box> after it for a box other than the buttons' 84.
     auto thumb = rt::make<rt::Shape>();
-    std::string name = std::string(figure_ == DressFigure::Horse ? "DressHorse" : "DressPrincess") + "Thumb" +
-                       std::to_string(category_) + "_" + std::to_string(item_) +
-                       (box_ == 84 ? "" : "_" + rt::Value(box_).toString());
-    if (const auto* art = rt::Runtime::current().library().find(name))
+    if (const auto* art = rt::Runtime::current().library().find(thumbName({figure_, category_, item_, box_})))
         rt::drawArt(thumb->graphics(), art->art);
     addChild(thumb);
 }

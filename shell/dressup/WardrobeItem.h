@@ -13,6 +13,9 @@ class WardrobeItem : public rt::MovieClip {
     WardrobeItem();
     void afterConstruct() override;
     int item() const { return item_; }
+    // The library symbol of the thumbnail an instance of symbol named instanceName shows ("":
+    // none), as the item makes it.
+    static std::string thumbnailSymbol(const rt::SymbolDef& symbol, const std::string& instanceName);
 
   private:
     DressFigure figure_ = DressFigure::Princess;

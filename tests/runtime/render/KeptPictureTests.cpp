@@ -636,71 +636,121 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
 }
 
 // Art game code makes from the library and adds to a frame is foretold once the game tells
-// the foresight so: drawn ahead, its frame shows exactly what a fresh runtime draws, with no
-// new picture. Untold, nothing is drawn ahead for it.
+// the foresight so, by the frame's label or by the instance it goes into (whose name picks the
+// art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
+// Untold, or told a name that picks nothing, nothing is drawn ahead for it.
 TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
-    // Frame "b" of the clip is empty in the library: the game adds a backdrop on it.
+    enum Told { Untold, ByLabel, ByName, ByNameNone };
+    // Frame "b" of the clip holds only an empty item "a7" in the library: the game adds a
+    // backdrop on the frame, or into the item, the thumbnail its name picks.
     auto setUp = [](Runtime& rt) {
         std::string art = screensLibrary(Art::Large);
         const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
         rt.library().loadJson(R"({"symbols": {
-          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]}},
+          "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]},
+                      "children": [{"name": "a7", "symbol": "Item", "first": 2, "last": 2, "x": 20.5, "y": 10.25}]},
+          "Item": {"kind": "sprite"},
           )" + backdrop, "screens.json");
         auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
         rt.stage().addChild(clip);
         return clip;
     };
-    auto addBackdrop = [](Runtime& rt, MovieClip& clip) {
+    auto addBackdrop = [](Runtime& rt, MovieClip& clip, bool intoItem) {
         clip.gotoAndStop("b");
+        if (intoItem) {
+            auto thumb = make<Shape>();
+            drawArt(thumb->graphics(), rt.library().find("Backdrop")->art);
+            child<Sprite>(&clip, "a7")->addChild(thumb);
+            return;
+        }
         auto back = rt.library().create("Backdrop", "back");
         back->setX(20.5);
         back->setY(10.25);
         clip.addChild(back);
     };
-    Runtime fresh;
-    addBackdrop(fresh, *setUp(fresh));
-    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (Told told : {ByLabel, ByName, Untold, ByNameNone}) {
+        SCOPED_TRACE(int(told));
+        const bool intoItem = told == ByName || told == ByNameNone;
+        Runtime fresh;
+        addBackdrop(fresh, *setUp(fresh), intoItem);
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    for (bool told : {true, false}) {
-        SCOPED_TRACE(told ? "told" : "untold");
         Runtime rt;
         auto clip = setUp(rt);
-        if (told) rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        if (told == ByLabel)
+            rt.foresight().addedByCode("Screens", "b", "Backdrop", Matrix::fromProperties(20.5, 10.25, 1, 1, 0));
+        if (told == ByName || told == ByNameNone)
+            rt.foresight().addedByCode("Item", [told](const std::string& name) {
+                return told == ByName && name == "a7" ? std::string("Backdrop") : std::string();
+            }, Matrix{});
+        const bool drawn = told == ByLabel || told == ByName;
         renderToBitmap(rt.stage());
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
-        addBackdrop(rt, *clip);
+        EXPECT_EQ(ahead.arts, before.arts + (drawn ? 1 : 0));
+        addBackdrop(rt, *clip, intoItem);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told);  // a picture drawn for it only untold
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, drawn);  // a picture drawn for it only untold
     }
 }
 
 // Art of middling work (a fraction of a millisecond) is drawn ahead for the frame the clip
-// shows next, where a screen's many such pieces would make its first frame late, and not for a
-// frame further on.
-TEST(KeptPictures, MiddlingArtIsDrawnAheadOnlyForTheNextFrame) {
+// shows next, where a screen's many such pieces would make its first frame late, and for a
+// frame further on only when it brings enough of them to make that frame late too; a piece or
+// two of it are drawn when shown. Drawn ahead, the frame shows exactly what a fresh runtime draws.
+TEST(KeptPictures, MiddlingArtIsDrawnAheadForTheNextFrameOrAFrameOfMany) {
     std::string line = R"({"line": [)";
     for (int i = 0; i < 500; ++i) line += (i ? ", [" : "[") + std::to_string(i % 90) + ", " + std::to_string((i * 37) % 90) + "]";
     line += R"(], "lineColor": "#20124d", "lineWidth": 2})";
     const std::string dot = R"({"rect": [0, 0, 4, 4], "fill": "#e69138"})";
-    for (bool next : {true, false}) {
-        SCOPED_TRACE(next ? "next frame" : "a frame further on");
-        Runtime rt;
-        // Frame 2 brings the middling art, or a dot with the art coming on frame 3.
-        rt.library().loadJson(R"({"symbols": {
+    struct Case {
+        const char* what;
+        bool next;   // the middling art comes on the next frame (else a dot does, the art after it)
+        int pieces;  // of middling art on that frame, each at its own part of a pixel
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"next frame", true, 1, 1},
+        {"a frame further on", false, 1, 0},
+        {"a frame further on with many pieces", false, 6, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string pieces;
+        for (int i = 0; i < k.pieces; ++i)
+            pieces += R"(, {"name": "then)" + std::to_string(i) + R"(", "symbol": "Mid", "first": 3, "last": 3, "x": )" +
+                      std::to_string(240 + 110 * i + 0.125 * i) + R"(, "y": 30})";
+        const std::string library = R"({"symbols": {
           "Steps": {"totalFrames": 3, "actions": {"1": ["stop"]}, "children": [
-            {"name": "first", "symbol": ")" + std::string(next ? "Mid" : "Dot") + R"(", "first": 2, "last": 3, "x": 40, "y": 30},
-            {"name": "then", "symbol": "Mid", "first": 3, "last": 3, "x": 240, "y": 30}]},
+            {"name": "first", "symbol": ")" + std::string(k.next ? "Mid" : "Dot") +
+                                    R"(", "first": 2, "last": 3, "x": 40, "y": 30})" + pieces + R"(]},
           "Mid": {"kind": "sprite", "art": [)" + line + R"(]},
-          "Dot": {"kind": "sprite", "art": [)" + dot + R"(]}}})",
-                              "steps.json");
-        rt.stage().addChild(rt.library().create("Steps", "steps"));
+          "Dot": {"kind": "sprite", "art": [)" + dot + R"(]}}})";
+        auto steps = [&](Runtime& rt) {
+            rt.library().loadJson(library, "steps.json");
+            auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Steps", "steps"));
+            rt.stage().addChild(clip);
+            return clip;
+        };
+        Runtime fresh;
+        steps(fresh)->gotoAndStop(3);
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+        Runtime rt;
+        auto clip = steps(rt);
         renderToBitmap(rt.stage());
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
-        EXPECT_EQ(render::keptStats().arts, before.arts + (next ? 1 : 0));
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + k.drawn);
+        if (k.drawn < size_t(k.pieces)) continue;
+        clip->gotoAndStop(3);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        if (!k.next) {
+            const auto shown = render::keptStats();
+            EXPECT_EQ(shown.fresh + shown.reused, ahead.fresh + ahead.reused + 1);  // only the dot's picture is new
+        }
     }
 }
 
