@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <exception>
+#include <unordered_map>
 
+#include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/storage/File.h"
 #include "runtime/storage/FileStream.h"
@@ -42,7 +44,15 @@ std::string textLanguageOf(std::string_view iconLabel) {
     return tag;
 }
 
-std::string readLanguageFile(const std::string& name) {
+namespace {
+
+// The language files a run has read, by name: the title's engine and the game's dialog texts
+// each read the same 27 files at the start.
+struct ReadLanguageFiles {
+    std::unordered_map<std::string, std::string> bytes;
+};
+
+std::string readLanguageFileNow(const std::string& name) {
     std::string where = "lang/" + name;
     try {
         auto file = rt::File::applicationDirectory()->resolvePath(where);
@@ -68,6 +78,17 @@ std::string readLanguageFile(const std::string& name) {
         rt::traceError("localization: " + where + " cannot be read: " + e.what());
         return {};
     }
+}
+
+}  // namespace
+
+std::string readLanguageFile(const std::string& name) {
+    auto& read = rt::Runtime::current().state<ReadLanguageFiles>().bytes;
+    if (auto it = read.find(name); it != read.end()) return it->second;
+    std::string bytes = readLanguageFileNow(name);
+    // Only what was read is kept: a file missing or unreadable now is looked for again.
+    if (!bytes.empty()) read.emplace(name, bytes);
+    return bytes;
 }
 
 namespace {

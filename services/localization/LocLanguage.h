@@ -29,7 +29,8 @@ struct LanguageRow {
 const std::vector<LanguageRow>& languageTable();
 
 // Reads a packaged language file (assets/lang/NAME through the application folder) as raw
-// bytes. A missing, unreadable or oversized file gives "" with a traced error.
+// bytes, once a run: the bytes read are kept for the next asking. A missing, unreadable or
+// oversized file gives "" with a traced error, and is looked for again when asked again.
 std::string readLanguageFile(const std::string& name);
 inline constexpr size_t kMaxLanguageFileBytes = 1 << 20;
 

@@ -246,6 +246,36 @@ TEST_F(LocalizationDictionaryTest, DamagedPackagedFilesFallBackWithoutStopping) 
     EXPECT_TRUE(traced("line(s) are not UTF-8"));
 }
 
+// A language file is read once a run: the bytes read are given again, while a file missing
+// is looked for (and said missing) at every asking, and the next run reads the files anew.
+TEST_F(LocalizationDictionaryTest, ALanguageFileIsReadOnceARunAndAMissingOneAtEveryAsking) {
+    auto assets = data / "assets";
+    std::filesystem::create_directories(assets / "lang");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(assets / "lang" / name, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    auto start = [&] {
+        runtime.reset();
+        rt::RuntimeOptions o;
+        o.dataDir = data.string();
+        o.assetsDir = assets.string();
+        o.traceSink = [](std::string_view) {};
+        runtime = std::make_unique<rt::Runtime>(o);
+    };
+    write("LocalizationGAMETITLE_DE", "IDS_TR_PLAY=Spielen\r\n");
+    start();
+    EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Spielen\r\n");
+    write("LocalizationGAMETITLE_DE", "IDS_TR_PLAY=Los\r\n");
+    EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Spielen\r\n");
+    markTrace();
+    EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_SV"), "");
+    EXPECT_TRUE(traced("@error localization: lang/LocalizationGAMETITLE_SV is missing"));
+    write("LocalizationGAMETITLE_SV", "IDS_TR_PLAY=Spela\r\n");
+    EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_SV"), "IDS_TR_PLAY=Spela\r\n");
+    start();
+    EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Los\r\n");
+}
+
 // The packaged files: the format the parser expects, and the keys the screens need.
 TEST_F(LocalizationDictionaryTest, PackagedFilesHoldEveryNeededKeyInTheirFormat) {
     const auto& all = game::LocalizationGAMETITLE::keys();
