@@ -19,6 +19,15 @@ class LocalizationDictionaryTest : public LocTest {
         auto it = dic.dictionary().find(key);
         return it == dic.dictionary().end() ? "<absent>" : it->second;
     }
+    // A new run on the test's data folder, with the packaged files from `assets`.
+    void restartWith(const std::filesystem::path& assets) {
+        runtime.reset();
+        rt::RuntimeOptions o;
+        o.dataDir = data.string();
+        o.assetsDir = assets.string();
+        o.traceSink = [](std::string_view) {};
+        runtime = std::make_unique<rt::Runtime>(o);
+    }
 };
 
 TEST_F(LocalizationDictionaryTest, ParsesLinesAsThePackagedFormatHasThem) {
@@ -218,12 +227,7 @@ TEST_F(LocalizationDictionaryTest, DamagedPackagedFilesFallBackWithoutStopping) 
     std::filesystem::remove(assets / "lang" / "LocalizationGAMETITLE_ES");
     std::filesystem::create_directory(assets / "lang" / "LocalizationGAMETITLE_ES");  // a folder
 
-    runtime.reset();
-    rt::RuntimeOptions o;
-    o.dataDir = data.string();
-    o.assetsDir = assets.string();
-    o.traceSink = [](std::string_view) {};
-    runtime = std::make_unique<rt::Runtime>(o);
+    restartWith(assets);
 
     struct Case {
         const char* device;
@@ -254,16 +258,8 @@ TEST_F(LocalizationDictionaryTest, ALanguageFileIsReadOnceARunAndAMissingOneAtEv
     auto write = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(assets / "lang" / name, std::ios::binary | std::ios::trunc) << bytes;
     };
-    auto start = [&] {
-        runtime.reset();
-        rt::RuntimeOptions o;
-        o.dataDir = data.string();
-        o.assetsDir = assets.string();
-        o.traceSink = [](std::string_view) {};
-        runtime = std::make_unique<rt::Runtime>(o);
-    };
     write("LocalizationGAMETITLE_DE", "IDS_TR_PLAY=Spielen\r\n");
-    start();
+    restartWith(assets);
     EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Spielen\r\n");
     write("LocalizationGAMETITLE_DE", "IDS_TR_PLAY=Los\r\n");
     EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Spielen\r\n");
@@ -272,7 +268,7 @@ TEST_F(LocalizationDictionaryTest, ALanguageFileIsReadOnceARunAndAMissingOneAtEv
     EXPECT_TRUE(traced("@error localization: lang/LocalizationGAMETITLE_SV is missing"));
     write("LocalizationGAMETITLE_SV", "IDS_TR_PLAY=Spela\r\n");
     EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_SV"), "IDS_TR_PLAY=Spela\r\n");
-    start();
+    restartWith(assets);
     EXPECT_EQ(game::readLanguageFile("LocalizationGAMETITLE_DE"), "IDS_TR_PLAY=Los\r\n");
 }
 
