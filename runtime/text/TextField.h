@@ -103,6 +103,9 @@ class TextField : public InteractiveObject {
     // For the renderer and the LINK events.
     struct Layout;
     const Layout& layout() const;
+    // A field that draws as this one does now: its text laid out now, its box, formats and
+    // colours (not its transform, which the caller copies), whatever changes here later.
+    Ref<TextField> drawingCopy() const;
     // A click at a point of own space: the "event:" link there, or "".
     std::string linkAt(double x, double y) const;
 
