@@ -82,7 +82,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     if (fill == 0)
         pixels_.resize(size_t(width) * size_t(height));
     else
-        pixels_.assign(size_t(width) * size_t(height), fill);
+        fillWhenWanted(fill);
+}
+
+void BitmapData::fillWhenWanted(uint32_t premultiplied) {
+    // Memory and filling come with the first use: a picture filled and then only drawn into
+    // (a snapshot nobody looks at) costs neither.
+    pending_ = [premultiplied](BitmapData& b) { std::fill(b.pixels_.begin(), b.pixels_.end(), premultiplied); };
+    pendingDraw_ = false;
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, Waiting)
@@ -218,12 +225,12 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     if (pr.empty()) return;
     if (!transparent_) argb |= 0xFF000000;
     uint32_t v = premultiply(argb);
-    if (pending_ && !making_ && pr.x0 == 0 && pr.y0 == 0 && pr.x1 == width_ && pr.y1 == height_) {
+    if (!making_ && pr.x0 == 0 && pr.y0 == 0 && pr.x1 == width_ && pr.y1 == height_) {
         // Every pixel is written: what waits to be drawn would not show.
         keepBeforeChange();
-        pending_ = nullptr;
-        pendingDraw_ = false;
-        pixels_.resize(size_t(width_) * size_t(height_));
+        fillWhenWanted(v);
+        touch();
+        return;
     }
     for (int y = pr.y0; y < pr.y1; ++y) std::fill_n(px().data() + size_t(y) * width_ + pr.x0, pr.x1 - pr.x0, v);
     touch();
@@ -353,7 +360,7 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (disposed()) throw ArgumentError("Invalid BitmapData: it was disposed");
-    auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    std::shared_ptr<BitmapData> c(new BitmapData(width_, height_, transparent_, Waiting{}));
     c->pixels_ = px();
     return c;
 }

@@ -42,8 +42,9 @@ public:
     // written to again), from a copy of how the object draws now (DisplayObject::drawingCopy),
     // so what it gives is what drawing it now gives. Drawn at once when the renderer keeps
     // pictures of part of it (drawing it now would use them), while a picture is being made, or
-    // without a runtime. A picture wiped whole by fillRect lets what waits go undrawn; drawn
-    // into again, it draws what waits first.
+    // without a runtime. Drawn into again, it draws what waits first. A picture filled whole
+    // (by fillRect, or made with a colour) is filled when first wanted too, and lets what waited
+    // go undrawn.
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
               const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = false);
     void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
@@ -132,6 +133,7 @@ private:
     void drawNow(const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
                  const std::string& blendMode, const Rectangle* clipRect, bool smoothing);
     void waitInLine();  // among the pictures a window makes in its waits
+    void fillWhenWanted(uint32_t premultiplied);  // every pixel, in place of anything pending
     void decodePng(const std::vector<uint8_t>& bytes);  // render/BitmapDataCodec.cpp
 
     int width_, height_;

@@ -272,14 +272,21 @@ TEST(PicturesDrawnLater, AreMadeByEveryUseInOrder) {
         EXPECT_EQ(pixelsOf(*b), want) << u.name;
     }
 
-    // Wiped whole, the picture lets the drawing go undrawn; disposed, it breaks nothing.
+    // Wiped whole, the picture lets the drawing go undrawn (nor is the picture shown in it
+    // made); disposed, it breaks nothing.
     Runtime rt;
     scene(rt.stage());
+    int made = 0;
+    auto shown = BitmapData::madeWhenWanted(8, 8, true, [&](BitmapData& p) {
+        ++made;
+        p.fillRect(p.rect(), 0xFFFF0000);
+    });
+    rt.stage().addChild(make<Bitmap>(shown));
     auto b = std::make_shared<BitmapData>(160, 120, false, 0xFFFFFFFF);
     b->draw(rt.stage());
     b->fillRect(b->rect(), 0xFF00FF00);
-    EXPECT_TRUE(b->pixelsReady());
     EXPECT_EQ(pixelsOf(*b), std::vector<uint32_t>(160 * 120, 0xFF00FF00));
+    EXPECT_EQ(made, 0);
     b->draw(rt.stage());
     b->dispose();
     EXPECT_EQ(b->getPixel32(1, 1), 0u);
