@@ -20,6 +20,9 @@ public:
     // RangeError for a size that is not positive or past the limit (8192 per side, 2^24 pixels).
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData();
+    // Pictures are shared, not copied (clone makes another): what waits for one refers to it.
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = int64_t(1) << 24;
     // Throws the RangeError of the constructor for a size past the limit, before anything is allocated.
