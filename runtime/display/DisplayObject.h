@@ -141,6 +141,9 @@ public:
 
 protected:
     void listenersChanged(const std::string& type, bool present) override;
+    // A new object that draws this one's own content (art, text, picture) as it is now, for
+    // drawingCopy, which copies the rest; null: nothing of its own.
+    virtual Ref<DisplayObject> contentCopy() const { return nullptr; }
 
     // Kinds, set by the subclasses' constructors, so that tree walks need no dynamic casts.
     enum Kind : uint8_t { kInteractive = 1, kContainer = 2, kSprite = 4, kStage = 8, kMovieClip = 16 };

@@ -10,7 +10,6 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/text/TextField.h"
 
 namespace rt {
 
@@ -83,20 +82,11 @@ struct DisplayObject::Copier {
             failed = true;
             return nullptr;
         }
-        Ref<DisplayObject> c;
-        if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-            auto data = b->bitmapData() ? b->bitmapData()->keptAsItIs() : nullptr;
-            c = make<Bitmap>(std::move(data), b->pixelSnapping, b->smoothing);
-        } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
-            c = t->drawingCopy();
-        } else if (o.isContainer()) {
-            auto s = make<Sprite>();
-            if (auto* g = o.graphicsOrNull(); g && !g->empty()) s->graphics() = *g;
-            c = s;
-        } else {
-            auto s = make<Shape>();
-            if (auto* g = o.graphicsOrNull(); g && !g->empty()) s->graphics() = *g;
-            c = s;
+        Ref<DisplayObject> c = o.contentCopy();
+        if (!c) c = o.isContainer() ? Ref<DisplayObject>(make<Sprite>()) : Ref<DisplayObject>(make<Shape>());
+        if (o.isContainer() && !c->isContainer()) {  // children it could not hold
+            failed = true;
+            return nullptr;
         }
         copyLook(o, *c);
         made.emplace(&o, c);
@@ -134,6 +124,22 @@ struct DisplayObject::Copier {
         }
     }
 };
+
+Ref<DisplayObject> Shape::contentCopy() const {
+    auto c = make<Shape>();
+    if (!graphics_.empty()) c->graphics() = graphics_;
+    return c;
+}
+
+Ref<DisplayObject> Sprite::contentCopy() const {
+    auto c = make<Sprite>();
+    if (!graphics_.empty()) c->graphics() = graphics_;
+    return c;
+}
+
+Ref<DisplayObject> Bitmap::contentCopy() const {
+    return make<Bitmap>(data_ ? data_->keptAsItIs() : nullptr, pixelSnapping, smoothing);
+}
 
 std::shared_ptr<const DisplayObject> DisplayObject::drawingCopy(
     const std::function<bool(const DisplayObject&)>& refuse) const {

@@ -518,8 +518,8 @@ bool TextField::setProperty(const std::string& prop, const Value& v) {
     return true;
 }
 
-Ref<TextField> TextField::drawingCopy() const {
-    layout();  // the copy keeps this layout: a language chosen later does not lay it out again
+Ref<DisplayObject> TextField::contentCopy() const {
+    layout();  // the copy keeps this layout
     auto c = make<TextField>();
     *c->impl_ = *impl_;
     c->impl_->linkListener = false;

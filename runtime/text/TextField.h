@@ -103,13 +103,15 @@ class TextField : public InteractiveObject {
     // For the renderer and the LINK events.
     struct Layout;
     const Layout& layout() const;
-    // A field that draws as this one does now: its text laid out now, its box, formats and
-    // colours (not its transform, which the caller copies), whatever changes here later.
-    Ref<TextField> drawingCopy() const;
     // A click at a point of own space: the "event:" link there, or "".
     std::string linkAt(double x, double y) const;
 
     struct Impl;
+
+  protected:
+    // Its text laid out now (a language chosen later does not lay it out again), its box,
+    // formats and colours.
+    Ref<DisplayObject> contentCopy() const override;
 
   private:
     void contentChanged();  // relayout, redraw, resize an autoSized box
