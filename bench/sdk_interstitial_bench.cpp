@@ -1,10 +1,14 @@
 // The house interstitial over the dress-up studio's show screen: bringing it up (the layout of
 // a template with two extra elements, the snapshot of the stage, hiding the screen's children,
 // the first fading frame and its render), and one tick and one render of a frame while the
-// backdrop fades in.
+// backdrop fades in. Then the snapshot alone: the copy of the stage; the snapshot as it is
+// asked for (the picture wiped white, the copy kept: all a headless run pays); that and its
+// drawing when the pixels are wanted; and the drawing made at the call (inside a picture made
+// when wanted, where drawings are not put off).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include "runtime/display/BitmapData.h"
 #include "runtime/render/Renderer.h"
 #include "sdk/Answers.h"
 #include "sdk/interstitial/InterstitialAds.h"
@@ -95,5 +99,60 @@ void BM_InterstitialFadingRender(benchmark::State& state) {
     fadingFrames(state, true);
 }
 BENCHMARK(BM_InterstitialFadingRender)->Unit(benchmark::kMillisecond);
+
+// The snapshot of the show screen, a second's ticks after the last one (art drawn off the stage
+// is not kept for one drawn so seldom).
+struct Snapshots {
+    ShowScreen s;
+    std::shared_ptr<rt::BitmapData> picture = std::make_shared<rt::BitmapData>(1280, 768, false);
+    rt::Stage& stage() { return s.game.runtime->stage(); }
+    void between(benchmark::State& state) {
+        state.PauseTiming();
+        s.game.ticks(31);
+        state.ResumeTiming();
+    }
+    void take() {
+        picture->fillRect(picture->rect(), 0xFFFFFFFF);  // lets the last one go undrawn
+        picture->draw(stage());
+    }
+};
+
+void BM_SnapshotCopied(benchmark::State& state) {
+    Snapshots p;
+    for (auto _ : state) benchmark::DoNotOptimize(p.stage().drawingCopy());
+}
+BENCHMARK(BM_SnapshotCopied)->Unit(benchmark::kMicrosecond);
+
+void snapshots(benchmark::State& state, bool looked) {
+    Snapshots p;
+    for (auto _ : state) {
+        p.between(state);
+        p.take();
+        if (looked) benchmark::DoNotOptimize(p.picture->getPixel32(640, 384));
+    }
+}
+
+void BM_SnapshotKeptForLater(benchmark::State& state) {
+    snapshots(state, false);
+}
+BENCHMARK(BM_SnapshotKeptForLater)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotKeptAndDrawn(benchmark::State& state) {
+    snapshots(state, true);
+}
+BENCHMARK(BM_SnapshotKeptAndDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotDrawnAtTheCall(benchmark::State& state) {
+    Snapshots p;
+    for (auto _ : state) {
+        p.between(state);
+        auto now = rt::BitmapData::madeWhenWanted(1280, 768, false, [&](rt::BitmapData& b) {
+            b.fillRect(b.rect(), 0xFFFFFFFF);
+            b.draw(p.stage());
+        });
+        benchmark::DoNotOptimize(now->getPixel32(640, 384));
+    }
+}
+BENCHMARK(BM_SnapshotDrawnAtTheCall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,9 @@ class Bitmap : public DisplayObject {
     Rectangle contentBounds(bool withLines = true) const override;
     bool hitContent(double x, double y) const override;
 
+  protected:
+    Ref<DisplayObject> contentCopy() const override;  // its picture kept as it is
+
   private:
     std::shared_ptr<BitmapData> data_;
 };

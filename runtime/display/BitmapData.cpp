@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <random>
+#include <utility>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
@@ -81,7 +82,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     if (fill == 0)
         pixels_.resize(size_t(width) * size_t(height));
     else
-        pixels_.assign(size_t(width) * size_t(height), fill);
+        fillWhenWanted(fill);
+}
+
+void BitmapData::fillWhenWanted(uint32_t premultiplied) {
+    // Memory and filling come with the first use: a picture filled and then only drawn into
+    // (a snapshot nobody looks at) costs neither.
+    pending_ = [premultiplied](BitmapData& b) { std::fill(b.pixels_.begin(), b.pixels_.end(), premultiplied); };
+    pendingDraw_ = false;
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, Waiting)
@@ -105,17 +113,21 @@ std::shared_ptr<BitmapData> BitmapData::madeWhenWanted(int width, int height, bo
                                                        std::function<void(BitmapData&)> make) {
     std::shared_ptr<BitmapData> b(new BitmapData(width, height, transparent, Waiting{}));
     b->pending_ = std::move(make);
-    if (Runtime::exists()) {
-        // Without a window nothing makes them in waits: those gone or made are let go as more come.
-        auto& list = Runtime::current().state<WaitingPictures>().pictures;
-        if (list.size() >= 64)
-            std::erase_if(list, [](const std::weak_ptr<BitmapData>& w) {
-                auto p = w.lock();
-                return !p || p->pixelsReady();
-            });
-        list.push_back(b);
-    }
+    b->waitInLine();
     return b;
+}
+
+void BitmapData::waitInLine() {
+    auto self = weak_from_this();
+    if (self.expired() || !Runtime::exists()) return;
+    // Without a window nothing makes them in waits: those gone or made are let go as more come.
+    auto& list = Runtime::current().state<WaitingPictures>().pictures;
+    if (list.size() >= 64)
+        std::erase_if(list, [](const std::weak_ptr<BitmapData>& w) {
+            auto p = w.lock();
+            return !p || p->pixelsReady();
+        });
+    list.push_back(std::move(self));
 }
 
 void BitmapData::makePending() const {
@@ -123,11 +135,40 @@ void BitmapData::makePending() const {
     // sees the pixels as they are.
     auto make = std::move(pending_);
     pending_ = nullptr;
-    pixels_.resize(size_t(width_) * size_t(height_));
     auto& self = const_cast<BitmapData&>(*this);
+    self.pendingDraw_ = false;
+    pixels_.resize(size_t(width_) * size_t(height_));
     const uint64_t version = version_;
+    making_ = true;
     absorb([&] { make(self); });
+    making_ = false;
     self.version_ = version;  // the same picture as ever, only made now
+}
+
+std::shared_ptr<BitmapData> BitmapData::keptAsItIs() const {
+    // A disposed picture stays as it is.
+    if (disposed()) return std::const_pointer_cast<BitmapData>(weak_from_this().lock());
+    if (hasKept_)
+        if (auto k = kept_.lock(); k && keptVersion_ == version_) return k;
+    keepBeforeChange();  // one kept at another version keeps that one's pixels
+    std::shared_ptr<BitmapData> k(new BitmapData(width_, height_, transparent_, Waiting{}));
+    // This picture outlives the wait: it makes k before it changes or goes.
+    k->pending_ = [from = this](BitmapData& self) {
+        const PixelVector& px = from->px();
+        std::copy(px.begin(), px.end(), self.pixels_.begin());
+    };
+    kept_ = k;
+    keptVersion_ = version_;
+    hasKept_ = true;
+    return k;
+}
+
+void BitmapData::keepBeforeChange() const {
+    if (making_ || !hasKept_) return;
+    hasKept_ = false;
+    auto k = kept_.lock();
+    kept_.reset();
+    if (k && k->pending_) k->makePending();
 }
 
 void makeWaitingPictures(int64_t untilNs, int64_t longestNs) {
@@ -151,12 +192,12 @@ void makeWaitingPictures(int64_t untilNs, int64_t longestNs) {
         const int64_t now = steadyNs();
         if (double(now) + guess > double(untilNs)) return;
         waiting.pictures.pop_front();
-        picture->data();
+        std::as_const(*picture).data();
         waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNs() - now) / pixels * 0.5;
     }
 }
 
-BitmapData::~BitmapData() = default;
+BitmapData::~BitmapData() { keepBeforeChange(); }
 
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
@@ -184,6 +225,13 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     if (pr.empty()) return;
     if (!transparent_) argb |= 0xFF000000;
     uint32_t v = premultiply(argb);
+    if (!making_ && pr.x0 == 0 && pr.y0 == 0 && pr.x1 == width_ && pr.y1 == height_) {
+        // Every pixel is written: what waits to be drawn would not show.
+        keepBeforeChange();
+        fillWhenWanted(v);
+        touch();
+        return;
+    }
     for (int y = pr.y0; y < pr.y1; ++y) std::fill_n(px().data() + size_t(y) * width_ + pr.x0, pr.x1 - pr.x0, v);
     touch();
 }
@@ -312,13 +360,15 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (disposed()) throw ArgumentError("Invalid BitmapData: it was disposed");
-    auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    std::shared_ptr<BitmapData> c(new BitmapData(width_, height_, transparent_, Waiting{}));
     c->pixels_ = px();
     return c;
 }
 
 void BitmapData::dispose() {
+    keepBeforeChange();
     pending_ = nullptr;
+    pendingDraw_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;

@@ -20,6 +20,9 @@ public:
     // RangeError for a size that is not positive or past the limit (8192 per side, 2^24 pixels).
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData();
+    // Pictures are shared, not copied (clone makes another): what waits for one refers to it.
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = int64_t(1) << 24;
     // Throws the RangeError of the constructor for a size past the limit, before anything is allocated.
@@ -38,6 +41,13 @@ public:
     void copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest, bool mergeAlpha = false);
     // draw and applyFilter are defined in render/BitmapDataDraw.cpp, the encoders and decode in
     // render/BitmapDataCodec.cpp: they need the renderer and the picture libraries.
+    // Drawing a display object is done when the pixels are first wanted (read, drawn, saved,
+    // written to again), from a copy of how the object draws now (DisplayObject::drawingCopy),
+    // so what it gives is what drawing it now gives. Drawn at once when the renderer keeps
+    // pictures of part of it (drawing it now would use them), while a picture is being made, or
+    // without a runtime. Drawn into again, it draws what waits first. A picture filled whole
+    // (by fillRect, or made with a colour) is filled when first wanted too, and lets what waited
+    // go undrawn.
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
               const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = false);
     void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
@@ -65,6 +75,9 @@ public:
     static std::shared_ptr<BitmapData> madeWhenWanted(int width, int height, bool transparent,
                                                       std::function<void(BitmapData&)> make);
     bool pixelsReady() const { return !pending_; }
+    // A picture that keeps this one's pixels as they are now, whatever is done to this one
+    // later: they are copied only if this one changes or goes before they are read.
+    std::shared_ptr<BitmapData> keptAsItIs() const;
 
     // Cairo-compatible storage: premultiplied ARGB32, stride width*4.
     uint32_t* data() { return px().data(); }
@@ -103,8 +116,10 @@ private:
     // A picture whose pixels, and their memory, come with a pending make.
     BitmapData(int width, int height, bool transparent, Waiting);
     bool disposed() const { return width_ == 0; }
-    // Every use of the pixels goes through px(), which makes pending pixels first.
+    // Every use of the pixels goes through px(), which makes pending pixels first; a change
+    // first gives the pictures kept of this one (keptAsItIs) their pixels.
     PixelVector& px() {
+        if (hasKept_) keepBeforeChange();
         if (pending_) makePending();
         return pixels_;
     }
@@ -115,12 +130,24 @@ private:
     // The pixels are the picture's from the start, whenever they are made: a const picture
     // makes them too.
     void makePending() const;
+    // The pictures kept of this one made now, before it changes (not while its own pending
+    // work runs: the pictures kept since wait for what that work draws).
+    void keepBeforeChange() const;
+    void drawNow(const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
+                 const std::string& blendMode, const Rectangle* clipRect, bool smoothing);
+    void waitInLine();  // among the pictures a window makes in its waits
+    void fillWhenWanted(uint32_t premultiplied);  // every pixel, in place of anything pending
     void decodePng(const std::vector<uint8_t>& bytes);  // render/BitmapDataCodec.cpp
 
     int width_, height_;
     bool transparent_;
     mutable PixelVector pixels_;
     mutable std::function<void(BitmapData&)> pending_;  // empty once the pixels are made
+    mutable bool making_ = false;       // pending_ is running
+    bool pendingDraw_ = false;          // pending_ ends with a drawing (one waits at most)
+    mutable bool hasKept_ = false;      // kept_ may wait for this picture's pixels
+    mutable std::weak_ptr<BitmapData> kept_;
+    mutable uint64_t keptVersion_ = 0;  // the version kept_ keeps
     uint64_t version_ = 0;
 };
 

@@ -125,18 +125,32 @@ public:
     // The chain of parents up to the stage (or the topmost ancestor off stage), nearest first.
     void propagationPath(std::vector<EventDispatcher*>& out) const override;
 
+    // A copy of how this object and everything below it draw now, for a drawing made later
+    // (BitmapData::draw): transforms, colour transforms, alpha, visibility, blend modes, filters,
+    // masks (those outside the branch where their parents put them), vector art, text as laid
+    // out, pictures as they are (copied only if they change first). Nothing of it plays, listens
+    // or changes: what is done to the tree afterwards does not reach it. Its parents are copies
+    // of this object's (their transforms alone), so that every matrix comes out the same to the
+    // bit. Null when refuse holds for an object of the branch.
+    std::shared_ptr<const DisplayObject> drawingCopy(
+        const std::function<bool(const DisplayObject&)>& refuse = nullptr) const;
+
     // What kind of node this is, without a dynamic cast (tree walks run every frame).
     bool isContainer() const { return kind_ & kContainer; }
     bool isMovieClip() const { return kind_ & kMovieClip; }
 
 protected:
     void listenersChanged(const std::string& type, bool present) override;
+    // A new object that draws this one's own content (art, text, picture) as it is now, for
+    // drawingCopy, which copies the rest; null: nothing of its own.
+    virtual Ref<DisplayObject> contentCopy() const { return nullptr; }
 
     // Kinds, set by the subclasses' constructors, so that tree walks need no dynamic casts.
     enum Kind : uint8_t { kInteractive = 1, kContainer = 2, kSprite = 4, kStage = 8, kMovieClip = 16 };
     uint8_t kind_ = 0;
 
 private:
+    struct Copier;  // DisplayObjectCopy.cpp
     std::string symbolName_;
     friend class DisplayObjectContainer;
     friend class Stage;

@@ -19,6 +19,9 @@ class Shape : public DisplayObject {
     Rectangle contentBounds(bool withLines = true) const override;
     bool hitContent(double x, double y) const override;
 
+  protected:
+    Ref<DisplayObject> contentCopy() const override;
+
   private:
     Graphics graphics_;
 };

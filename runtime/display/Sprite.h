@@ -36,6 +36,9 @@ public:
     bool getProperty(const std::string& prop, Value& out) const override;
     bool setProperty(const std::string& prop, const Value& v) override;
 
+protected:
+    Ref<DisplayObject> contentCopy() const override;  // a Sprite with this one's art
+
 private:
     friend class Stage;
     Graphics graphics_;

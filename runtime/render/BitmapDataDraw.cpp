@@ -4,19 +4,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Pixels.h"
 #include "runtime/render/FilterEffects.h"
+#include "runtime/render/RenderContext.h"
 #include "runtime/render/Renderer.h"
 
 namespace rt {
 
 namespace {
+// Whether drawing o now would use pictures the renderer keeps of it (its own drawing, or a
+// group's): those change as frames go, so such a drawing is not put off.
+bool keptByRenderer(const render::RenderCache& cache, const DisplayObject& o) {
+    auto leaf = cache.leaves.find(&o);
+    if (leaf != cache.leaves.end() && !leaf->second.life.expired()) return true;
+    auto group = cache.entries.find(&o);
+    return group != cache.entries.end() && !group->second.life.expired();
+}
+
 // Keeps an opaque picture opaque after drawing (an erase or alpha blend may have cut into it).
 void forceOpaque(BitmapData::PixelVector& px) {
     for (auto& p : px) p |= 0xFF000000;
@@ -52,7 +64,39 @@ cairo_matrix_t cm(const Matrix* m) {
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* ct,
                       const std::string& blendMode, const Rectangle* clipRect, bool smoothing) {
     if (disposed()) return;
-    Matrix m = matrix ? *matrix : Matrix{};
+    const Matrix m = matrix ? *matrix : Matrix{};
+    std::shared_ptr<const DisplayObject> copy;
+    if (!making_ && Runtime::exists()) {
+        if (pendingDraw_) makePending();  // one drawing waits at a time
+        render::RenderCache* cache = render::currentCache();
+        if (cache->leaves.empty() && cache->entries.empty())
+            copy = source.drawingCopy();
+        else
+            copy = source.drawingCopy([cache](const DisplayObject& o) { return keptByRenderer(*cache, o); });
+    }
+    if (!copy) {
+        drawNow(source, m, ct, blendMode, clipRect, smoothing);
+        return;
+    }
+    keepBeforeChange();  // what is kept of this picture is what it shows until now
+    std::optional<ColorTransform> keptCt;
+    std::optional<Rectangle> keptClip;
+    if (ct) keptCt = *ct;
+    if (clipRect) keptClip = *clipRect;
+    pending_ = [before = std::move(pending_), copy = std::move(copy), m, keptCt, blendMode, keptClip,
+                smoothing](BitmapData& self) {
+        if (before) before(self);
+        self.drawNow(*copy, m, keptCt ? &*keptCt : nullptr, blendMode, keptClip ? &*keptClip : nullptr, smoothing);
+    };
+    pendingDraw_ = true;
+    touch();
+    waitInLine();
+}
+
+void BitmapData::drawNow(const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
+                         const std::string& blendMode, const Rectangle* clipRect, bool smoothing) {
+    if (disposed()) return;
+    keepBeforeChange();
     cairo_operator_t op = CAIRO_OPERATOR_OVER;
     bool special = render::blendOperator(blendMode, op);
     cairo_surface_t* s;
@@ -81,6 +125,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* ct,
                       const std::string& blendMode, const Rectangle* clipRect, bool smoothing) {
     if (disposed() || source.disposed()) return;
+    keepBeforeChange();
     std::shared_ptr<BitmapData> copy;
     const BitmapData* src = &source;
     if (src == this || (ct && !ct->isIdentity())) {

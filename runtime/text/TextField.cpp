@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/text/HtmlText.h"
 #include "runtime/text/TextLayout.h"
 
@@ -515,6 +516,23 @@ bool TextField::setProperty(const std::string& prop, const Value& v) {
     } else
         return InteractiveObject::setProperty(prop, v);
     return true;
+}
+
+Ref<DisplayObject> TextField::contentCopy() const {
+    layout();  // the copy keeps this layout
+    auto c = make<TextField>();
+    *c->impl_ = *impl_;
+    c->impl_->linkListener = false;
+    c->multiline = multiline;
+    c->selectable = selectable;
+    c->embedFonts = embedFonts;
+    c->border = border;
+    c->background = background;
+    c->borderColor = borderColor;
+    c->backgroundColor = backgroundColor;
+    c->type = type;
+    c->maxChars = maxChars;
+    return c;
 }
 
 }  // namespace rt

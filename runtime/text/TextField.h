@@ -108,6 +108,11 @@ class TextField : public InteractiveObject {
 
     struct Impl;
 
+  protected:
+    // Its text laid out now (a language chosen later does not lay it out again), its box,
+    // formats and colours.
+    Ref<DisplayObject> contentCopy() const override;
+
   private:
     void contentChanged();  // relayout, redraw, resize an autoSized box
     void applyAutoSize();

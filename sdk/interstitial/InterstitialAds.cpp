@@ -268,7 +268,8 @@ void InterstitialAds::enterStep() {
     pending_ = false;
     auto stage = stage_.lock();
     if (!stage) return;
-    // 2. The stage as it is, drawn once into the one snapshot picture.
+    // 2. The stage as it is, into the one snapshot picture: wiped and drawn each time, the
+    // drawing made when the picture is first shown (a headless run never draws it).
     if (!snapshot_) {
         snapshot_ =
             rt::make<rt::Bitmap>(std::make_shared<rt::BitmapData>(SNAPSHOT_WIDTH, SNAPSHOT_HEIGHT, false));
