@@ -14,8 +14,9 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     Ahead& ahead = cache.ahead;
     // Pictures loaded or made to be shown, before they are: decoded now, not on their first frame.
     makeWaitingPictures(untilNs, AHEAD_MOST_NS);
-    // Scenery scrolling into view next: it comes on the next frames.
-    if (!drawTilesAhead(cache, page, untilNs)) return;
+    // The picture begun in an earlier wait first, then scenery scrolling into view next: it
+    // comes on the next frames.
+    if (!continueAhead(cache, untilNs) || !drawTilesAhead(cache, page, untilNs)) return;
     if (cache.frame < ahead.waitUntil || !Runtime::exists()) return;
     Foresight& foresight = Runtime::current().foresight();
     if (ahead.lookedAt == 0 || cache.frame - ahead.lookedAt >= 15) {

@@ -615,6 +615,14 @@ uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const Colo
 
 namespace {
 
+// The matrix that places art drawn under m in the pixels of one of its tiles.
+Matrix tileMatrix(const KeptArt& art, const Matrix& m, const Tile& t) {
+    Matrix sm = m;
+    sm.tx = art.mtx - double(art.ix + t.box.x);
+    sm.ty = art.mty - double(art.iy + t.box.y);
+    return sm;
+}
+
 // Lays out a new art's picture: its box, and its tiles for art much larger than the view.
 std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextField* tf, const Matrix& m, double ix,
                                   double iy) {
@@ -766,9 +774,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     if (toDraw && !cache.roomFor(toDraw)) return false;
     for (Tile* t : shown) {
         if (t->drawn) continue;
-        Matrix sm = m;
-        sm.tx = art.mtx - double(art.ix + t->box.x);
-        sm.ty = art.mty - double(art.iy + t->box.y);
+        const Matrix sm = tileMatrix(art, m, *t);
         const int64_t began = c.ops ? steadyNs() : 0;
         bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
         if (!ok) return false;
@@ -818,17 +824,36 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
         pending.reset();
         return true;
     }
+    Tile& t = pending->art->tiles[pending->tiles.front()];
+    // A scenery tile that came into view meanwhile was drawn by its frame.
+    if (t.drawn) {
+        pending.reset();
+        return true;
+    }
     pending->drawing->finish();
+    t.drawnFrame = cache.frame;
+    pending->tiles.erase(pending->tiles.begin());
+    cache.drawnAhead += t.box.area();
+    pending->art->counted = &cache.leafPixels;
+    if (t.surface) {
+        pending->art->pixels += t.box.area();
+        cache.leafPixels += t.box.area();
+    }
+    if (!pending->tiles.empty()) {
+        // Scenery: its next tile on the page, in this slice or the next.
+        Tile& next = pending->art->tiles[pending->tiles.front()];
+        pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, tileMatrix(*pending->art, pending->m, next),
+                                                         pending->ct, next, true, true);
+        if (!pending->drawing->ok()) {
+            pending.reset();
+            return true;
+        }
+        return continueAhead(cache, untilNs);
+    }
     auto art = std::move(pending->art);
     const uint64_t key = pending->key;
     pending.reset();
-    Tile& t = art->tiles.front();
-    cache.drawnAhead += t.box.area();
-    art->counted = &cache.leafPixels;
-    if (t.surface) {
-        art->pixels += t.box.area();
-        cache.leafPixels += t.box.area();
-    }
+    if (!key) return true;  // a tile of a leaf's own scenery: the leaf holds it
     art->key = key;
     art->ahead = true;
     art->lastUsed = cache.frame;
@@ -846,30 +871,40 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     const uint64_t key = artKey(contentOf(g), g, m, ct);
     if (cache.arts.count(key) || cache.ahead.tried.count(key)) return AheadResult::Skipped;
     Ctx c{nullptr, &cache, false, false, nullptr, page, {}};
+    // Scenery larger than the view is cut on the page's grid, as a leaf showing it there cuts
+    // it: the tiles on the page are drawn, the others as they come into view.
     auto art = setUpArt(c, &g, nullptr, m, ix, iy);
-    // Scenery larger than the view keeps tiles of its own leaf: not shared, so not drawn ahead.
-    if (!art || art->tiles.size() != 1) return AheadResult::Skipped;
-    Tile& t = art->tiles.front();
-    // Wholly off the page it would not be drawn at all.
-    if (Box{int(ix) + t.box.x, int(iy) + t.box.y, t.box.w, t.box.h}.intersect(page).empty()) return AheadResult::Skipped;
-    Matrix sm = m;
-    sm.tx = art->mtx - double(art->ix + t.box.x);
-    sm.ty = art->mty - double(art->iy + t.box.y);
+    if (!art) return AheadResult::Skipped;
+    std::vector<size_t> onPage;
     // Art quick to draw is drawn when it is shown: its room is kept for art that would make
     // that frame late.
     double units = 0;
-    for (size_t i = 0; i < g.paths().size(); ++i) units += layerWork(g, i, sm, ct, Box{0, 0, t.box.w, t.box.h});
+    int64_t pixels = 0;
+    for (size_t i = 0; i < art->tiles.size(); ++i) {
+        const Tile& t = art->tiles[i];
+        // Wholly off the page it would not be drawn at all.
+        if (Box{int(ix) + t.box.x, int(iy) + t.box.y, t.box.w, t.box.h}.intersect(page).empty()) continue;
+        onPage.push_back(i);
+        pixels += t.box.area();
+        const Matrix sm = tileMatrix(*art, m, t);
+        for (size_t p = 0; p < g.paths().size(); ++p) units += layerWork(g, p, sm, ct, Box{0, 0, t.box.w, t.box.h});
+    }
+    if (onPage.empty()) return AheadResult::Skipped;
     // Looked at again when it comes nearer (a frame's art is worth more when it comes next).
     if (units < worth) {
         if (work) *work = units;
         return AheadResult::Skipped;
     }
-    if (!cache.roomAhead(t.box.area())) return AheadResult::NoRoom;
+    if (!cache.roomAhead(pixels)) return AheadResult::NoRoom;
     cache.ahead.tried.insert(key);
     auto pending = std::make_shared<Ahead::Pending>();
     pending->key = key;
     pending->g = std::make_shared<Graphics>(g);
-    pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, sm, ct, t, true, true);
+    pending->m = m;
+    pending->ct = ct;
+    pending->tiles = std::move(onPage);
+    Tile& t = art->tiles[pending->tiles.front()];
+    pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, tileMatrix(*art, m, t), ct, t, true, true);
     pending->art = std::move(art);
     if (!pending->drawing->ok()) return AheadResult::Skipped;
     cache.ahead.pending = std::move(pending);
@@ -896,17 +931,30 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
         }
         std::sort(next.begin(), next.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [distance, t] : next) {
-            Matrix sm = e.m;
-            sm.tx = art.mtx - double(art.ix + t->box.x);
-            sm.ty = art.mty - double(art.iy + t->box.y);
-            // Drawn whole, so begun only when it should end in time with room to spare.
+            // One picture drawn ahead at a time.
+            if (cache.ahead.pending) return false;
+            const Matrix sm = tileMatrix(art, e.m, *t);
+            // A tile a slice holds is drawn whole, begun only when it should end in time with
+            // room to spare; a longer one layer by layer over the next waits, as foretold art is.
             double guess = 20'000;
             for (size_t i = 0; i < e.g->paths().size(); ++i)
                 guess += layerWork(*e.g, i, sm, e.ct, Box{0, 0, t->box.w, t->box.h}) *
                          cache.ahead.rate[workKind(e.g->paths()[i])];
-            const int64_t now = steadyNs();
-            if (untilNs != std::numeric_limits<int64_t>::max() && double(now) + 2 * guess > double(untilNs))
-                return false;
+            const bool whole = untilNs == std::numeric_limits<int64_t>::max();
+            if (!whole && 2 * guess > double(RenderCache::AHEAD_LAYER_NS)) {
+                if (!cache.roomAhead(t->box.area())) return true;
+                auto pending = std::make_shared<Ahead::Pending>();
+                pending->g = std::make_shared<Graphics>(*e.g);
+                pending->m = e.m;
+                pending->ct = e.ct;
+                pending->tiles = {size_t(t - art.tiles.data())};
+                pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, sm, e.ct, *t, true, true);
+                pending->art = e.art;
+                if (!pending->drawing->ok()) return true;
+                cache.ahead.pending = std::move(pending);
+                return continueAhead(cache, untilNs);
+            }
+            if (!whole && double(steadyNs()) + 2 * guess > double(untilNs)) return false;
             if (!cache.roomAhead(t->box.area())) return true;
             if (!drawVectorTile(cache, *e.g, sm, e.ct, *t, true)) continue;
             cache.drawnAhead += t->box.area();

@@ -219,6 +219,9 @@ struct Ahead {
         std::shared_ptr<const Graphics> g;
         std::shared_ptr<KeptArt> art;
         std::shared_ptr<TileDrawing> drawing;
+        Matrix m;  // to device pixels
+        ColorTransform ct;
+        std::vector<size_t> tiles;  // the art's tiles on the page still to draw (scenery has several)
     };
     std::shared_ptr<Pending> pending;
     // The last frame's view and page: art ahead is drawn for the view the stage was drawn in.
@@ -293,7 +296,8 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
 bool continueAhead(RenderCache& cache, int64_t untilNs);
 
 // The tiles of scenery larger than the view that come into view next (those within a view of
-// it), drawn while each is likely to end before untilNs; false when time ran out first.
+// it), drawn while each is likely to end before untilNs (one longer than a slice is begun as
+// the picture drawn ahead, continueAhead); false when time ran out first.
 bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs);
 
 // A slice of drawing ahead, until the given time (steady clock, nanoseconds).

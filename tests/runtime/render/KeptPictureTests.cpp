@@ -575,8 +575,9 @@ namespace {
 
 // What the second screen brings in: a backdrop of overlapping see-through circles, large
 // enough to be worth drawing ahead; a small figure whose cost is in its outline (a thick line
-// of many points, round joins), worth it too; or one small square, quick to draw when shown.
-enum class Art { Large, Outlined, Quick };
+// of many points, round joins), worth it too; scenery far wider than the view (a race track),
+// kept in tiles; or one small square, quick to draw when shown.
+enum class Art { Large, Outlined, Scenery, Quick };
 
 // A clip of two screens: frame "a" empty, frame "b" bringing in the art.
 std::string screensLibrary(Art kind) {
@@ -593,6 +594,11 @@ std::string screensLibrary(Art kind) {
         for (int i = 0; i < 1500; ++i)
             art += (i ? ", [" : "[") + std::to_string(i % 150) + ", " + std::to_string((i * 37) % 150) + "]";
         art += R"(], "lineColor": "#20124d", "lineWidth": 6})";
+    } else if (kind == Art::Scenery) {
+        art = R"({"rect": [0, 0, 6000, 300], "fill": "#6aa84f"})";
+        for (int i = 0; i < 60; ++i)
+            art += R"(, {"circle": [)" + std::to_string(50 + 100 * i) + ", " + std::to_string(150 + 30 * (i % 3)) +
+                   R"(, 40], "fill": "#38761d", "lineColor": "#274e13", "lineWidth": 4})";
     } else {
         art = R"({"rect": [0, 0, 12, 12], "fill": "#e69138"})";
     }
@@ -613,10 +619,12 @@ Ref<MovieClip> screensOnStage(Runtime& rt, Art kind) {
 
 // In the wait between frames, the art of a screen the stage's clip may show next is drawn into
 // its kept picture from the library alone: the screen's first frame then takes no new picture
-// and shows exactly what a fresh runtime draws for it. Art of few pixels counts by its outline.
+// and shows exactly what a fresh runtime draws for it. Art of few pixels counts by its outline;
+// scenery far wider than the view has the tiles it shows on that frame drawn, cut as its leaf
+// cuts them.
 TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
-    for (Art kind : {Art::Large, Art::Outlined}) {
-        SCOPED_TRACE(kind == Art::Large ? "large" : "outlined");
+    for (Art kind : {Art::Large, Art::Outlined, Art::Scenery}) {
+        SCOPED_TRACE(kind == Art::Large ? "large" : kind == Art::Outlined ? "outlined" : "scenery");
         Runtime fresh;
         screensOnStage(fresh, kind)->gotoAndStop("b");
         const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
