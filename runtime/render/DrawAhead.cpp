@@ -26,7 +26,6 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
         if (afresh) ahead.plannedFrom = cache.frame;
         foresight.lookOver(stage, view, afresh);
     }
-    if (!continueAhead(cache, untilNs)) return;
     Ahead::Art& art = ahead.art;
     while (!ahead.pending && steadyNs() < untilNs) {
         if (!ahead.held) {

@@ -862,6 +862,29 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     return true;
 }
 
+namespace {
+
+// The picture drawn ahead from now on: tiles (indices into art's) of g drawn under m and ct,
+// layer by layer over the waits, kept under key when done (0: a tile of a leaf's own scenery,
+// which the leaf holds). False when its drawing cannot begin.
+bool beginAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct,
+                std::shared_ptr<KeptArt> art, std::vector<size_t> tiles, uint64_t key) {
+    auto pending = std::make_shared<Ahead::Pending>();
+    pending->key = key;
+    pending->g = std::make_shared<Graphics>(g);
+    pending->m = m;
+    pending->ct = ct;
+    pending->tiles = std::move(tiles);
+    Tile& t = art->tiles[pending->tiles.front()];
+    pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, tileMatrix(*art, m, t), ct, t, true, true);
+    pending->art = std::move(art);
+    if (!pending->drawing->ok()) return false;
+    cache.ahead.pending = std::move(pending);
+    return true;
+}
+
+}  // namespace
+
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
                       int64_t untilNs, double worth, double* work) {
     if (work) *work = 0;
@@ -897,17 +920,7 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     }
     if (!cache.roomAhead(pixels)) return AheadResult::NoRoom;
     cache.ahead.tried.insert(key);
-    auto pending = std::make_shared<Ahead::Pending>();
-    pending->key = key;
-    pending->g = std::make_shared<Graphics>(g);
-    pending->m = m;
-    pending->ct = ct;
-    pending->tiles = std::move(onPage);
-    Tile& t = art->tiles[pending->tiles.front()];
-    pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, tileMatrix(*art, m, t), ct, t, true, true);
-    pending->art = std::move(art);
-    if (!pending->drawing->ok()) return AheadResult::Skipped;
-    cache.ahead.pending = std::move(pending);
+    if (!beginAhead(cache, g, m, ct, std::move(art), std::move(onPage), key)) return AheadResult::Skipped;
     if (!continueAhead(cache, untilNs)) return AheadResult::Started;
     return cache.arts.count(key) ? AheadResult::Drawn : AheadResult::Skipped;
 }
@@ -943,15 +956,7 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs) {
             const bool whole = untilNs == std::numeric_limits<int64_t>::max();
             if (!whole && 2 * guess > double(RenderCache::AHEAD_LAYER_NS)) {
                 if (!cache.roomAhead(t->box.area())) return true;
-                auto pending = std::make_shared<Ahead::Pending>();
-                pending->g = std::make_shared<Graphics>(*e.g);
-                pending->m = e.m;
-                pending->ct = e.ct;
-                pending->tiles = {size_t(t - art.tiles.data())};
-                pending->drawing = std::make_shared<TileDrawing>(cache, *pending->g, sm, e.ct, *t, true, true);
-                pending->art = e.art;
-                if (!pending->drawing->ok()) return true;
-                cache.ahead.pending = std::move(pending);
+                if (!beginAhead(cache, *e.g, e.m, e.ct, e.art, {size_t(t - art.tiles.data())}, 0)) return true;
                 return continueAhead(cache, untilNs);
             }
             if (!whole && double(steadyNs()) + 2 * guess > double(untilNs)) return false;
