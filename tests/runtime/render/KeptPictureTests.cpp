@@ -643,6 +643,43 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
     }
 }
 
+// A screen that comes in unforeseen (game code adds it; its art is drawn on its frame) is
+// looked over within a few frames once nothing else is left to draw, not at the next regular
+// look: the art its clip shows next (a transition a tap starts) is drawn ahead while the child
+// looks at the screen, and shows exactly as a fresh runtime draws it, with no new picture.
+TEST(KeptPictures, AScreenThatCameInUnforeseenIsLookedOverSoonAfter) {
+    // The screen's own art, on whole pixels: shown the same on any frame.
+    auto panel = [] {
+        auto s = make<Shape>();
+        s->graphics().beginFill(0x336699);
+        s->graphics().drawRect(900, 500, 120, 80);
+        return s;
+    };
+    Runtime fresh;
+    screensOnStage(fresh, Art::Large)->gotoAndStop("b");
+    fresh.stage().addChild(panel());
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    Runtime rt;
+    renderToBitmap(rt.stage());
+    renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());  // the regular look: nothing there yet
+    auto clip = screensOnStage(rt, Art::Large);
+    rt.stage().addChild(panel());
+    const auto before = render::keptStats();
+    int frames = 0;
+    // Well before the next regular look, 15 frames after the last.
+    while (render::keptStats().arts < before.arts + 2 && frames < 10) {
+        renderToBitmap(rt.stage());
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        ++frames;
+    }
+    const auto ahead = render::keptStats();
+    EXPECT_EQ(ahead.arts, before.arts + 2);  // the screen's own art, and its next frame's drawn ahead
+    clip->gotoAndStop("b");
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+    EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+}
+
 // Art game code makes from the library and adds to a frame is foretold once the game tells
 // the foresight so, by the frame's label or by the instance it goes into (whose name picks the
 // art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
