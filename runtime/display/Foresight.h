@@ -6,6 +6,7 @@
 //   while (foresight.next(g, m, ct, nearest, frame)) drawAhead(g, m, ct);
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/display/Geometry.h"
@@ -36,6 +37,10 @@ public:
     // name ("": none). childOf only maps names: it reads nothing of the game's state.
     using ChildOf = std::function<std::string(const std::string& instanceName)>;
     virtual void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) = 0;
+    // What game code moves on the way: o, on the stage, comes to rest with `at` as its matrix in
+    // its parent (a tween bringing a figure home), showing then what it shows now. Its vector art
+    // there is foretold once, as the art of one frame, on the first call of next() after a look.
+    virtual void comesToRest(const DisplayObject& o, const Matrix& at) = 0;
 };
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/display/Foresight.h"
+#include "runtime/display/Graphics.h"
 
 namespace rt {
 
@@ -26,6 +27,8 @@ public:
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
+    // Walked on the stage as it stands when next() comes to it (no library needed).
+    void comesToRest(const DisplayObject& o, const Matrix& at) override;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -51,7 +54,26 @@ private:
     // Whether game code adds a's child to a clip of symbol s on this frame.
     static bool adds(const Added& a, const SymbolDef& s, int frame);
 
+    // A figure told to come to rest (comesToRest), and the art found in it, one leaf at a time.
+    struct Resting {
+        std::weak_ptr<const void> life;
+        const DisplayObject* object = nullptr;
+        Matrix at;
+    };
+    struct Leaf {
+        Graphics g;
+        Matrix m;
+        ColorTransform ct;
+        uint64_t planned = 0;
+    };
+    // The drawings of o at rest, as the renderer would draw them under the view.
+    void restingLeaves(const Resting& r, uint64_t planned);
+
     const Library& library_;
+    std::vector<Resting> resting_;
+    std::vector<Leaf> restingTodo_;  // a stack: the first leaf on top
+    Matrix view_;                    // of the last look
+    bool looked_ = false;
     std::vector<Added> added_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.

@@ -680,6 +680,62 @@ TEST(KeptPictures, AScreenThatCameInUnforeseenIsLookedOverSoonAfter) {
     EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
 }
 
+// A figure the game moves home by code (a tween) is foretold where it comes to rest once the
+// game says so: its parts' art there is drawn ahead as it stands now, and its resting frame
+// shows exactly what a fresh runtime draws, with no new picture. Untold, nothing is drawn.
+TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
+    // A part worth drawing ahead: overlapping see-through circles with outlines.
+    auto part = [](double x, double y, uint32_t tone) {
+        auto s = make<Shape>();
+        for (int i = 0; i < 12; ++i) {
+            s->graphics().lineStyle(3, 0x20124d + tone);
+            s->graphics().beginFill(0x3d85c6 + tone * i, 0.6);
+            s->graphics().drawCircle(40.0 * i, 15.0 * (i % 5), 110);
+            s->graphics().endFill();
+        }
+        s->setX(x);
+        s->setY(y);
+        return s;
+    };
+    // A figure of two parts under a holder, as a show screen places its figures.
+    auto figureOn = [&part](Runtime& rt) {
+        auto holder = make<Sprite>();
+        holder->setX(40);
+        auto figure = make<Sprite>();
+        figure->setX(300.25);
+        figure->setY(120);
+        figure->setScaleX(0.85);
+        figure->setScaleY(0.85);
+        figure->addChild(part(120, 130, 0));
+        auto legs = part(200, 260, 0x10);
+        legs->setScaleX(1.5);
+        figure->addChild(legs);
+        holder->addChild(figure);
+        rt.stage().addChild(holder);
+        return figure;
+    };
+    Runtime fresh;
+    figureOn(fresh);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto figure = figureOn(rt);
+        const Matrix home = figure->matrix();
+        figure->setX(1700);  // off the stage, on its way in
+        if (told) rt.foresight().comesToRest(*figure, home);
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 2 : 0));
+        figure->setX(300.25);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
+    }
+}
+
 // Art game code makes from the library and adds to a frame is foretold once the game tells
 // the foresight so, by the frame's label or by the instance it goes into (whose name picks the
 // art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
