@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
 
@@ -41,6 +43,11 @@ public:
     // its parent (a tween bringing a figure home), showing then what it shows now. Its vector art
     // there is foretold once, as the art of one frame, on the first call of next() after a look.
     virtual void comesToRest(const DisplayObject& o, const Matrix& at) = 0;
+    // Frames game code may send o's children to all at once (by instance name, each to its
+    // frame), such as a saved outfit a tap loads: their art, placed as o's children stand now,
+    // is foretold once, as the art of one frame, before the planned frames.
+    using FramesOf = std::vector<std::pair<std::string, int>>;
+    virtual void mayShow(const DisplayObject& o, const FramesOf& frames) = 0;
 };
 
 }  // namespace rt

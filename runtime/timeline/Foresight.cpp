@@ -105,25 +105,37 @@ bool hasKids(const DisplayObject& o) {
 
 }  // namespace
 
-void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
-    const DisplayObject& o = *r.object;
-    if (!o.onStage()) return;
-    // Its parents' matrices from the stage down, as the renderer concatenates them.
+bool LibraryForesight::stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const {
+    if (!o.onStage()) return false;
+    // Its parents' matrices from the stage down.
     std::vector<const DisplayObject*> chain;
     for (const DisplayObject* p = o.parent(); p; p = p->parent()) chain.push_back(p);
-    Matrix m = view_;
+    m = view_;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const DisplayObject& p = **it;
-        if (!p.visible() || !(p.alpha() > 0) || drawnApart(p, true)) return;
+        if (!p.visible() || !(p.alpha() > 0) || drawnApart(p, true)) return false;
         m = p.matrix().concat(m);
     }
+    m = own.concat(m);
+    return true;
+}
+
+void LibraryForesight::mayShow(const DisplayObject& o, const FramesOf& frames) {
+    for (Told& t : told_)
+        if (t.object == &o && !t.life.expired() && t.frames == frames) return;
+    told_.push_back({o.lifeToken(), &o, frames});
+}
+
+void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
+    Matrix m;
+    if (!stageMatrix(*r.object, r.at, m)) return;
     std::vector<Leaf> found;
     std::function<void(const DisplayObject&, const Matrix&, bool)> visit = [&](const DisplayObject& d,
                                                                                const Matrix& parent, bool top) {
         if (!d.visible() || !(d.alpha() > 0) || d.isMask()) return;
         const bool kids = hasKids(d);
         if (drawnApart(d, kids)) return;
-        const Matrix dm = (top ? r.at : d.matrix()).concat(parent);
+        const Matrix dm = top ? parent : d.matrix().concat(parent);
         const Graphics* g = d.graphicsOrNull();
         if (g && !g->empty()) {
             Leaf leaf{*g, dm, ColorTransform{}, planned};
@@ -134,7 +146,7 @@ void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
         if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&d))
             for (auto& child : c->children()) visit(*child, dm, false);
     };
-    visit(o, m, true);
+    visit(*r.object, m, true);
     // On a stack: the first found on top.
     restingTodo_.insert(restingTodo_.end(), std::make_move_iterator(found.rbegin()),
                         std::make_move_iterator(found.rend()));
@@ -198,6 +210,24 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
         return true;
     }
     if (library_.unreadCount() != 0) return false;
+    // Frames the game may send a figure's children to, on top of the plan: one frame's art.
+    while (looked_ && !told_.empty()) {
+        Told t = std::move(told_.front());
+        told_.erase(told_.begin());
+        Matrix m;
+        auto* figure = dynamic_cast<const DisplayObjectContainer*>(t.object);
+        if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), m)) continue;
+        const uint64_t planned = ++begun_;
+        for (auto it = t.frames.rbegin(); it != t.frames.rend(); ++it) {
+            auto* clip = dynamic_cast<const MovieClip*>(figure->getChildByName(it->first).get());
+            // Shown now, it is drawn already.
+            if (!clip || !clip->symbol() || clip->currentFrame() == it->second || !clip->visible() ||
+                drawnApart(*clip, true))
+                continue;
+            todo_.push_back({clip->symbol(), it->second, clip->matrix().concat(m), std::min(1.0, clip->alpha()), 1,
+                             false, planned});
+        }
+    }
     while (!todo_.empty()) {
         Place p = todo_.back();
         todo_.pop_back();

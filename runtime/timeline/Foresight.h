@@ -29,6 +29,7 @@ public:
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
     // Walked on the stage as it stands when next() comes to it (no library needed).
     void comesToRest(const DisplayObject& o, const Matrix& at) override;
+    void mayShow(const DisplayObject& o, const FramesOf& frames) override;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -68,6 +69,17 @@ private:
     };
     // The drawings of o at rest, as the renderer would draw them under the view.
     void restingLeaves(const Resting& r, uint64_t planned);
+    // o's matrix to device pixels, as the renderer concatenates it under the view, with `own` in
+    // place of its own matrix; false when it is not drawn on the stage as it is (off the stage,
+    // hidden, or inside a group's picture).
+    bool stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const;
+    // Children of a figure told to show other frames (mayShow), to be walked before the plan.
+    struct Told {
+        std::weak_ptr<const void> life;
+        const DisplayObject* object = nullptr;
+        FramesOf frames;
+    };
+    std::vector<Told> told_;
 
     const Library& library_;
     std::vector<Resting> resting_;

@@ -736,6 +736,50 @@ TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
     }
 }
 
+// Frames game code may send a figure's parts to at once (a saved look a tap loads), told to
+// the foresight, are drawn ahead as the parts stand now, even a frame the plan of the part's
+// own timeline does not reach: its frame then shows exactly what a fresh runtime draws, with no
+// new picture. Untold, that frame is not drawn ahead.
+TEST(KeptPictures, FramesTheGameMayShowOnAFiguresPartsAreDrawnAheadOnceTold) {
+    // A part of twelve frames, each with art of its own; the last, a look's, worth drawing ahead.
+    std::string frames;
+    for (int f = 2; f <= 11; ++f)
+        frames += "\"" + std::to_string(f) + R"(": [{"rect": [0, 0, 6, 6], "fill": "#e69138"}], )";
+    const std::string art = screensLibrary(Art::Large);
+    const std::string large = art.substr(art.find("\"art\": [") + 8, art.rfind("]}}}") - art.find("\"art\": [") - 8);
+    const std::string library = R"({"symbols": {
+      "Part": {"totalFrames": 12, "actions": {"1": ["stop"]}, "frameArt": {)" + frames + R"("12": [)" + large + R"(]}}}})";
+    auto figureOn = [&](Runtime& rt) {
+        rt.library().loadJson(library, "parts.json");
+        auto figure = make<Sprite>();
+        figure->setX(30.5);
+        figure->setY(12.25);
+        auto part = rt.library().create("Part", "p1");
+        part->setScaleX(0.9);
+        figure->addChild(part);
+        rt.stage().addChild(figure);
+        return figure;
+    };
+    Runtime fresh;
+    child<MovieClip>(figureOn(fresh).get(), "p1")->gotoAndStop(12);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto figure = figureOn(rt);
+        if (told) rt.foresight().mayShow(*figure, {{"p1", 12}});
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
+        child<MovieClip>(figure.get(), "p1")->gotoAndStop(12);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
+    }
+}
+
 // Art game code makes from the library and adds to a frame is foretold once the game tells
 // the foresight so, by the frame's label or by the instance it goes into (whose name picks the
 // art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
