@@ -80,6 +80,9 @@ void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, c
 }
 
 void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
+    // What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
+    std::erase_if(resting_, [](const Resting& r) { return r.life.expired(); });
+    if (resting_.size() >= TOLD_MOST) resting_.erase(resting_.begin());
     // Told again before it was walked: the newer word holds.
     for (Resting& r : resting_)
         if (r.object == &o && !r.life.expired()) {
@@ -121,6 +124,8 @@ bool LibraryForesight::stageMatrix(const DisplayObject& o, const Matrix& own, Ma
 }
 
 void LibraryForesight::mayShow(const DisplayObject& o, const FramesOf& frames) {
+    std::erase_if(told_, [](const Told& t) { return t.life.expired(); });
+    if (told_.size() >= TOLD_MOST) told_.erase(told_.begin());
     for (Told& t : told_)
         if (t.object == &o && !t.life.expired() && t.frames == frames) return;
     told_.push_back({o.lifeToken(), &o, frames});
@@ -214,9 +219,9 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
     while (looked_ && !told_.empty()) {
         Told t = std::move(told_.front());
         told_.erase(told_.begin());
-        Matrix m;
+        Matrix at;
         auto* figure = dynamic_cast<const DisplayObjectContainer*>(t.object);
-        if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), m)) continue;
+        if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), at)) continue;
         const uint64_t planned = ++begun_;
         for (auto it = t.frames.rbegin(); it != t.frames.rend(); ++it) {
             auto* clip = dynamic_cast<const MovieClip*>(figure->getChildByName(it->first).get());
@@ -224,7 +229,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             if (!clip || !clip->symbol() || clip->currentFrame() == it->second || !clip->visible() ||
                 drawnApart(*clip, true))
                 continue;
-            todo_.push_back({clip->symbol(), it->second, clip->matrix().concat(m), std::min(1.0, clip->alpha()), 1,
+            todo_.push_back({clip->symbol(), it->second, clip->matrix().concat(at), std::min(1.0, clip->alpha()), 1,
                              false, planned});
         }
     }

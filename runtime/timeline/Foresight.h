@@ -33,6 +33,8 @@ public:
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
+    // Figures told of (comesToRest, mayShow) and not walked yet, kept at most.
+    static constexpr size_t TOLD_MOST = 16;
 
 private:
     struct Place {
