@@ -6,7 +6,10 @@
 //   while (foresight.next(g, m, ct, nearest, frame)) drawAhead(g, m, ct);
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
 
@@ -36,6 +39,15 @@ public:
     // name ("": none). childOf only maps names: it reads nothing of the game's state.
     using ChildOf = std::function<std::string(const std::string& instanceName)>;
     virtual void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) = 0;
+    // What game code moves on the way: o, on the stage, comes to rest with `at` as its matrix in
+    // its parent (a tween bringing a figure home), showing then what it shows now. Its vector art
+    // there is foretold once, as the art of one frame, on the first call of next() after a look.
+    virtual void comesToRest(const DisplayObject& o, const Matrix& at) = 0;
+    // Frames game code may send o's children to all at once (by instance name, each to its
+    // frame), such as a saved outfit a tap loads: their art, placed as o's children stand now,
+    // is foretold once, as the art of one frame, before the planned frames.
+    using FramesOf = std::vector<std::pair<std::string, int>>;
+    virtual void mayShow(const DisplayObject& o, const FramesOf& frames) = 0;
 };
 
 }  // namespace rt

@@ -10,6 +10,25 @@
 
 namespace rt::render {
 
+namespace {
+
+// With nothing left to draw, and new art drawn on a frame since the last look (a screen not
+// foretold came in), the stage is looked over again a few frames on rather than at the next
+// regular look: what that screen may bring next (its transition, what a tap on it shows) is
+// planned while the child looks at it, not up to half a second later. Clips met before are not
+// planned again. True when it looked.
+bool lookOverIdle(RenderCache& cache, Foresight& foresight, const DisplayObject& stage, const Matrix& view) {
+    Ahead& ahead = cache.ahead;
+    if (cache.frame - ahead.lookedAt < RenderCache::AHEAD_LOOK_IDLE || cache.drawnOnFrames == ahead.drawnAtLook)
+        return false;
+    ahead.lookedAt = cache.frame;
+    ahead.drawnAtLook = cache.drawnOnFrames;
+    foresight.lookOver(stage, view, false);
+    return true;
+}
+
+}  // namespace
+
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs) {
     Ahead& ahead = cache.ahead;
     // Pictures loaded or made to be shown, before they are: decoded now, not on their first frame.
@@ -21,6 +40,7 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     Foresight& foresight = Runtime::current().foresight();
     if (ahead.lookedAt == 0 || cache.frame - ahead.lookedAt >= 15) {
         ahead.lookedAt = cache.frame;
+        ahead.drawnAtLook = cache.drawnOnFrames;
         // Now and then from the start: art drawn ahead may have given its room to newer.
         const bool afresh = cache.frame - ahead.plannedFrom >= RenderCache::AHEAD_AGAIN;
         if (afresh) ahead.plannedFrom = cache.frame;
@@ -32,7 +52,9 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
             if (!ahead.waiting.empty()) {
                 art = std::move(ahead.waiting.back());
                 ahead.waiting.pop_back();
-            } else if (!foresight.next(art.g, art.m, art.ct, art.nearest, art.frame)) {
+            } else if (!foresight.next(art.g, art.m, art.ct, art.nearest, art.frame) &&
+                       !(lookOverIdle(cache, foresight, stage, view) &&
+                         foresight.next(art.g, art.m, art.ct, art.nearest, art.frame))) {
                 return;
             }
         }

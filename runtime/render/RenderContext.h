@@ -208,6 +208,7 @@ struct Ahead {
     std::vector<Art> waiting;
     std::unordered_set<uint64_t> tried;    // art keys drawn ahead (or begun): each once at most
     uint64_t lookedAt = 0;                 // the frame the stage was last looked over
+    int64_t drawnAtLook = 0;               // the pixels drawn on frames by then (drawnOnFrames)
     uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
     uint64_t waitUntil = 0;                // no room for more: the frame to try again
     // Nanoseconds a unit of a path's work takes, as measured, by what costs it most (workKind).
@@ -258,6 +259,7 @@ struct RenderCache {
     static constexpr uint64_t SEEN_AGAIN = 30;  // ticks within which art drawn off the stage is drawn again soon
     static constexpr uint64_t AHEAD_OVER = 90;                 // art unshown this long gives way to art ahead
     static constexpr uint64_t AHEAD_AGAIN = 600;               // frames after which the stage is planned anew
+    static constexpr uint64_t AHEAD_LOOK_IDLE = 3;  // frames after a look that the stage is looked over when idle
     static constexpr int64_t AHEAD_PIXELS = LEAF_BUDGET * 3 / 4;  // drawn ahead only while all kept stay under
     static constexpr int64_t AHEAD_LAYER_NS = AHEAD_MOST_NS;  // a layer with its margin must fit the longest wait
     static constexpr double AHEAD_WORTH = 2e6;                  // art of less work (about 2 ms) is not drawn ahead,

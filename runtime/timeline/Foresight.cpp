@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
@@ -77,7 +79,87 @@ void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, c
     added_.push_back({symbol, "", "", m, std::move(childOf)});
 }
 
+void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
+    // What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
+    std::erase_if(resting_, [](const Resting& r) { return r.life.expired(); });
+    if (resting_.size() >= TOLD_MOST) resting_.erase(resting_.begin());
+    // Told again before it was walked: the newer word holds.
+    for (Resting& r : resting_)
+        if (r.object == &o && !r.life.expired()) {
+            r.at = at;
+            return;
+        }
+    resting_.push_back({o.lifeToken(), &o, at});
+}
+
+namespace {
+
+// Whether an object's content is drawn apart, into a group's picture (or under colours that
+// cannot be told): its leaves are not kept on the stage as they are.
+bool drawnApart(const DisplayObject& o, bool hasKids) {
+    return !o.filters().empty() || o.mask() || !(o.blendMode().empty() || o.blendMode() == BlendMode::NORMAL) ||
+           !o.colorTransform().isIdentity() || (hasKids && o.alpha() < 1);
+}
+
+bool hasKids(const DisplayObject& o) {
+    auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+    return c && c->numChildren() > 0;
+}
+
+}  // namespace
+
+bool LibraryForesight::stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const {
+    if (!o.onStage()) return false;
+    // Its parents' matrices from the stage down.
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent()) chain.push_back(p);
+    m = view_;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const DisplayObject& p = **it;
+        if (!p.visible() || !(p.alpha() > 0) || drawnApart(p, true)) return false;
+        m = p.matrix().concat(m);
+    }
+    m = own.concat(m);
+    return true;
+}
+
+void LibraryForesight::mayShow(const DisplayObject& o, const FramesOf& frames) {
+    std::erase_if(told_, [](const Told& t) { return t.life.expired(); });
+    if (told_.size() >= TOLD_MOST) told_.erase(told_.begin());
+    for (Told& t : told_)
+        if (t.object == &o && !t.life.expired() && t.frames == frames) return;
+    told_.push_back({o.lifeToken(), &o, frames});
+}
+
+void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
+    Matrix m;
+    if (!stageMatrix(*r.object, r.at, m)) return;
+    std::vector<Leaf> found;
+    std::function<void(const DisplayObject&, const Matrix&, bool)> visit = [&](const DisplayObject& d,
+                                                                               const Matrix& parent, bool top) {
+        if (!d.visible() || !(d.alpha() > 0) || d.isMask()) return;
+        const bool kids = hasKids(d);
+        if (drawnApart(d, kids)) return;
+        const Matrix dm = top ? parent : d.matrix().concat(parent);
+        const Graphics* g = d.graphicsOrNull();
+        if (g && !g->empty()) {
+            Leaf leaf{*g, dm, ColorTransform{}, planned};
+            // A leaf's alpha goes into its colours.
+            if (!kids) leaf.ct.alphaMultiplier = d.alpha();
+            found.push_back(std::move(leaf));
+        }
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&d))
+            for (auto& child : c->children()) visit(*child, dm, false);
+    };
+    visit(*r.object, m, true);
+    // On a stack: the first found on top.
+    restingTodo_.insert(restingTodo_.end(), std::make_move_iterator(found.rbegin()),
+                        std::make_move_iterator(found.rend()));
+}
+
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
+    view_ = view;
+    looked_ = true;
     if (afresh) planned_.clear();
     plan(stage, view, 0);
 }
@@ -116,7 +198,41 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
 }
 
 bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) {
+    // What the game said comes to rest first: it will be shown, where a planned frame may not.
+    while (looked_ && restingTodo_.empty() && !resting_.empty()) {
+        Resting r = std::move(resting_.front());
+        resting_.erase(resting_.begin());
+        if (!r.life.expired()) restingLeaves(r, ++begun_);
+    }
+    if (!restingTodo_.empty()) {
+        Leaf& leaf = restingTodo_.back();
+        g = std::move(leaf.g);
+        m = leaf.m;
+        ct = leaf.ct;
+        nearest = false;
+        frame = leaf.planned;
+        restingTodo_.pop_back();
+        return true;
+    }
     if (library_.unreadCount() != 0) return false;
+    // Frames the game may send a figure's children to, on top of the plan: one frame's art.
+    while (looked_ && !told_.empty()) {
+        Told t = std::move(told_.front());
+        told_.erase(told_.begin());
+        Matrix at;
+        auto* figure = dynamic_cast<const DisplayObjectContainer*>(t.object);
+        if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), at)) continue;
+        const uint64_t planned = ++begun_;
+        for (auto it = t.frames.rbegin(); it != t.frames.rend(); ++it) {
+            auto* clip = dynamic_cast<const MovieClip*>(figure->getChildByName(it->first).get());
+            // Shown now, it is drawn already.
+            if (!clip || !clip->symbol() || clip->currentFrame() == it->second || !clip->visible() ||
+                drawnApart(*clip, true))
+                continue;
+            todo_.push_back({clip->symbol(), it->second, clip->matrix().concat(at), std::min(1.0, clip->alpha()), 1,
+                             false, planned});
+        }
+    }
     while (!todo_.empty()) {
         Place p = todo_.back();
         todo_.pop_back();

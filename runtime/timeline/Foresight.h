@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/display/Foresight.h"
+#include "runtime/display/Graphics.h"
 
 namespace rt {
 
@@ -26,9 +27,14 @@ public:
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
+    // Walked on the stage as it stands when next() comes to it (no library needed).
+    void comesToRest(const DisplayObject& o, const Matrix& at) override;
+    void mayShow(const DisplayObject& o, const FramesOf& frames) override;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
+    // Figures told of (comesToRest, mayShow) and not walked yet, kept at most.
+    static constexpr size_t TOLD_MOST = 16;
 
 private:
     struct Place {
@@ -51,7 +57,37 @@ private:
     // Whether game code adds a's child to a clip of symbol s on this frame.
     static bool adds(const Added& a, const SymbolDef& s, int frame);
 
+    // A figure told to come to rest (comesToRest), and the art found in it, one leaf at a time.
+    struct Resting {
+        std::weak_ptr<const void> life;
+        const DisplayObject* object = nullptr;
+        Matrix at;
+    };
+    struct Leaf {
+        Graphics g;
+        Matrix m;
+        ColorTransform ct;
+        uint64_t planned = 0;
+    };
+    // The drawings of o at rest, as the renderer would draw them under the view.
+    void restingLeaves(const Resting& r, uint64_t planned);
+    // o's matrix to device pixels, as the renderer concatenates it under the view, with `own` in
+    // place of its own matrix; false when it is not drawn on the stage as it is (off the stage,
+    // hidden, or inside a group's picture).
+    bool stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const;
+    // Children of a figure told to show other frames (mayShow), to be walked before the plan.
+    struct Told {
+        std::weak_ptr<const void> life;
+        const DisplayObject* object = nullptr;
+        FramesOf frames;
+    };
+    std::vector<Told> told_;
+
     const Library& library_;
+    std::vector<Resting> resting_;
+    std::vector<Leaf> restingTodo_;  // a stack: the first leaf on top
+    Matrix view_;                    // of the last look
+    bool looked_ = false;
     std::vector<Added> added_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.

@@ -7,6 +7,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/Foresight.h"
 #include "services/utils/MemberOps.h"
 #include "shell/Main.h"
 #include "shell/dressup/OutfitRecord.h"
@@ -30,13 +31,14 @@ const WardrobeTables& tablesOf(int which) {
     return WardrobeTables::of(which == kHorse ? DressFigure::Horse : DressFigure::Princess);
 }
 
-// Draws a record on a figure. A missing layer ends the drawing where it is; a bad record or
-// element draws nothing worn in its place, with one traced line for the record.
-void drawRecord(const char* op, int which, const rt::Value& record, const rt::Ref<rt::DisplayObject>& figure,
-                bool stand, int bgFlag) {
-    if (!figure || record.isNullish()) return;
+// The frames a record sends a figure's part layers to, by the layers' names (the princess's
+// front layer p1n with p1), up to a missing layer; a bad record or element sends its layer to
+// its empty last frame, the problems added to `why`.
+rt::Foresight::FramesOf layerFrames(int which, const rt::Value& record, const rt::Ref<rt::DisplayObject>& figure,
+                                    std::string& why) {
+    rt::Foresight::FramesOf out;
+    if (!figure || record.isNullish()) return out;
     const auto& tables = tablesOf(which);
-    std::string why;
     std::vector<int> frames = OutfitRecord::parts(record, tables.parts, why);
     for (int k = 1; k <= tables.parts; ++k) {
         auto part = layer(figure, k);
@@ -47,10 +49,21 @@ void drawRecord(const char* op, int which, const rt::Value& record, const rt::Re
                    std::to_string(v) + ") is past the last frame";
             v = 0;
         }
-        part->gotoAndStop(v ? v : part->totalFrames());
+        out.emplace_back(part->name(), v ? v : part->totalFrames());
         if (which == kPrincess && k == 1)
-            if (auto front = layer(figure, 1, "n")) front->gotoAndStop(v ? v : part->totalFrames());
+            if (auto front = layer(figure, 1, "n")) out.emplace_back(front->name(), v ? v : part->totalFrames());
     }
+    return out;
+}
+
+// Draws a record on a figure. A missing layer ends the drawing where it is; a bad record or
+// element draws nothing worn in its place, with one traced line for the record.
+void drawRecord(const char* op, int which, const rt::Value& record, const rt::Ref<rt::DisplayObject>& figure,
+                bool stand, int bgFlag) {
+    if (!figure || record.isNullish()) return;
+    std::string why;
+    for (const auto& [name, frame] : layerFrames(which, record, figure, why))
+        rt::child<rt::MovieClip>(figure, name)->gotoAndStop(frame);
     if (!why.empty())
         rt::traceError(std::string(op) + ": bad outfit record (" + why + "); drawn as nothing worn there");
     if (!stand) return;
@@ -537,6 +550,20 @@ void DressUp::initFigure(int which) {
     if (auto bgClip = rt::child<rt::MovieClip>(root_.placed("save_mc"), "bg_mc"))
         bgClip->gotoAndStop(std::max(1, bgFlag.get()));
     horse ? horse_fun_arr() : person_fun_arr();
+    foretellSlots(which);
+}
+
+// The looks a tap on Load may put on this screen's figure: told to the renderer's foresight,
+// their parts are drawn ahead while the child chooses.
+void DressUp::foretellSlots(int which) {
+    auto figure = dressFigure(which);
+    if (!figure) return;
+    auto& records = which == kHorse ? horse_arr : chnge_arr;
+    for (int n = 1; n <= 4; ++n) {
+        std::string why;  // a bad record is traced when it is drawn
+        auto frames = layerFrames(which, records[n].get(), figure, why);
+        if (!frames.empty()) rt::Runtime::current().foresight().mayShow(*figure, frames);
+    }
 }
 
 void DressUp::mouseOverFun(rt::DisplayObject* target) {

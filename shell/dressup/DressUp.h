@@ -95,6 +95,8 @@ class DressUp {
     bool toggleWaitingForAdvert() const { return toggleWait_ != 0; }
 
   private:
+    // Tells the renderer's foresight the looks of the save slots a figure may load.
+    void foretellSlots(int which);
     void finishToggle(const std::string& label);
     void answerToggleAdvert();
 

@@ -8,6 +8,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/tween/Tween.h"
 #include "sdk/OrbTally.h"
 #include "services/store/StoredValue.h"
@@ -516,6 +517,8 @@ void Studio::init2() {
     for (const auto& [figure, from] : {std::pair{princess, 1050.0}, {horse, -1050.0}}) {
         if (!figure) continue;
         double home = figure->x();
+        // Where the tween brings it, it stands dressed as now: its pictures there drawn ahead.
+        rt::Runtime::current().foresight().comesToRest(*figure, figure->matrix());
         figure->setX(from);
         rt::TweenOptions o;
         o.delay = 0.8;

@@ -643,6 +643,143 @@ TEST(KeptPictures, AScreensArtDrawnAheadShowsExactlyAsDrawingItThen) {
     }
 }
 
+// A screen that comes in unforeseen (game code adds it; its art is drawn on its frame) is
+// looked over within a few frames once nothing else is left to draw, not at the next regular
+// look: the art its clip shows next (a transition a tap starts) is drawn ahead while the child
+// looks at the screen, and shows exactly as a fresh runtime draws it, with no new picture.
+TEST(KeptPictures, AScreenThatCameInUnforeseenIsLookedOverSoonAfter) {
+    // The screen's own art, on whole pixels: shown the same on any frame.
+    auto panel = [] {
+        auto s = make<Shape>();
+        s->graphics().beginFill(0x336699);
+        s->graphics().drawRect(900, 500, 120, 80);
+        return s;
+    };
+    Runtime fresh;
+    screensOnStage(fresh, Art::Large)->gotoAndStop("b");
+    fresh.stage().addChild(panel());
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    Runtime rt;
+    renderToBitmap(rt.stage());
+    renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());  // the regular look: nothing there yet
+    auto clip = screensOnStage(rt, Art::Large);
+    rt.stage().addChild(panel());
+    const auto before = render::keptStats();
+    int frames = 0;
+    // Well before the next regular look, 15 frames after the last.
+    while (render::keptStats().arts < before.arts + 2 && frames < 10) {
+        renderToBitmap(rt.stage());
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        ++frames;
+    }
+    const auto ahead = render::keptStats();
+    EXPECT_EQ(ahead.arts, before.arts + 2);  // the screen's own art, and its next frame's drawn ahead
+    clip->gotoAndStop("b");
+    EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+    EXPECT_EQ(render::keptStats().fresh, ahead.fresh);
+}
+
+// A figure the game moves home by code (a tween) is foretold where it comes to rest once the
+// game says so: its parts' art there is drawn ahead as it stands now, and its resting frame
+// shows exactly what a fresh runtime draws, with no new picture. Untold, nothing is drawn.
+TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
+    // A part worth drawing ahead: overlapping see-through circles with outlines.
+    auto part = [](double x, double y, uint32_t tone) {
+        auto s = make<Shape>();
+        for (int i = 0; i < 12; ++i) {
+            s->graphics().lineStyle(3, 0x20124d + tone);
+            s->graphics().beginFill(0x3d85c6 + tone * i, 0.6);
+            s->graphics().drawCircle(40.0 * i, 15.0 * (i % 5), 110);
+            s->graphics().endFill();
+        }
+        s->setX(x);
+        s->setY(y);
+        return s;
+    };
+    // A figure of two parts under a holder, as a show screen places its figures.
+    auto figureOn = [&part](Runtime& rt) {
+        auto holder = make<Sprite>();
+        holder->setX(40);
+        auto figure = make<Sprite>();
+        figure->setX(300.25);
+        figure->setY(120);
+        figure->setScaleX(0.85);
+        figure->setScaleY(0.85);
+        figure->addChild(part(120, 130, 0));
+        auto legs = part(200, 260, 0x10);
+        legs->setScaleX(1.5);
+        figure->addChild(legs);
+        holder->addChild(figure);
+        rt.stage().addChild(holder);
+        return figure;
+    };
+    Runtime fresh;
+    figureOn(fresh);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto figure = figureOn(rt);
+        const Matrix home = figure->matrix();
+        figure->setX(1700);  // off the stage, on its way in
+        if (told) rt.foresight().comesToRest(*figure, home);
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 2 : 0));
+        figure->setX(300.25);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
+    }
+}
+
+// Frames game code may send a figure's parts to at once (a saved look a tap loads), told to
+// the foresight, are drawn ahead as the parts stand now, even a frame the plan of the part's
+// own timeline does not reach: its frame then shows exactly what a fresh runtime draws, with no
+// new picture. Untold, that frame is not drawn ahead.
+TEST(KeptPictures, FramesTheGameMayShowOnAFiguresPartsAreDrawnAheadOnceTold) {
+    // A part of twelve frames, each with art of its own; the last, a look's, worth drawing ahead.
+    std::string frames;
+    for (int f = 2; f <= 11; ++f)
+        frames += "\"" + std::to_string(f) + R"(": [{"rect": [0, 0, 6, 6], "fill": "#e69138"}], )";
+    const std::string art = screensLibrary(Art::Large);
+    const std::string large = art.substr(art.find("\"art\": [") + 8, art.rfind("]}}}") - art.find("\"art\": [") - 8);
+    const std::string library = R"({"symbols": {
+      "Part": {"totalFrames": 12, "actions": {"1": ["stop"]}, "frameArt": {)" + frames + R"("12": [)" + large + R"(]}}}})";
+    auto figureOn = [&](Runtime& rt) {
+        rt.library().loadJson(library, "parts.json");
+        auto figure = make<Sprite>();
+        figure->setX(30.5);
+        figure->setY(12.25);
+        auto part = rt.library().create("Part", "p1");
+        part->setScaleX(0.9);
+        figure->addChild(part);
+        rt.stage().addChild(figure);
+        return figure;
+    };
+    Runtime fresh;
+    child<MovieClip>(figureOn(fresh).get(), "p1")->gotoAndStop(12);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        Runtime rt;
+        auto figure = figureOn(rt);
+        if (told) rt.foresight().mayShow(*figure, {{"p1", 12}});
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
+        child<MovieClip>(figure.get(), "p1")->gotoAndStop(12);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
+    }
+}
+
 // Art game code makes from the library and adds to a frame is foretold once the game tells
 // the foresight so, by the frame's label or by the instance it goes into (whose name picks the
 // art): drawn ahead, its frame shows exactly what a fresh runtime draws, with no new picture.
