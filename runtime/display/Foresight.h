@@ -36,6 +36,11 @@ public:
     // name ("": none). childOf only maps names: it reads nothing of the game's state.
     using ChildOf = std::function<std::string(const std::string& instanceName)>;
     virtual void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) = 0;
+    // A frame game code may send clip to, told by the game when it knows it before the player
+    // picks it (the step a jump is likely to reach): foretold at once as the frame the clip
+    // shows next, while the clip stays on the frame it shows now. Told again, the newer word
+    // holds; 0: none.
+    virtual void mayGoTo(const DisplayObject& clip, int frame) = 0;
 };
 
 }  // namespace rt

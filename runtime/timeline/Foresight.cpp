@@ -77,9 +77,58 @@ void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, c
     added_.push_back({symbol, "", "", m, std::move(childOf)});
 }
 
+void LibraryForesight::mayGoTo(const DisplayObject& clip, int frame) {
+    std::erase_if(told_, [&](const Told& t) { return t.clip.expired() || t.clip.lock().get() == &clip; });
+    auto* mc = dynamic_cast<const MovieClip*>(&clip);
+    if (!mc || !mc->symbol() || mc->symbol()->kind != "clip" || frame < 1 || frame > mc->symbol()->totalFrames ||
+        frame == mc->currentFrame())
+        return;
+    if (auto ref = clip.self<DisplayObject>()) told_.push_back({ref, frame, mc->currentFrame(), false});
+}
+
+int LibraryForesight::toldFrame(const DisplayObject& clip) const {
+    for (const Told& t : told_)
+        if (auto c = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock()); c.get() == &clip)
+            return c->currentFrame() == t.from ? t.frame : 0;
+    return 0;
+}
+
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
     if (afresh) planned_.clear();
+    view_ = view;
     plan(stage, view, 0);
+    // Afresh, a told frame is planned again: its pictures may have gone since.
+    if (afresh)
+        for (Told& t : told_) t.planned = false;
+}
+
+void LibraryForesight::planTold() {
+    // A told frame holds while its clip shows the frame it showed when told.
+    std::erase_if(told_, [](const Told& t) {
+        auto clip = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock());
+        return !clip || clip->currentFrame() != t.from;
+    });
+    for (Told& t : told_) {
+        if (t.planned) continue;
+        auto clip = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock());
+        // Its matrix to device pixels as a look makes it, from the stage down; nothing of a
+        // clip off the stage or under a colour transform.
+        std::vector<const DisplayObject*> chain;
+        for (const DisplayObject* o = clip.get(); o; o = o->parent()) chain.push_back(o);
+        if (!clip->onStage() || chain.size() > 13) continue;
+        Matrix m = view_;
+        bool plain = true;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            plain = plain && (*it)->colorTransform().isIdentity();
+            m = (*it)->matrix().concat(m);
+        }
+        t.planned = true;
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) plain = plain && std::isfinite(v);
+        if (!plain) continue;
+        const SymbolDef& s = *clip->symbol();
+        if (planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty}).second)
+            todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true});
+    }
 }
 
 void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int depth) {
@@ -117,6 +166,7 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
 
 bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& nearest, uint64_t& frame) {
     if (library_.unreadCount() != 0) return false;
+    if (!told_.empty()) planTold();
     while (!todo_.empty()) {
         Place p = todo_.back();
         todo_.pop_back();

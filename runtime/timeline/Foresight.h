@@ -3,13 +3,14 @@
 // screen, a scene's next step, the rest of a transition), the nearest after the one each shows
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
-// not foretold, unless the game tells what it adds (addedByCode). Parts under a colour transform
-// are left: their colours cannot be foretold.
+// not foretold, unless the game tells what it adds (addedByCode) or where it may send a clip
+// (mayGoTo). Parts under a colour transform are left: their colours cannot be foretold.
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "runtime/core/Object.h"
 #include "runtime/display/Foresight.h"
 
 namespace rt {
@@ -26,6 +27,9 @@ public:
     void addedByCode(const std::string& symbol, const std::string& label, const std::string& child,
                      const Matrix& m) override;
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
+    void mayGoTo(const DisplayObject& clip, int frame) override;
+    // What tests read: the frame told for clip that still holds (0: none).
+    int toldFrame(const DisplayObject& clip) const;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -47,12 +51,22 @@ private:
         Matrix m;
         ChildOf childOf;  // set: the child by the instance's name
     };
+    // A frame a clip may go to, told by the game (mayGoTo).
+    struct Told {
+        WeakRef<const DisplayObject> clip;
+        int frame = 0, from = 0;  // the frame told, the frame the clip showed then
+        bool planned = false;
+    };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
+    // Puts the told frames not planned yet on top of the stack.
+    void planTold();
     // Whether game code adds a's child to a clip of symbol s on this frame.
     static bool adds(const Added& a, const SymbolDef& s, int frame);
 
     const Library& library_;
     std::vector<Added> added_;
+    std::vector<Told> told_;
+    Matrix view_;  // the stage's view at the last look
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;

@@ -703,6 +703,47 @@ TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
     }
 }
 
+// A frame game code may jump to, far past the frames a look plans, is drawn ahead once the
+// game tells the foresight so, and shows exactly what a fresh runtime draws with no new
+// picture; untold, or told while the clip then went elsewhere, nothing is drawn for it.
+TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
+    enum Word { Untold, Told, ToldThenMoved };
+    // Frames 2 to 11 each bring a dot (a look plans the next eight); frame 12 the backdrop.
+    auto setUp = [](Runtime& rt) {
+        std::string art = screensLibrary(Art::Large);
+        const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
+        std::string kids = R"({"name": "back", "symbol": "Backdrop", "first": 12, "last": 12, "x": 20.5, "y": 10.25})";
+        for (int f = 2; f <= 11; ++f)
+            kids += R"(, {"name": "dot)" + std::to_string(f) + R"(", "symbol": "Dot", "first": )" + std::to_string(f) +
+                    R"(, "last": )" + std::to_string(f) + R"(, "x": )" + std::to_string(10 * f) + R"(, "y": 5})";
+        rt.library().loadJson(R"({"symbols": {
+          "Steps": {"totalFrames": 12, "actions": {"1": ["stop"]}, "children": [)" + kids + R"(]},
+          "Dot": {"kind": "sprite", "art": [{"rect": [0, 0, 4, 4], "fill": "#e69138"}]},
+          )" + backdrop, "steps.json");
+        auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Steps", "steps"));
+        rt.stage().addChild(clip);
+        return clip;
+    };
+    Runtime fresh;
+    setUp(fresh)->gotoAndStop(12);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (Word told : {Untold, Told, ToldThenMoved}) {
+        SCOPED_TRACE(int(told));
+        Runtime rt;
+        auto clip = setUp(rt);
+        renderToBitmap(rt.stage());
+        if (told != Untold) rt.foresight().mayGoTo(*clip, 12);
+        if (told == ToldThenMoved) clip->gotoAndStop(2);
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told == Told ? 1 : 0));
+        clip->gotoAndStop(12);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told == Told);  // a picture drawn for it only untold
+    }
+}
+
 // Art of middling work (a fraction of a millisecond) is drawn ahead for the frame the clip
 // shows next, where a screen's many such pieces would make its first frame late, and for a
 // frame further on only when it brings enough of them to make that frame late too; a piece or
