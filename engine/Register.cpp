@@ -14,6 +14,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Foresight.h"
 #include "runtime/timeline/Library.h"
+#include "services/store/DataVo.h"
 #include "shell/Main.h"
 #include "shell/MainHooks.h"
 
@@ -51,6 +52,8 @@ void registerEngineClasses(rt::ClassRegistry& classes) {
         foresight.addedByCode(Main::SYMBOL, Main::GAME2_PLAY, Horse_GameMain::SYMBOL, rt::Matrix{});
         foresight.addedByCode(Horse_GameMain::SYMBOL, "", McMainhourse::SYMBOL,
                               rt::Matrix::fromProperties(Horse_GameMain::STAGE_X, Horse_GameMain::STAGE_Y, 1, 1, 0));
+        // Every coat of the horse shows the horse the child chose.
+        foresight.shownByCode(PetCoat::SYMBOL, [](const std::string&) { return DataVo::petNo(); });
     });
 }
 

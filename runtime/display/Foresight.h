@@ -41,6 +41,12 @@ public:
     // shows next, while the clip stays on the frame it shows now. Told again, the newer word
     // holds; 0: none.
     virtual void mayGoTo(const DisplayObject& clip, int frame) = 0;
+    // A clip whose frame game code picks as it is made (from what the player chose): each
+    // instance of symbol foretold shows the frame frameOf names from its instance name (0: its
+    // first), and none of its other frames is foretold, as code does not play it on. frameOf
+    // is asked as the art is foretold; it only reads the game's state.
+    using FrameOf = std::function<int(const std::string& instanceName)>;
+    virtual void shownByCode(const std::string& symbol, FrameOf frameOf) = 0;
 };
 
 }  // namespace rt

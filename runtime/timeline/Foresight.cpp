@@ -86,6 +86,20 @@ void LibraryForesight::mayGoTo(const DisplayObject& clip, int frame) {
     if (auto ref = clip.self<DisplayObject>()) told_.push_back({ref, frame, mc->currentFrame(), false});
 }
 
+void LibraryForesight::shownByCode(const std::string& symbol, FrameOf frameOf) {
+    if (frameOf)
+        shownByCode_[symbol] = std::move(frameOf);
+    else
+        shownByCode_.erase(symbol);
+}
+
+int LibraryForesight::firstFrame(const SymbolDef& s, const std::string* name) const {
+    auto it = shownByCode_.find(s.name);
+    if (it == shownByCode_.end()) return 1;
+    const int f = it->second(name ? *name : std::string());
+    return f >= 1 && f <= s.totalFrames ? f : 1;
+}
+
 int LibraryForesight::toldFrame(const DisplayObject& clip) const {
     for (const Told& t : told_)
         if (auto c = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock()); c.get() == &clip)
@@ -137,8 +151,10 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
     // Nothing of it could be drawn (and a plan's place must compare with others).
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         if (!std::isfinite(v)) return;
-    if (auto* clip = dynamic_cast<const MovieClip*>(&o);
-        clip && clip->symbol() && clip->symbol()->totalFrames > 1 && clip->symbol()->kind == "clip") {
+    // A clip whose frame code picks stays on it: its other frames are not what comes next.
+    if (auto* clip = dynamic_cast<const MovieClip*>(&o); clip && clip->symbol() && clip->symbol()->totalFrames > 1 &&
+                                                         clip->symbol()->kind == "clip" &&
+                                                         !shownByCode_.count(clip->symbol()->name)) {
         const SymbolDef& s = *clip->symbol();
         const int now = clip->currentFrame();
         // The frames after this one, nearest first, then those before, nearest first: the next
@@ -182,7 +198,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
+                Place next{child, firstFrame(*child, &c->name), p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -201,8 +217,8 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
                     if (!picked.empty()) child = library_.find(picked);
                 }
                 if (!child) continue;
-                std::vector<int> frames{1};
-                for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
+                std::vector<int> frames{firstFrame(*child, nullptr)};
+                for (int f = 2; !shownByCode_.count(child->name) && f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
                     if (changesAt(*child, f)) frames.push_back(f);
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f)
                     todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest, p.planned});

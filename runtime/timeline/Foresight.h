@@ -3,8 +3,9 @@
 // screen, a scene's next step, the rest of a transition), the nearest after the one each shows
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
-// not foretold, unless the game tells what it adds (addedByCode) or where it may send a clip
-// (mayGoTo). Parts under a colour transform are left: their colours cannot be foretold.
+// not foretold, unless the game tells what it adds (addedByCode), where it may send a clip
+// (mayGoTo) or which frame it shows (shownByCode). Parts under a colour transform are left: their colours cannot be foretold.
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -28,6 +29,7 @@ public:
                      const Matrix& m) override;
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
     void mayGoTo(const DisplayObject& clip, int frame) override;
+    void shownByCode(const std::string& symbol, FrameOf frameOf) override;
     // What tests read: the frame told for clip that still holds (0: none).
     int toldFrame(const DisplayObject& clip) const;
 
@@ -60,12 +62,15 @@ private:
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
     // Puts the told frames not planned yet on top of the stack.
     void planTold();
+    // The first frame a child of symbol s shows: the one code picks for it, else 1.
+    int firstFrame(const SymbolDef& s, const std::string* name) const;
     // Whether game code adds a's child to a clip of symbol s on this frame.
     static bool adds(const Added& a, const SymbolDef& s, int frame);
 
     const Library& library_;
     std::vector<Added> added_;
     std::vector<Told> told_;
+    std::map<std::string, FrameOf> shownByCode_;
     Matrix view_;  // the stage's view at the last look
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.
