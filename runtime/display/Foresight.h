@@ -39,7 +39,7 @@ public:
     // A frame game code may send clip to, told by the game when it knows it before the player
     // picks it (the step a jump is likely to reach): foretold at once as the frame the clip
     // shows next, while the clip stays on the frame it shows now. Told again, the newer word
-    // holds; 0: none.
+    // holds and the frame is foretold again (what code picks in it may have changed); 0: none.
     virtual void mayGoTo(const DisplayObject& clip, int frame) = 0;
     // A clip whose frame game code picks as it is made (from what the player chose): each
     // instance of symbol foretold shows the frame frameOf names from its instance name (0: its

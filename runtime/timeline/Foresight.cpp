@@ -139,9 +139,10 @@ void LibraryForesight::planTold() {
         t.planned = true;
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) plain = plain && std::isfinite(v);
         if (!plain) continue;
+        // Told again, walked again: what code picks in it may have changed since.
         const SymbolDef& s = *clip->symbol();
-        if (planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty}).second)
-            todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true});
+        planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty});
+        todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true});
     }
 }
 
