@@ -36,6 +36,9 @@ struct EngineHooks {
     std::map<int, std::vector<std::function<void(McMainhourse&)>>> stageFrame;
     // Run at the end of the stage clip's construction: members other parts define on it.
     std::vector<std::function<void(McMainhourse&)>> extendStage;
+    // Asked when the skip panel opens: a stage frame the child is likely to jump to (0: none),
+    // told to the renderer's foresight so that its art is drawn while the panel slides in.
+    std::vector<std::function<int(McMainhourse&)>> likelyJump;
 };
 
 inline EngineHooks& engineHooks() {

@@ -9,11 +9,13 @@
 #include "engine/panels/HeartProgressBar.h"
 #include "engine/panels/ProgressBar.h"
 #include "engine/panels/SkipStepPanel.h"
+#include "engine/race/PetItem.h"
 #include "engine/stage/McMainhourse.h"
 #include "engine/stage/StageClips.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Foresight.h"
 #include "runtime/timeline/Library.h"
+#include "services/store/DataVo.h"
 #include "shell/Main.h"
 #include "shell/MainHooks.h"
 
@@ -51,6 +53,10 @@ void registerEngineClasses(rt::ClassRegistry& classes) {
         foresight.addedByCode(Main::SYMBOL, Main::GAME2_PLAY, Horse_GameMain::SYMBOL, rt::Matrix{});
         foresight.addedByCode(Horse_GameMain::SYMBOL, "", McMainhourse::SYMBOL,
                               rt::Matrix::fromProperties(Horse_GameMain::STAGE_X, Horse_GameMain::STAGE_Y, 1, 1, 0));
+        // Every coat of the horse shows the horse the child chose, and so does the player's
+        // horse in the race (the rivals' coats are drawn as the race starts).
+        for (const std::string* coat : {&PetCoat::SYMBOL, &PetItem::COAT_SYMBOL})
+            foresight.shownByCode(*coat, [](const std::string&) { return DataVo::petNo(); });
     });
 }
 

@@ -175,6 +175,13 @@ void load(McMainhourse& stage) {
         }
 }
 
+bool anyKept(McMainhourse& stage) {
+    for (int p = 1; p <= HORSES; ++p)
+        for (int s = 1; s <= SLOTS; ++s)
+            if (number(stage.get(flagKey(p, s))) != 0) return true;
+    return false;
+}
+
 void frame22(McMainhourse& stage) {
     // The stage's own set-up hid the box: its marks go with it.
     hideOverwriteBox(stage, 0);

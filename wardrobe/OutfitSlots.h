@@ -33,6 +33,8 @@ void displayPerson(const rt::Value& record, const rt::Ref<rt::DisplayObject>& fi
 // A record the game could have written: [4, f1, f2, f3, f4] with whole frames of 1 or more.
 bool isValidRecord(const rt::Value& v);
 
+// Whether the child kept an outfit of any horse.
+bool anyKept(McMainhourse& stage);
 // The dressed figure of the dress frame (the design list's horse), or null off that frame.
 rt::Ref<rt::MovieClip> figure(McMainhourse& stage);
 // The horse the figure's coat shows, 0 when there is no figure.

@@ -18,6 +18,10 @@ void registerWardrobeClasses(rt::ClassRegistry& classes) {
     auto& hooks = engineHooks();
     hooks.extendStage.push_back([](McMainhourse& stage) { OutfitSlots::extend(stage); });
     hooks.stageFrame[22].push_back([](McMainhourse& stage) { OutfitSlots::frame22(stage); });
+    // A child who kept an outfit is likely to jump to the dress step to put it on again.
+    hooks.likelyJump.push_back([](McMainhourse& stage) {
+        return OutfitSlots::anyKept(stage) ? McMainhourse::DRESS_FRAME : 0;
+    });
     useStep<GameStep22>("GameStep22");
     useStep<GameStep23>("GameStep23");
 }

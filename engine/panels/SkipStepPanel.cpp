@@ -1,6 +1,9 @@
 #include "engine/panels/SkipStepPanel.h"
 
+#include "engine/EngineHooks.h"
+#include "engine/stage/McMainhourse.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/events/Event.h"
 #include "runtime/tween/Tween.h"
 #include "services/bus/API.h"
@@ -42,6 +45,17 @@ void SkipStepPanel::show() {
     setVisible(true);
     isShow = true;
     slideTo(REST_Y + height() + 50);
+    foretellJump();
+}
+
+void SkipStepPanel::foretellJump() {
+    auto* stage = dynamic_cast<McMainhourse*>(parent());
+    if (!stage) return;
+    for (auto& likely : engineHooks().likelyJump)
+        if (int frame = likely(*stage)) {
+            rt::Runtime::current().foresight().mayGoTo(*stage, frame);
+            return;
+        }
 }
 
 void SkipStepPanel::hide() {

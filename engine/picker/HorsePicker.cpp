@@ -6,6 +6,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
@@ -217,6 +218,9 @@ void HorsePicker::applay_func() {
     if (auto pic = stripPart(horseName("a", horse))) pic->setFilters({glow_.clone()});
     // the stage's own picture of the chosen horse, where the frame has one, follows the choice
     if (auto pet = rt::child<rt::MovieClip>(stage_, "pet")) rt::absorb([&] { pet->gotoAndStop(horse); });
+    // The next step shows the chosen horse: foretold again, with its coat.
+    if (stage_->currentFrame() < stage_->totalFrames())
+        rt::Runtime::current().foresight().mayGoTo(*stage_, stage_->currentFrame() + 1);
 }
 
 // --- the offer panel and the rewarded unlock

@@ -17,6 +17,7 @@ class PetItem : public rt::MovieClip {
   public:
     static inline const std::string SYMBOL = "PetItem";
     static inline const std::string NORMAL = "normal", RUN = "run", JUMP = "jump";
+    static inline const std::string COAT_SYMBOL = "PetItemHorse";  // the child pet: a frame per horse
 
     PetItem();
     void afterConstruct() override;

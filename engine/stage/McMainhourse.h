@@ -24,6 +24,7 @@ class McMainhourse : public rt::MovieClip {
   public:
     static inline const std::string SYMBOL = "McMainhourse";
     static constexpr int FRAMES = 23;
+    static constexpr int DRESS_FRAME = 22;  // the dress-up step, with the kept outfits
     McMainhourse();
 
     // The working outfit record of the dress-up frame.

@@ -48,6 +48,17 @@ public:
     // is foretold once, as the art of one frame, before the planned frames.
     using FramesOf = std::vector<std::pair<std::string, int>>;
     virtual void mayShow(const DisplayObject& o, const FramesOf& frames) = 0;
+    // A frame game code may send clip to, told by the game when it knows it before the player
+    // picks it (the step a jump is likely to reach): foretold at once as the frame the clip
+    // shows next, while the clip stays on the frame it shows now. Told again, the newer word
+    // holds and the frame is foretold again (what code picks in it may have changed); 0: none.
+    virtual void mayGoTo(const DisplayObject& clip, int frame) = 0;
+    // A clip whose frame game code picks as it is made (from what the player chose): each
+    // instance of symbol foretold shows the frame frameOf names from its instance name (0: its
+    // first), and none of its other frames is foretold, as code does not play it on. frameOf
+    // is asked as the art is foretold; it only reads the game's state.
+    using FrameOf = std::function<int(const std::string& instanceName)>;
+    virtual void shownByCode(const std::string& symbol, FrameOf frameOf) = 0;
 };
 
 }  // namespace rt

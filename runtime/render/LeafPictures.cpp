@@ -111,12 +111,12 @@ bool RenderCache::roomAhead(int64_t more) {
 
 bool RenderCache::dropUnused(int64_t more, int64_t limit, int64_t spare, uint64_t minAge) {
     if (leafPixels + more <= limit) return true;
-    // The art no leaf shows, oldest first; art drawn ahead and not shown yet goes last: it is
-    // what comes next.
+    // The art no leaf shows, oldest first; art drawn ahead (or foretold again) and not shown yet
+    // goes last: it is what comes next.
     std::vector<std::tuple<bool, uint64_t, uint64_t>> unused;  // (ahead, last used or drawn, key)
     for (auto& [key, art] : arts)
         if (art.use_count() == 1 && art->pixels > 0 && frame - art->lastUsed >= minAge)
-            unused.emplace_back(art->ahead, art->lastUsed, key);
+            unused.emplace_back(art->ahead || art->foretold, art->lastUsed, key);
     std::sort(unused.begin(), unused.end());
     for (auto& [isAhead, used, key] : unused) {
         if (leafPixels + more + spare <= limit) break;
@@ -737,7 +737,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
                 if (!soon) return false;
             }
             e.art = setUpArt(c, g, tf, m, ix, iy);
-            if (!e.art) return false;
+                if (!e.art) return false;
             e.art->counted = &cache.leafPixels;
             // Tiled art keeps its own grid: it is not shared.
             if (key && e.art->tiles.size() == 1) {
@@ -748,6 +748,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
     }
     KeptArt& art = *e.art;
     art.lastUsed = cache.frame;
+    art.foretold = false;
     if (art.tiles.size() > 1 && c.ops) e.g = g, e.m = m, e.ct = ct, e.x0 = int(ix), e.y0 = int(iy);
     if (art.ahead) {
         // Shown for the first time: from here on as if drawn now.
@@ -883,6 +884,13 @@ bool beginAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const Co
     return true;
 }
 
+// Kept art foretold again waits for its frame as art drawn ahead does, as recent as the look
+// that foretold it: room goes from art of the past first, and it is not drawn again.
+void touchForetold(RenderCache& cache, KeptArt& art) {
+    art.foretold = !art.ahead;
+    art.lastUsed = std::max(art.lastUsed, cache.frame);
+}
+
 }  // namespace
 
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
@@ -892,7 +900,11 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
     const uint64_t key = artKey(contentOf(g), g, m, ct);
-    if (cache.arts.count(key) || cache.ahead.tried.count(key)) return AheadResult::Skipped;
+    if (auto kept = cache.arts.find(key); kept != cache.arts.end()) {
+        touchForetold(cache, *kept->second);
+        return AheadResult::Skipped;
+    }
+    if (cache.ahead.tried.count(key)) return AheadResult::Skipped;
     Ctx c{nullptr, &cache, false, false, nullptr, page, {}};
     // Scenery larger than the view is cut on the page's grid, as a leaf showing it there cuts
     // it: the tiles on the page are drawn, the others as they come into view.

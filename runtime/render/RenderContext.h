@@ -156,6 +156,7 @@ struct KeptArt {
     int64_t pixels = 0;  // of its tiles' pictures
     uint64_t lastUsed = 0;
     bool ahead = false;  // drawn ahead of being shown, and not shown yet
+    bool foretold = false;  // shown before, foretold again since and not shown yet: it waits as art drawn ahead does
     int64_t* counted = nullptr;  // the cache's count of kept pixels, kept true as pictures go
     KeptArt() = default;
     KeptArt(const KeptArt&) = delete;

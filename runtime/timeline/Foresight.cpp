@@ -157,11 +157,74 @@ void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
                         std::make_move_iterator(found.rend()));
 }
 
+void LibraryForesight::mayGoTo(const DisplayObject& clip, int frame) {
+    std::erase_if(goTo_, [&](const GoTo& t) { return t.clip.expired() || t.clip.lock().get() == &clip; });
+    auto* mc = dynamic_cast<const MovieClip*>(&clip);
+    if (!mc || !mc->symbol() || mc->symbol()->kind != "clip" || frame < 1 || frame > mc->symbol()->totalFrames ||
+        frame == mc->currentFrame())
+        return;
+    if (auto ref = clip.self<DisplayObject>()) goTo_.push_back({ref, frame, mc->currentFrame(), false});
+}
+
+void LibraryForesight::shownByCode(const std::string& symbol, FrameOf frameOf) {
+    if (frameOf)
+        shownByCode_[symbol] = std::move(frameOf);
+    else
+        shownByCode_.erase(symbol);
+}
+
+int LibraryForesight::firstFrame(const SymbolDef& s, const std::string* name) const {
+    auto it = shownByCode_.find(s.name);
+    if (it == shownByCode_.end()) return 1;
+    const int f = it->second(name ? *name : std::string());
+    return f >= 1 && f <= s.totalFrames ? f : 1;
+}
+
+int LibraryForesight::toldFrame(const DisplayObject& clip) const {
+    for (const GoTo& t : goTo_)
+        if (auto c = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock()); c.get() == &clip)
+            return c->currentFrame() == t.from ? t.frame : 0;
+    return 0;
+}
+
 void LibraryForesight::lookOver(const DisplayObject& stage, const Matrix& view, bool afresh) {
     view_ = view;
     looked_ = true;
     if (afresh) planned_.clear();
     plan(stage, view, 0);
+    // Afresh, a told frame is planned again: its pictures may have gone since.
+    if (afresh)
+        for (GoTo& t : goTo_) t.planned = false;
+}
+
+void LibraryForesight::planGoTo() {
+    // A told frame holds while its clip shows the frame it showed when told.
+    std::erase_if(goTo_, [](const GoTo& t) {
+        auto clip = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock());
+        return !clip || clip->currentFrame() != t.from;
+    });
+    for (GoTo& t : goTo_) {
+        if (t.planned) continue;
+        auto clip = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock());
+        // Its matrix to device pixels as a look makes it, from the stage down; nothing of a
+        // clip off the stage or under a colour transform.
+        std::vector<const DisplayObject*> chain;
+        for (const DisplayObject* o = clip.get(); o; o = o->parent()) chain.push_back(o);
+        if (!clip->onStage() || chain.size() > 13) continue;
+        Matrix m = view_;
+        bool plain = true;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            plain = plain && (*it)->colorTransform().isIdentity();
+            m = (*it)->matrix().concat(m);
+        }
+        t.planned = true;
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) plain = plain && std::isfinite(v);
+        if (!plain) continue;
+        // Told again, walked again: what code picks in it may have changed since.
+        const SymbolDef& s = *clip->symbol();
+        planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty});
+        todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true});
+    }
 }
 
 void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int depth) {
@@ -170,8 +233,10 @@ void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int de
     // Nothing of it could be drawn (and a plan's place must compare with others).
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         if (!std::isfinite(v)) return;
-    if (auto* clip = dynamic_cast<const MovieClip*>(&o);
-        clip && clip->symbol() && clip->symbol()->totalFrames > 1 && clip->symbol()->kind == "clip") {
+    // A clip whose frame code picks stays on it: its other frames are not what comes next.
+    if (auto* clip = dynamic_cast<const MovieClip*>(&o); clip && clip->symbol() && clip->symbol()->totalFrames > 1 &&
+                                                         clip->symbol()->kind == "clip" &&
+                                                         !shownByCode_.count(clip->symbol()->name)) {
         const SymbolDef& s = *clip->symbol();
         const int now = clip->currentFrame();
         // The frames after this one, nearest first, then those before, nearest first: the next
@@ -233,6 +298,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
                              false, planned});
         }
     }
+    if (!goTo_.empty()) planGoTo();
     while (!todo_.empty()) {
         Place p = todo_.back();
         todo_.pop_back();
@@ -248,7 +314,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
             for (const ChildDef* c : kids) {
                 const SymbolDef* child = library_.find(c->symbol);
                 if (!child) continue;
-                Place next{child, 1, p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
+                Place next{child, firstFrame(*child, &c->name), p.m, 1, p.depth + 1, p.nearest, p.planned, &c->name};
                 if (const ChildDef::Key* k = keyAt(*c, p.frame)) {
                     if (!k->visible || !(k->alpha > 0)) continue;
                     next.m = keyMatrix(*k).concat(p.m);
@@ -267,8 +333,8 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
                     if (!picked.empty()) child = library_.find(picked);
                 }
                 if (!child) continue;
-                std::vector<int> frames{1};
-                for (int f = 2; f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
+                std::vector<int> frames{firstFrame(*child, nullptr)};
+                for (int f = 2; !shownByCode_.count(child->name) && f <= child->totalFrames && frames.size() < ADDED_FRAMES; ++f)
                     if (changesAt(*child, f)) frames.push_back(f);
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f)
                     todo_.push_back({child, *f, a.m.concat(p.m), 1, p.depth + 1, p.nearest, p.planned});

@@ -3,13 +3,17 @@
 // screen, a scene's next step, the rest of a transition), the nearest after the one each shows
 // first, walked as the timeline would build them (their art, their children where their keys
 // put them, the children's first frames in turn). What game code makes or moves on the way is
-// not foretold, unless the game tells what it adds (addedByCode). Parts under a colour transform
-// are left: their colours cannot be foretold.
+// not foretold, unless the game tells what it adds (addedByCode), where it may send a clip
+// (mayGoTo), which frame it shows (shownByCode), where it brings a figure to rest (comesToRest)
+// or the frames it may send a figure's parts to (mayShow). Parts under a colour transform are
+// left: their colours cannot be foretold.
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "runtime/core/Object.h"
 #include "runtime/display/Foresight.h"
 #include "runtime/display/Graphics.h"
 
@@ -30,6 +34,10 @@ public:
     // Walked on the stage as it stands when next() comes to it (no library needed).
     void comesToRest(const DisplayObject& o, const Matrix& at) override;
     void mayShow(const DisplayObject& o, const FramesOf& frames) override;
+    void mayGoTo(const DisplayObject& clip, int frame) override;
+    void shownByCode(const std::string& symbol, FrameOf frameOf) override;
+    // What tests read: the frame told for clip that still holds (0: none).
+    int toldFrame(const DisplayObject& clip) const;
 
     // The frames of a clip planned at a look; of a clip game code adds, its first ones.
     static constexpr size_t FRAMES = 8, ADDED_FRAMES = 3;
@@ -53,7 +61,17 @@ private:
         Matrix m;
         ChildOf childOf;  // set: the child by the instance's name
     };
+    // A frame a clip may go to, told by the game (mayGoTo).
+    struct GoTo {
+        WeakRef<const DisplayObject> clip;
+        int frame = 0, from = 0;  // the frame told, the frame the clip showed then
+        bool planned = false;
+    };
     void plan(const DisplayObject& o, const Matrix& parent, int depth);
+    // Puts the told frames not planned yet on top of the stack.
+    void planGoTo();
+    // The first frame a child of symbol s shows: the one code picks for it, else 1.
+    int firstFrame(const SymbolDef& s, const std::string* name) const;
     // Whether game code adds a's child to a clip of symbol s on this frame.
     static bool adds(const Added& a, const SymbolDef& s, int frame);
 
@@ -89,6 +107,8 @@ private:
     Matrix view_;                    // of the last look
     bool looked_ = false;
     std::vector<Added> added_;
+    std::vector<GoTo> goTo_;
+    std::map<std::string, FrameOf> shownByCode_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.
     using Planned = std::tuple<const SymbolDef*, int, int, double, double, double, double, double, double>;

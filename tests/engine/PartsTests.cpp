@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "engine/EngineHooks.h"
 #include "engine/commonLink/DialogWin.h"
 #include "engine/panels/HeartProgressBar.h"
 #include "engine/panels/ProgressBar.h"
 #include "engine/panels/SkipStepPanel.h"
 #include "engine/steps/SOData.h"
+#include "runtime/timeline/Foresight.h"
 #include "services/store/SaveType.h"
 #include "services/store/ShareObjectManager.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -127,6 +129,25 @@ TEST(GoldEffectGameStep, AnOpenSkipPanelSlidesAwayWhenTheStepEnds) {
     g.click({"skipPanel", "p9"});
     EXPECT_EQ(g.controller().admobCounter, mids + 1);
     EXPECT_EQ(g.controller().m_currentStep, 9);
+}
+
+// Opening, the panel tells the renderer's foresight the step the game says the child is likely
+// to jump to; with none said, nothing; the word holds until the stage shows another step.
+TEST(SkipStepPanel, OpeningTellsTheForesightTheStepTheChildIsLikelyToJumpTo) {
+    for (int likely : {0, 22}) {
+        SCOPED_TRACE(likely);
+        HorseGame g;
+        game::engineHooks().likelyJump.push_back([likely](game::McMainhourse&) { return likely; });
+        g.enter();
+        HorseGame::send(GameType::NEXT_GAME);
+        auto& foresight = dynamic_cast<rt::LibraryForesight&>(g.runtime->foresight());
+        EXPECT_EQ(foresight.toldFrame(g.stageClip()), 0);
+        g.click({"skipBtn"});
+        EXPECT_EQ(foresight.toldFrame(g.stageClip()), likely);
+        g.ticks(20);
+        g.click({"skipPanel", "p9"});
+        EXPECT_EQ(foresight.toldFrame(g.stageClip()), 0);
+    }
 }
 
 TEST(SkipBtn, TwoClicksInQuickSuccessionLeaveThePanelClosed) {

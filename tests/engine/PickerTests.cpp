@@ -10,6 +10,7 @@
 #include "runtime/platform/Adverts.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/timeline/Foresight.h"
 #include "services/store/DataVo.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/LeastSteps.h"
@@ -116,10 +117,14 @@ TEST_F(Picker, ATapChoosesAFreeHorseAndMovesTheGlow) {
     start();
     EXPECT_EQ(game::DataVo::petNo(), 1);
     EXPECT_TRUE(glows(1));
+    auto& foresight = dynamic_cast<rt::LibraryForesight&>(g->runtime->foresight());
+    EXPECT_EQ(foresight.toldFrame(*stage), 0);
     tapHorse(3);
     EXPECT_EQ(game::DataVo::petNo(), 3);
     EXPECT_TRUE(glows(3));
     EXPECT_FALSE(glows(1));
+    // the renderer's foresight walks the next step again, with the chosen horse in it
+    EXPECT_EQ(foresight.toldFrame(*stage), stage->currentFrame() + 1);
     EXPECT_EQ(stage->get("str4").toInt(), 3);
     EXPECT_TRUE(g->traced("@sound play pop 1"));
     // re-entering frame 2 puts the glow on the chosen horse again

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/EngineHooks.h"
 #include "engine/Horse_GameMain.h"
 #include "engine/Register.h"
 #include "engine/stage/McMainhourse.h"
@@ -71,6 +72,13 @@ struct WardrobeGame : shelltest::Game {
         return rt::need<rt::MovieClip>(OutfitSlots::figure(stage()), "c" + std::to_string(n))->currentFrame();
     }
 };
+
+// The step the wardrobe says the skip panel's child is likely to jump to.
+int likelyJump(McMainhourse& stage) {
+    int frame = 0;
+    for (auto& likely : engineHooks().likelyJump) frame = frame ? frame : likely(stage);
+    return frame;
+}
 
 }  // namespace
 
@@ -156,6 +164,7 @@ TEST(OutfitSlots, ARestartBringsTheOutfitsBack) {
     {
         WardrobeGame g(dir.string());
         g.dressFrame(3);
+        EXPECT_EQ(likelyJump(g.stage()), 0);  // nothing kept: no step the child is likely to jump to
         g.tap({"horse", "list2", "itemList2", "ac2"});
         g.stage().call("onSaveBtn01");
         g.stage().call("onSaveFunc003");
@@ -166,6 +175,7 @@ TEST(OutfitSlots, ARestartBringsTheOutfitsBack) {
     g.dressFrame(3);
     EXPECT_EQ(g.stage().get("slottvisiblity23").toInt(), 1);
     EXPECT_EQ(g.stage().get("personArray3013").toJson(), "[4,2,120,120,120]");
+    EXPECT_EQ(likelyJump(g.stage()), McMainhourse::DRESS_FRAME);  // where the kept outfit is put on
     g.stage().call("onLoadBtn01");
     g.stage().call("onSaveFunc003");
     EXPECT_EQ(g.layer(1), 2);

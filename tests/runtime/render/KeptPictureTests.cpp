@@ -840,6 +840,132 @@ TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
     }
 }
 
+// A frame game code may jump to, far past the frames a look plans, is drawn ahead once the
+// game tells the foresight so, and shows exactly what a fresh runtime draws with no new
+// picture; untold, or told while the clip then went elsewhere, nothing is drawn for it.
+TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
+    enum Word { Untold, Told, ToldThenMoved };
+    // Frames 2 to 11 each bring a dot (a look plans the next eight); frame 12 the backdrop.
+    auto setUp = [](Runtime& rt) {
+        std::string art = screensLibrary(Art::Large);
+        const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
+        std::string kids = R"({"name": "back", "symbol": "Backdrop", "first": 12, "last": 12, "x": 20.5, "y": 10.25})";
+        for (int f = 2; f <= 11; ++f)
+            kids += R"(, {"name": "dot)" + std::to_string(f) + R"(", "symbol": "Dot", "first": )" + std::to_string(f) +
+                    R"(, "last": )" + std::to_string(f) + R"(, "x": )" + std::to_string(10 * f) + R"(, "y": 5})";
+        rt.library().loadJson(R"({"symbols": {
+          "Steps": {"totalFrames": 12, "actions": {"1": ["stop"]}, "children": [)" + kids + R"(]},
+          "Dot": {"kind": "sprite", "art": [{"rect": [0, 0, 4, 4], "fill": "#e69138"}]},
+          )" + backdrop, "steps.json");
+        auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Steps", "steps"));
+        rt.stage().addChild(clip);
+        return clip;
+    };
+    Runtime fresh;
+    setUp(fresh)->gotoAndStop(12);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (Word told : {Untold, Told, ToldThenMoved}) {
+        SCOPED_TRACE(int(told));
+        Runtime rt;
+        auto clip = setUp(rt);
+        renderToBitmap(rt.stage());
+        if (told != Untold) rt.foresight().mayGoTo(*clip, 12);
+        if (told == ToldThenMoved) clip->gotoAndStop(2);
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        const auto ahead = render::keptStats();
+        EXPECT_EQ(ahead.arts, before.arts + (told == Told ? 1 : 0));
+        clip->gotoAndStop(12);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told == Told);  // a picture drawn for it only untold
+    }
+}
+
+// A clip whose frame game code picks as it is made (a horse's coat, from the horse chosen) is
+// foretold at that frame once the game tells the foresight so: drawn ahead, the screen shows
+// exactly what a fresh runtime draws with no new picture. Its other frames are then never
+// foretold: on the stage, untold, the frames next to the one it shows are drawn ahead for nothing.
+TEST(KeptPictures, AClipWhoseFrameCodePicksIsForetoldAtThatFrameOnly) {
+    auto coatArt = [](const char* colour) {
+        std::string art;
+        for (int i = 0; i < 24; ++i)
+            art += std::string(i ? "," : "") + "{\"circle\": [" + std::to_string(60 + 50 * i) + ", 200, 190], \"fill\": \"#" +
+                   colour + "\", \"fillAlpha\": 0.6, \"lineColor\": \"#20124d\", \"lineWidth\": 3}";
+        return "[" + art + "]";
+    };
+    const std::string library = R"({"symbols": {
+      "Screens": {"totalFrames": 2, "labels": {"a": 1, "b": 2}, "actions": {"1": ["stop"]},
+                  "children": [{"name": "coat", "symbol": "Coat", "first": 2, "last": 2, "x": 20.5, "y": 10.25}]},
+      "Coat": {"totalFrames": 3, "actions": {"1": ["stop"]}, "frameArt": {"1": )" + coatArt("3d85c6") + R"(, "2": )" +
+                                coatArt("e69138") + R"(, "3": )" + coatArt("6aa84f") + R"(}}}})";
+    const auto pick3 = [](const std::string& name) { return name == "coat" ? 3 : 0; };
+    // Code sends the coat to frame 3 as the screen comes.
+    auto show = [](MovieClip& screens) {
+        screens.gotoAndStop("b");
+        child<MovieClip>(&screens, "coat")->gotoAndStop(3);
+    };
+    Runtime fresh;
+    fresh.library().loadJson(library, "coats.json");
+    auto freshClip = std::dynamic_pointer_cast<MovieClip>(fresh.library().create("Screens", "screens"));
+    fresh.stage().addChild(freshClip);
+    show(*freshClip);
+    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    for (bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told" : "untold");
+        {
+            Runtime rt;
+            rt.library().loadJson(library, "coats.json");
+            if (told) rt.foresight().shownByCode("Coat", pick3);
+            auto clip = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Screens", "screens"));
+            rt.stage().addChild(clip);
+            renderToBitmap(rt.stage());
+            renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+            const auto ahead = render::keptStats();
+            show(*clip);
+            EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+            EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told);  // a picture drawn for it only untold
+        }
+        // A coat on the stage at the frame code chose: its other two frames foretold only untold.
+        Runtime rt;
+        rt.library().loadJson(library, "coats.json");
+        if (told) rt.foresight().shownByCode("Coat", pick3);
+        auto coat = std::dynamic_pointer_cast<MovieClip>(rt.library().create("Coat", "coat"));
+        coat->gotoAndStop(2);
+        rt.stage().addChild(coat);
+        renderToBitmap(rt.stage());
+        const auto before = render::keptStats();
+        renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
+        EXPECT_EQ(render::keptStats().arts, before.arts + (told ? 0 : 2));
+    }
+}
+
+// Kept art that a look foretells again waits for its frame as art drawn ahead does: when room
+// is wanted, art of the past goes before it, even art shown more lately.
+TEST(KeptPictures, KeptArtForetoldAgainOutlivesArtOfThePastWhenRoomIsWanted) {
+    Runtime rt;
+    RenderCache cache;
+    cache.frame = 5000;
+    Graphics g;
+    paintArt(g, 1);
+    const Matrix m = Matrix::fromProperties(10.5, 10, 1, 1, 0);
+    const uint64_t foretold = artKey(contentOf(g), g, m, ColorTransform{}), past = 7;
+    // Each half the room, shown long ago: the foretold art before the other.
+    for (auto [key, used] : {std::pair{foretold, uint64_t(100)}, std::pair{past, uint64_t(200)}}) {
+        auto art = std::make_shared<KeptArt>();
+        art->key = key;
+        art->pixels = RenderCache::LEAF_BUDGET / 2;
+        art->lastUsed = used;
+        art->counted = &cache.leafPixels;
+        cache.leafPixels += art->pixels;
+        cache.arts.emplace(key, art);
+    }
+    EXPECT_EQ(keepAhead(cache, g, m, ColorTransform{}, Box{0, 0, 1280, 768}, std::numeric_limits<int64_t>::max()),
+              AheadResult::Skipped);  // kept already: not drawn again
+    EXPECT_TRUE(cache.roomFor(1000));
+    EXPECT_EQ(cache.arts.count(foretold), 1u);
+    EXPECT_EQ(cache.arts.count(past), 0u);
+}
+
 // Art of middling work (a fraction of a millisecond) is drawn ahead for the frame the clip
 // shows next, where a screen's many such pieces would make its first frame late, and for a
 // frame further on only when it brings enough of them to make that frame late too; a piece or
