@@ -53,6 +53,10 @@ public:
     // shows next, while the clip stays on the frame it shows now. Told again, the newer word
     // holds and the frame is foretold again (what code picks in it may have changed); 0: none.
     virtual void mayGoTo(const DisplayObject& clip, int frame) = 0;
+    // How many frames the game has told so far (mayGoTo), and whether a frame next() gave is one
+    // of them: the game's word outranks the foresight's guesses, for the time and room it takes.
+    virtual uint64_t toldFrames() const { return 0; }
+    virtual bool told(uint64_t /*frame*/) const { return false; }
     // A clip whose frame game code picks as it is made (from what the player chose): each
     // instance of symbol foretold shows the frame frameOf names from its instance name (0: its
     // first), and none of its other frames is foretold, as code does not play it on. frameOf

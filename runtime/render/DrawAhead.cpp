@@ -1,3 +1,4 @@
+#include <cstdlib>
 // Drawing ahead (see Ahead in RenderContext.h), in the waits between frames: the pixels of
 // pictures made when wanted, the tiles of scenery next to the view, then the art the runtime's foresight foretells (from the clip
 // library: the next frames of the clips on the stage), each large vector art drawn into the
@@ -36,8 +37,17 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     // The picture begun in an earlier wait first, then scenery scrolling into view next: it
     // comes on the next frames.
     if (!continueAhead(cache, untilNs) || !drawTilesAhead(cache, page, untilNs)) return;
-    if (cache.frame < ahead.waitUntil || !Runtime::exists()) return;
+    if (!Runtime::exists()) return;
     Foresight& foresight = Runtime::current().foresight();
+    // The game's word on what comes next is worth trying for at once, room or not yet.
+    if (foresight.toldFrames() != ahead.toldFrames) {
+        ahead.toldFrames = foresight.toldFrames();
+        ahead.waitUntil = 0;
+        if (ahead.held) ahead.waiting.insert(ahead.waiting.begin(), std::move(ahead.art));
+        ahead.held = false;
+        ahead.toldFirst = true;
+    }
+    if (cache.frame < ahead.waitUntil) return;
     if (ahead.lookedAt == 0 || cache.frame - ahead.lookedAt >= 15) {
         ahead.lookedAt = cache.frame;
         ahead.drawnAtLook = cache.drawnOnFrames;
@@ -49,7 +59,14 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     Ahead::Art& art = ahead.art;
     while (!ahead.pending && steadyNs() < untilNs) {
         if (!ahead.held) {
-            if (!ahead.waiting.empty()) {
+            // The frame the game told comes before what waits.
+            bool got = false;
+            if (ahead.toldFirst) {
+                got = foresight.next(art.g, art.m, art.ct, art.nearest, art.frame);
+                ahead.toldFirst = got && foresight.told(art.frame);
+            }
+            if (got) {
+            } else if (!ahead.waiting.empty()) {
                 art = std::move(ahead.waiting.back());
                 ahead.waiting.pop_back();
             } else if (!foresight.next(art.g, art.m, art.ct, art.nearest, art.frame) &&
@@ -65,7 +82,7 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
         const bool middling = art.nearest || ahead.frame.worth;
         const double worth = middling ? RenderCache::AHEAD_NEAR_WORTH : RenderCache::AHEAD_WORTH;
         double work = 0;
-        const AheadResult r = keepAhead(cache, art.g, art.m, art.ct, page, untilNs, worth, &work);
+        const AheadResult r = keepAhead(cache, art.g, art.m, art.ct, page, untilNs, worth, &work, foresight.told(art.frame));
         if (r == AheadResult::NoRoom) {
             // Kept pictures fill the room: later, once some have gone.
             ahead.held = true;

@@ -104,9 +104,9 @@ bool RenderCache::roomFor(int64_t more) {
     return dropUnused(more, LEAF_BUDGET, LEAF_BUDGET / 8, 0);
 }
 
-bool RenderCache::roomAhead(int64_t more) {
+bool RenderCache::roomAhead(int64_t more, bool told) {
     // What may come next before what went a while ago: only art unshown for a few seconds goes.
-    return dropUnused(more, AHEAD_PIXELS, 0, AHEAD_OVER + 1);
+    return dropUnused(more, AHEAD_PIXELS, 0, told ? 1 : AHEAD_OVER + 1);
 }
 
 bool RenderCache::dropUnused(int64_t more, int64_t limit, int64_t spare, uint64_t minAge) {
@@ -894,7 +894,7 @@ void touchForetold(RenderCache& cache, KeptArt& art) {
 }  // namespace
 
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs, double worth, double* work) {
+                      int64_t untilNs, double worth, double* work, bool told) {
     if (work) *work = 0;
     if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
@@ -930,7 +930,7 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
         if (work) *work = units;
         return AheadResult::Skipped;
     }
-    if (!cache.roomAhead(pixels)) return AheadResult::NoRoom;
+    if (!cache.roomAhead(pixels, told)) return AheadResult::NoRoom;
     cache.ahead.tried.insert(key);
     if (!beginAhead(cache, g, m, ct, std::move(art), std::move(onPage), key)) return AheadResult::Skipped;
     if (!continueAhead(cache, untilNs)) return AheadResult::Started;

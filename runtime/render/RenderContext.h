@@ -212,6 +212,8 @@ struct Ahead {
     int64_t drawnAtLook = 0;               // the pixels drawn on frames by then (drawnOnFrames)
     uint64_t plannedFrom = 0;              // the frame the stage was last looked over afresh
     uint64_t waitUntil = 0;                // no room for more: the frame to try again
+    uint64_t toldFrames = 0;               // the foresight's count of frames the game told, as last seen
+    bool toldFirst = false;                // a told frame's art is drawn before what waits
     // Nanoseconds a unit of a path's work takes, as measured, by what costs it most (workKind).
     enum { LINES, GRADIENTS, COLOURS };
     double rate[3] = {1, 1, 1};
@@ -274,7 +276,8 @@ struct RenderCache {
     // Room for this many more pixels of pictures, dropping the art no leaf shows, oldest first.
     bool roomFor(int64_t pixels);
     // Room for a picture drawn ahead, within AHEAD_PIXELS, dropping art unshown a while for it.
-    bool roomAhead(int64_t pixels);
+    // Art of a frame the game told may take the room of any art no leaf shows, oldest first.
+    bool roomAhead(int64_t pixels, bool told = false);
     // Room for more pixels under limit (and spare beyond), dropping the art no leaf shows that
     // has gone unshown minAge frames or more.
     bool dropUnused(int64_t more, int64_t limit, int64_t spare, uint64_t minAge);
@@ -294,7 +297,8 @@ uint64_t contentOf(const Graphics& g);
 // when it comes nearer; its work is then in *work). NoRoom: the pictures kept are near their budget.
 enum class AheadResult { Drawn, Started, Skipped, NoRoom };
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
-                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH, double* work = nullptr);
+                      int64_t untilNs, double worth = RenderCache::AHEAD_WORTH, double* work = nullptr,
+                      bool told = false);
 // Goes on with the picture being drawn ahead until untilNs; true once none is left.
 bool continueAhead(RenderCache& cache, int64_t untilNs);
 

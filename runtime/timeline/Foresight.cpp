@@ -163,7 +163,10 @@ void LibraryForesight::mayGoTo(const DisplayObject& clip, int frame) {
     if (!mc || !mc->symbol() || mc->symbol()->kind != "clip" || frame < 1 || frame > mc->symbol()->totalFrames ||
         frame == mc->currentFrame())
         return;
-    if (auto ref = clip.self<DisplayObject>()) goTo_.push_back({ref, frame, mc->currentFrame(), false});
+    if (auto ref = clip.self<DisplayObject>()) {
+        goTo_.push_back({ref, frame, mc->currentFrame(), false});
+        ++toldFrames_;
+    }
 }
 
 void LibraryForesight::shownByCode(const std::string& symbol, FrameOf frameOf) {
@@ -223,7 +226,8 @@ void LibraryForesight::planGoTo() {
         // Told again, walked again: what code picks in it may have changed since.
         const SymbolDef& s = *clip->symbol();
         planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty});
-        todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true});
+        toldPlanned_ = ++begun_;
+        todo_.push_back({&s, t.frame, m, clip->alpha(), 0, true, toldPlanned_});
     }
 }
 

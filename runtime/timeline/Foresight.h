@@ -35,6 +35,8 @@ public:
     void comesToRest(const DisplayObject& o, const Matrix& at) override;
     void mayShow(const DisplayObject& o, const FramesOf& frames) override;
     void mayGoTo(const DisplayObject& clip, int frame) override;
+    uint64_t toldFrames() const override { return toldFrames_; }
+    bool told(uint64_t frame) const override { return frame && frame == toldPlanned_; }
     void shownByCode(const std::string& symbol, FrameOf frameOf) override;
     // What tests read: the frame told for clip that still holds (0: none).
     int toldFrame(const DisplayObject& clip) const;
@@ -108,6 +110,8 @@ private:
     bool looked_ = false;
     std::vector<Added> added_;
     std::vector<GoTo> goTo_;
+    uint64_t toldFrames_ = 0;
+    uint64_t toldPlanned_ = 0;  // the planned frame of the last told frame walked
     std::map<std::string, FrameOf> shownByCode_;
     std::vector<Place> todo_;               // a stack: the nearest frame's places on top
     // A clip's frame planned, with the frame the clip showed then and where it stood.

@@ -844,7 +844,9 @@ TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
 // game tells the foresight so, and shows exactly what a fresh runtime draws with no new
 // picture; untold, or told while the clip then went elsewhere, nothing is drawn for it.
 TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
-    enum Word { Untold, Told, ToldThenMoved };
+    // ToldWhenFull: the pictures kept fill the room and drawing ahead waits for some to go, as
+    // after art found none; the game's word takes the room of art no leaf shows at once.
+    enum Word { Untold, Told, ToldThenMoved, ToldWhenFull };
     // Frames 2 to 11 each bring a dot (a look plans the next eight); frame 12 the backdrop.
     auto setUp = [](Runtime& rt) {
         std::string art = screensLibrary(Art::Large);
@@ -864,20 +866,37 @@ TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
     Runtime fresh;
     setUp(fresh)->gotoAndStop(12);
     const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
-    for (Word told : {Untold, Told, ToldThenMoved}) {
+    for (Word told : {Untold, Told, ToldThenMoved, ToldWhenFull}) {
         SCOPED_TRACE(int(told));
         Runtime rt;
         auto clip = setUp(rt);
         renderToBitmap(rt.stage());
+        RenderCache& cache = *render::currentCache();
+        constexpr uint64_t fillerKey = 7;
+        if (told == ToldWhenFull) {
+            auto filler = std::make_shared<KeptArt>();
+            filler->key = fillerKey;
+            filler->pixels = RenderCache::AHEAD_PIXELS;
+            filler->lastUsed = cache.frame - 1;
+            filler->ahead = true;
+            filler->counted = &cache.leafPixels;
+            cache.leafPixels += filler->pixels;
+            cache.arts.emplace(fillerKey, filler);
+            cache.ahead.waitUntil = cache.frame + 60;
+        }
         if (told != Untold) rt.foresight().mayGoTo(*clip, 12);
         if (told == ToldThenMoved) clip->gotoAndStop(2);
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told == Told ? 1 : 0));
+        EXPECT_EQ(ahead.arts, before.arts + (told == Told ? 1 : 0));  // when full, one in for the filler out
+        if (told == ToldWhenFull) {
+            EXPECT_EQ(cache.arts.count(fillerKey), 0u);  // it gave its room
+        }
         clip->gotoAndStop(12);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, told == Told);  // a picture drawn for it only untold
+        const bool drawnAhead = told == Told || told == ToldWhenFull;
+        EXPECT_EQ(render::keptStats().tiles == ahead.tiles, drawnAhead);  // a picture drawn for it only untold
     }
 }
 
