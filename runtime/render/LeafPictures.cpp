@@ -17,6 +17,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/PreparedArt.h"
 #include "runtime/render/RenderContext.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
@@ -146,6 +147,7 @@ KeptStats keptStats() {
     k.drawnOnFramesNs = c->drawnOnFramesNs;
     k.drawnAhead = c->drawnAhead;
     k.aheadShown = c->aheadShown;
+    k.prepared = c->prepared;
     return k;
 }
 
@@ -811,9 +813,11 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         if (t->drawn) continue;
         const Matrix sm = tileMatrix(art, m, *t);
         const int64_t began = c.ops ? steadyNs() : 0;
-        bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
+        // Art the build drew already (a start's first screen) is read, not drawn.
+        const bool prepared = !tf && art.key && art.tiles.size() == 1 && takePreparedArt(cache, art, *t);
+        bool ok = prepared || (tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true));
         if (!ok) return false;
-        if (!tf && c.ops) {
+        if (!tf && !prepared && c.ops) {
             cache.drawnOnFrames += t->box.area();
             cache.drawnOnFramesNs += steadyNs() - began;
         }
