@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <pixman.h>
 #include <unistd.h>
 
@@ -54,55 +55,57 @@ void stampOf(char (&stamp)[64]) {
     std::snprintf(stamp, sizeof stamp, "cairo %s pixman %s", cairo_version_string(), PIXMAN_VERSION_STRING);
 }
 
+// The file mapped whole, private to the process: a picture taken from it shows its pages as
+// they are (the page cache's), nothing copied or cleared. Held by every picture that shows it.
+struct Mapping {
+    unsigned char* p = nullptr;
+    size_t n = 0;
+    ~Mapping() {
+        if (p) ::munmap(p, n);
+    }
+};
+const cairo_user_data_key_t kMappingKey{};
+void letGo(void* held) { delete static_cast<std::shared_ptr<Mapping>*>(held); }
+
 // The prepared file of this process, opened when a picture is first wanted from it.
 struct Store {
     std::mutex lock;
     std::optional<std::string> path;  // unset: the build's
     bool opened = false;
-    int fd = -1;
-    uint64_t size = 0;
+    std::shared_ptr<Mapping> map;
     std::unordered_map<uint64_t, Entry> entries;
 
     void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
         entries.clear();
+        map.reset();
         opened = false;
-    }
-    bool readAt(void* to, uint64_t bytes, uint64_t offset) const {
-        auto* p = static_cast<unsigned char*>(to);
-        while (bytes > 0) {
-            const ssize_t n = ::pread(fd, p, bytes, off_t(offset));
-            if (n <= 0) return false;
-            p += n, bytes -= uint64_t(n), offset += uint64_t(n);
-        }
-        return true;
     }
     void open() {
         opened = true;
         const std::string file = path ? *path : std::string(GLIM_PREPARED_ART_PATH);
         if (file.empty()) return;
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return;
         const off_t end = ::lseek(fd, 0, SEEK_END);
+        void* p = end > 0 ? ::mmap(nullptr, size_t(end), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        ::close(fd);
+        if (p == MAP_FAILED) return;
+        auto m = std::make_shared<Mapping>();
+        m->p = static_cast<unsigned char*>(p), m->n = size_t(end);
         Header h{};
         char stamp[64];
         stampOf(stamp);
-        if (end < off_t(sizeof h) || !readAt(&h, sizeof h, 0) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-            h.form != kForm || std::memcmp(h.stamp, stamp, sizeof stamp) != 0 ||
-            uint64_t(h.count) * sizeof(Entry) > uint64_t(end) - sizeof h) {
-            close();
-            opened = true;
+        if (m->n < sizeof h) return;
+        std::memcpy(&h, m->p, sizeof h);
+        if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.form != kForm ||
+            std::memcmp(h.stamp, stamp, sizeof stamp) != 0 || uint64_t(h.count) * sizeof(Entry) > m->n - sizeof h)
             return;
+        for (uint32_t i = 0; i < h.count; ++i) {
+            Entry e;
+            std::memcpy(&e, m->p + sizeof h + size_t(i) * sizeof e, sizeof e);
+            entries.emplace(e.key, e);
         }
-        size = uint64_t(end);
-        std::vector<Entry> all(h.count);
-        if (!readAt(all.data(), all.size() * sizeof(Entry), sizeof h)) {
-            close();
-            opened = true;
-            return;
-        }
-        for (const Entry& e : all) entries.emplace(e.key, e);
+        map = std::move(m);
     }
 };
 
@@ -163,8 +166,10 @@ bool writePreparedArt(const std::string& path) {
     h.form = kForm;
     h.count = uint32_t(pieces.size());
     stampOf(h.stamp);
-    uint64_t at = sizeof h + pieces.size() * sizeof(Entry);
-    for (Piece& p : pieces) p.e.offset = at, at += p.e.bytes;
+    // Each picture's pixels start on a cache line, as a picture's own memory would.
+    auto aligned = [](uint64_t n) { return (n + 63) & ~uint64_t(63); };
+    uint64_t at = aligned(sizeof h + pieces.size() * sizeof(Entry));
+    for (Piece& p : pieces) p.e.offset = at, at = aligned(at + p.e.bytes);
     // Written beside and moved over: a start never reads half a file.
     const std::string part = path + ".part";
     std::FILE* f = std::fopen(part.c_str(), "wb");
@@ -173,6 +178,7 @@ bool writePreparedArt(const std::string& path) {
     for (const Piece& p : pieces) ok = ok && std::fwrite(&p.e, sizeof p.e, 1, f) == 1;
     auto put = [&](const void* data, size_t bytes) { ok = ok && (bytes == 0 || std::fwrite(data, bytes, 1, f) == 1); };
     for (const Piece& p : pieces) {
+        while (ok && uint64_t(std::ftell(f)) < p.e.offset) ok = std::fputc(0, f) != EOF;
         if (cairo_surface_t* s = p.tile->surface) {
             cairo_surface_flush(s);
             const unsigned char* data = cairo_image_surface_get_data(s);
@@ -199,7 +205,7 @@ bool takePreparedArt(RenderCache& cache, const KeptArt& art, Tile& tile) {
     Store& s = store();
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.opened) s.open();
-    if (s.fd < 0) return false;
+    if (!s.map) return false;
     auto it = s.entries.find(art.key);
     if (it == s.entries.end()) return false;
     const Entry& e = it->second;
@@ -209,35 +215,32 @@ bool takePreparedArt(RenderCache& cache, const KeptArt& art, Tile& tile) {
         return false;
     const uint64_t pixels = uint64_t(e.w) * uint64_t(e.h);
     const uint64_t want = (e.blank ? 0 : pixels * 4) + 4 * (uint64_t(e.singles) + e.where + e.first + e.values) + e.values;
-    if (want != e.bytes || e.offset > s.size || e.bytes > s.size - e.offset || pixels > UINT32_MAX) return false;
+    if (want != e.bytes || e.offset > s.map->n || e.bytes > s.map->n - e.offset || pixels > UINT32_MAX) return false;
     if (e.blank) {
         tile.drawn = true;
         return true;
     }
-    cairo_surface_t* pic = cache.pool.take(e.w, e.h);
-    if (!pic) return false;
-    uint64_t at = e.offset;
-    unsigned char* data = cairo_image_surface_get_data(pic);
-    const int stride = cairo_image_surface_get_stride(pic);
-    bool ok = true;
-    if (stride == e.w * 4) {
-        ok = s.readAt(data, pixels * 4, at);
-    } else {
-        for (int y = 0; ok && y < e.h; ++y) ok = s.readAt(data + int64_t(y) * stride, uint64_t(e.w) * 4, at + uint64_t(y) * e.w * 4);
-    }
-    at += pixels * 4;
+    if (e.offset % 64 != 0) return false;
+    // The values of its first showing, copied; its pixels, shown where they lie in the file.
+    const unsigned char* at = s.map->p + e.offset + pixels * 4;
     Mixed m;
     auto take = [&](auto& v, uint32_t n, size_t each) {
         v.resize(n);
-        ok = ok && (n == 0 || s.readAt(v.data(), uint64_t(n) * each, at));
-        at += uint64_t(n) * each;
+        if (n) std::memcpy(v.data(), at, size_t(n) * each);
+        at += size_t(n) * each;
     };
     take(m.lerpSingle, e.singles, 4);
     take(m.where, e.where, 4);
     take(m.first, e.first, 4);
     take(m.values, e.values, 4);
     take(m.lerp, e.values, 1);
-    if (!ok || !fits(m, uint32_t(pixels))) {
+    if (!fits(m, uint32_t(pixels))) return false;
+    cairo_surface_t* pic =
+        cairo_image_surface_create_for_data(s.map->p + e.offset, CAIRO_FORMAT_ARGB32, e.w, e.h, e.w * 4);
+    auto* held = new std::shared_ptr<Mapping>(s.map);
+    if (cairo_surface_status(pic) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(pic, &kMappingKey, held, letGo) != CAIRO_STATUS_SUCCESS) {
+        delete held;
         cairo_surface_destroy(pic);
         return false;
     }
