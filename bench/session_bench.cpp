@@ -164,6 +164,7 @@ struct Outcome {
     size_t lateFrames = 0;
     // Pixels of vector art drawn on frames (and the time it took), ahead, and of those shown.
     int64_t drawnOnFrames = 0, drawnOnFramesNs = 0, drawnAhead = 0, aheadShown = 0;
+    int64_t prepared = 0;  // pictures taken from the art the build prepared
 };
 
 // One part over the data folder: a new runtime, the root, the script, ticks back to back.
@@ -236,6 +237,7 @@ void runPart(const Part& part, const fs::path& data, Outcome& out, cairo_t* cr) 
     out.drawnOnFramesNs += kept.drawnOnFramesNs;
     out.drawnAhead += kept.drawnAhead;
     out.aheadShown += kept.aheadShown;
+    out.prepared += kept.prepared;
     out.wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     out.gameMs += runtime->clock().now();
     out.ticks += loop.frames();
@@ -350,9 +352,9 @@ void BM_SessionScreens(benchmark::State& state) {
                      out.aheadNs / 1e6, out.aheadMostNs / 1e6, out.lateFrames, out.lateMostNs / 1e6);
         std::fprintf(stderr,
                      "vector art drawn on frames: %.1f million pixels in %.0f ms; ahead: %.1f million, of them "
-                     "shown %.1f million\n",
+                     "shown %.1f million; pictures the build prepared: %lld\n",
                      double(out.drawnOnFrames) / 1e6, double(out.drawnOnFramesNs) / 1e6, double(out.drawnAhead) / 1e6,
-                     double(out.aheadShown) / 1e6);
+                     double(out.aheadShown) / 1e6, (long long)out.prepared);
         // The slowest frames, where they are: GLIM_SESSION_SLOWEST=N lists N (default 10).
         const char* n = std::getenv("GLIM_SESSION_SLOWEST");
         size_t k = std::min(out.frames.size(), size_t(n && *n ? std::atoi(n) : 10));

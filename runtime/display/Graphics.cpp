@@ -21,8 +21,9 @@ bool finite(std::initializer_list<double> vs) {
 int ellipseSegments(double r) {
     if (r <= kTolerance) return 16;
     double step = std::acos(1 - kTolerance / r);
-    int n = int(std::ceil(2 * M_PI / step));
-    n = std::clamp(n, 16, 256);
+    // Clamped as a double: a radius so large that the step is 0 (or not a number) gives no int.
+    const double want = std::ceil(2 * M_PI / step);
+    const int n = want >= 16 ? (want <= 256 ? int(want) : 256) : 16;
     return (n + 3) / 4 * 4;
 }
 

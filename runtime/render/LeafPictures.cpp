@@ -17,6 +17,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/PreparedArt.h"
 #include "runtime/render/RenderContext.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
@@ -146,6 +147,7 @@ KeptStats keptStats() {
     k.drawnOnFramesNs = c->drawnOnFramesNs;
     k.drawnAhead = c->drawnAhead;
     k.aheadShown = c->aheadShown;
+    k.prepared = c->prepared;
     return k;
 }
 
@@ -191,10 +193,16 @@ Box pixelsHolding(const Rectangle& r) {
 
 // The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
 // (empty otherwise): such pixels are opaque, whatever is drawn over them.
+Box rectPixels(const GraphicsPath& path, const Matrix& m);
 Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
-    if (!path.fill || path.fill->gradient || m.b != 0 || m.c != 0) return {};
+    if (!path.fill || path.fill->gradient) return {};
     if (drawnAlpha(path.fill->alpha, ct) < 1) return {};
-    if (path.contours.size() != 1) return {};
+    return rectPixels(path, m);
+}
+
+// The pixels a path covers whole when it is one axis-aligned rectangle under m (empty otherwise).
+Box rectPixels(const GraphicsPath& path, const Matrix& m) {
+    if (m.b != 0 || m.c != 0 || path.contours.size() != 1) return {};
     const auto& c = path.contours[0];
     size_t n = c.size();
     if (n == 5 && c[4] == c[0]) n = 4;
@@ -213,6 +221,17 @@ Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& 
     if (!(x1 > x0 && y1 > y0) || !(std::abs(x0) < 1e7 && std::abs(y0) < 1e7 && std::abs(x1) < 1e7 && std::abs(y1) < 1e7))
         return {};
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// The pixels a fill leaves opaque whatever lay below: one axis-aligned rectangle of an opaque
+// colour or of a gradient whose every stop is opaque (empty otherwise).
+Box settlingRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
+    if (!path.fill || !path.fill->gradient) return opaqueRect(path, m, ct);
+    const auto& grad = *path.fill->gradient;
+    if (!gradientDrawable(grad) || drawnAlpha(1, ct) < 1) return {};
+    for (double a : grad.alphas)
+        if (!(a >= 1)) return {};
+    return rectPixels(path, m);
 }
 
 // A path's work, in the units drawing ahead learns the rate of (about a nanosecond each on the
@@ -406,6 +425,8 @@ private:
         lcr_ = nullptr, ls_ = nullptr;
         if (pcr_) cairo_destroy(pcr_);
         pcr_ = nullptr;
+        if (scr_) cairo_destroy(scr_);
+        scr_ = nullptr;
     }
 
     cairo_t* patternLayer() {
@@ -435,6 +456,16 @@ private:
             draw(pcr_, false);
             cairo_surface_flush(pic_);
             stack_->addDrawn(b, paint);
+            return;
+        }
+        // Over pixels an earlier layer left opaque, the picture and drawing straight agree: a
+        // layer wholly over them (a backdrop's hills and clouds on its sky) is drawn by Cairo
+        // straight into the picture. (Cut by a clip, Cairo would blend some soft edges otherwise.)
+        if (settled_.contains(b)) {
+            if (!scr_) scr_ = pcr_ ? cairo_reference(pcr_) : cairo_create(pic_);
+            cairo_surface_mark_dirty(pic_);  // the layers merged so far were written past Cairo
+            draw(scr_, false);
+            cairo_surface_flush(pic_);
             return;
         }
         if (paint.colour) {
@@ -474,6 +505,10 @@ private:
                         [&](cairo_t* to, bool coverage) { drawPathFill(to, path, sm, ct, coverage); });
             Box r = opaqueRect(path, sm, ct).intersect(all_);
             if (r.area() > solid_.area()) solid_ = r;
+            if (drawable) {
+                Box settling = settlingRect(path, sm, ct).intersect(all_);
+                if (settling.area() > settled_.area()) settled_ = settling;
+            }
         }
         if (path.line && std::isfinite(path.line->thickness)) {
             LayerPaint paint = colourPaint(path.line->color, path.line->alpha, ct);
@@ -507,6 +542,8 @@ private:
     LayerScratch ownScratch_;
     std::optional<LayerStack> stack_;
     Box solid_;
+    Box settled_;            // pixels an earlier layer left opaque (kept whole by every later one)
+    cairo_t* scr_ = nullptr;  // drawing straight into the picture
     bool clear_ = true;
     size_t next_ = 0;
     size_t touched_ = 0;  // bytes of the picture's and the coverage's memory mapped so far
@@ -777,9 +814,11 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         if (t->drawn) continue;
         const Matrix sm = tileMatrix(art, m, *t);
         const int64_t began = c.ops ? steadyNs() : 0;
-        bool ok = tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true);
+        // Art the build drew already (a start's first screen) is read, not drawn.
+        const bool prepared = !tf && art.key && art.tiles.size() == 1 && takePreparedArt(cache, art, *t);
+        bool ok = prepared || (tf ? drawTextTile(c, g, tf, sm, ct, *t) : drawVectorTile(cache, *g, sm, ct, *t, true));
         if (!ok) return false;
-        if (!tf && c.ops) {
+        if (!tf && !prepared && c.ops) {
             cache.drawnOnFrames += t->box.area();
             cache.drawnOnFramesNs += steadyNs() - began;
         }

@@ -256,6 +256,7 @@ struct RenderCache {
     LayerScratch layerScratch;
     std::vector<Tile*> shown;  // a leaf's tiles in view
     int64_t drawnOnFrames = 0, drawnOnFramesNs = 0, drawnAhead = 0, aheadShown = 0;  // for KeptStats
+    int64_t prepared = 0;  // pictures taken from the build's prepared art (for KeptStats)
     static constexpr int64_t LEAF_BUDGET = int64_t(32) << 20;  // pixels kept for all leaves (128 MB)
     static constexpr int TILED_FROM = 2048;                    // art wider or taller is tiled
     static constexpr uint64_t ART_KEPT = 1800;                 // frames shared art no leaf shows is kept

@@ -70,6 +70,8 @@ struct KeptStats {
     // Pixels of vector art drawn into pictures on the stage's frames (and the time it took), and
     // in the waits between them (drawn ahead; and of those, shown later), since the runtime began.
     int64_t drawnOnFrames = 0, drawnOnFramesNs = 0, drawnAhead = 0, aheadShown = 0;
+    // Pictures taken from the art the build prepared, not drawn (render/PreparedArt.h).
+    int64_t prepared = 0;
 };
 KeptStats keptStats();
 }  // namespace render

@@ -746,6 +746,7 @@ void Library::addIndexed(const LibraryIndex::File& entry, const std::string& pat
             throw Error(message);
         }
     }
+    unchecked_.push_back(path);
 }
 
 std::optional<std::string> Library::readSpan(const std::string& name, const Unread& u) const {
@@ -763,11 +764,13 @@ std::optional<std::string> Library::readSpan(const std::string& name, const Unre
     return text->substr(i);
 }
 
-void Library::readWhole(const std::string& path) const {
+size_t Library::readWhole(const std::string& path) const {
+    std::erase(unchecked_, std::string(path));  // path may be one of them
     auto text = std::make_shared<const std::string>(libraryText(path));
     for (auto it = unread_.begin(); it != unread_.end();)
         it = it->second.file == path ? unread_.erase(it) : std::next(it);
     if (!skimJson(text, path, true)) loadJson(*text, path, true);
+    return text->size();
 }
 
 std::unique_ptr<SymbolDef> Library::parseSymbol(std::string_view body, const std::string& file,
@@ -834,7 +837,8 @@ const SymbolDef* Library::read(UnreadIt it) const {
 size_t Library::readFirst() const {
     auto it = unread_.begin();
     const size_t size = it->second.size;
-    if (it->second.text) {
+    if (it->second.text || it->second.preparedSize) {
+        // A prepared form is read, not parsed: its file is read whole once its symbols are in.
         read(it);
     } else {
         // An indexed file is read whole once rather than a span at a time; its reading counts
@@ -845,15 +849,23 @@ size_t Library::readFirst() const {
     return size;
 }
 
+size_t Library::readNext() const {
+    if (!unread_.empty()) return readFirst();
+    // Every symbol is in: an indexed file its symbols came from as prepared is read whole now,
+    // so that what its size and time do not show is still found.
+    const std::string path = unchecked_.back();
+    return readWhole(path);
+}
+
 void Library::readAll() const {
-    while (!unread_.empty()) readFirst();
+    while (!unread_.empty() || !unchecked_.empty()) readNext();
 }
 
 bool Library::readAhead(size_t bytes) {
-    if (unread_.empty()) return true;
+    if (unread_.empty() && unchecked_.empty()) return true;
     size_t done = 0;
-    while (!unread_.empty() && (done == 0 || done < bytes)) done += readFirst();
-    if (!unread_.empty()) return false;
+    while ((!unread_.empty() || !unchecked_.empty()) && (done == 0 || done < bytes)) done += readNext();
+    if (!unread_.empty() || !unchecked_.empty()) return false;
     if (std::exchange(checkWhenRead_, false)) check();
     return true;
 }

@@ -176,8 +176,12 @@ private:
     std::string checkNesting(const ClassRegistry* classes) const;  // one problem a line
     void check() const;  // validate() over the symbols read
     void readAll() const;
-    // Reads the first unread symbol (of an indexed file, the whole file); the size of its text.
+    // Reads the first unread symbol (from its prepared form; of an indexed file without one,
+    // the whole file); the size of its text.
     size_t readFirst() const;
+    // The first unread symbol, or once none is left an indexed file not read whole yet (whole);
+    // the size of the text read.
+    size_t readNext() const;
     // The file a symbol is defined in, read or not (null: none).
     const std::string* definedIn(const std::string& name) const;
     // Adds the file's symbols unread; false when the file is not of the plain form that allows
@@ -206,8 +210,8 @@ private:
     std::optional<std::string> readSpan(const std::string& name, const Unread& u) const;
     // An indexed symbol's prepared definition; nothing when its file changed or the form is damaged.
     std::unique_ptr<SymbolDef> readPrepared(const std::string& name, const Unread& u) const;
-    // Reads a file whole: its unread symbols are taken from what it holds now.
-    void readWhole(const std::string& path) const;
+    // Reads a file whole: its unread symbols are taken from what it holds now; its size.
+    size_t readWhole(const std::string& path) const;
     // A file's stamp as it is in this tick, looked at once a tick: a screen made in one tick
     // reads dozens of symbols from a few files.
     std::optional<fileio::FileStamp> stampThisTick(const std::string& file) const;
@@ -215,6 +219,7 @@ private:
     // Reading a symbol on demand changes no meaning: both are mutable.
     mutable std::map<std::string, std::unique_ptr<SymbolDef>> symbols_;
     mutable std::map<std::string, Unread> unread_;
+    mutable std::vector<std::string> unchecked_;  // indexed files not read whole yet
     bool checkWhenRead_ = false;  // a lazy load is checked whole once its last symbol is read
     std::string indexPath_ = builtInLibraryIndexPath();
     std::unique_ptr<fileio::OpenFile> prepared_;  // the prepared forms, opened with the index they go with

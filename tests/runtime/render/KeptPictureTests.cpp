@@ -320,6 +320,58 @@ TEST(KeptPictures, NewArtIsDrawnOnceAndShownExactlyOnItsFirstFrame) {
     EXPECT_EQ(render::keptStats().tiles, 4u);
 }
 
+// A backdrop's art laid over its own opaque sky (a rectangle of an opaque colour or gradient)
+// is drawn straight into its picture; over a sky that is not opaque it goes layer by layer.
+// Either way the first frame is what drawing it straight gives, over whatever lies below.
+TEST(KeptPictures, ArtOverItsOwnOpaqueBackdropIsShownExactly) {
+    struct Row {
+        const char* name;
+        bool gradient;
+        double alpha;  // of the sky's second colour or stop
+    };
+    for (const Row& row : {Row{"opaque gradient", true, 1}, Row{"see-through stop", true, 0.7},
+                           Row{"opaque colour", false, 1}, Row{"see-through colour", false, 0.7}}) {
+        SCOPED_TRACE(row.name);
+        auto scene = [&](Stage& stage, uint32_t tone) {
+            auto under = make<Shape>();  // seen through a sky that is not opaque
+            under->graphics().beginFill(0x30C050 + tone);
+            under->graphics().drawEllipse(0, 0, 1280, 768);
+            under->graphics().endFill();
+            stage.addChild(under);
+            auto back = make<Shape>();
+            Graphics& g = back->graphics();
+            if (row.gradient) {
+                GradientFill sky{false, {0x6090F0 + tone, 0xF0F0FF}, {1, row.alpha}, {0, 255},
+                                 GradientFill::linearBox(0, 0, 0, 600)};
+                g.beginGradientFill(sky);
+            } else {
+                g.beginFill(0x6090F0 + tone, row.alpha);
+            }
+            g.drawRect(0, 0, 900, 600);
+            g.endFill();
+            // Hills, a see-through cloud and an outlined sun, all on the sky.
+            g.beginGradientFill({true, {0xFFF080, 0xF0A020}, {1, 0.4}, {0, 255}, GradientFill::radialBox(700, 120, 90, 90)});
+            g.drawCircle(700, 120, 80);
+            g.endFill();
+            g.lineStyle(3, 0x205020 + tone);
+            g.beginFill(0x50A040 + tone);
+            g.drawEllipse(40, 380, 600, 300);
+            g.endFill();
+            g.lineStyle(NAN);
+            g.beginFill(0xFFFFFF, 0.6);
+            g.drawEllipse(200, 90, 260, 90);
+            g.endFill();
+            back->setX(150.4);
+            back->setY(60.7);
+            stage.addChild(back);
+        };
+        const auto straight = drawnStraight(scene);
+        Runtime rt;
+        firstFrameIsStraight(rt, scene);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 2), 0);
+    }
+}
+
 // Leaves that draw the same art the same way share one picture; art that comes back (a new
 // object with the same drawing at the same part of a pixel) is shown from it, exactly, without
 // being drawn again.

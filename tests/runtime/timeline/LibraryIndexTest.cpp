@@ -89,6 +89,29 @@ TEST_F(LibraryIndexTest, TrustedWhileSizeAndTimeHoldAndTheReadAheadStillReadsEve
     EXPECT_NE(message.find("a.json: not valid JSON"), std::string::npos) << message;
 }
 
+// The read-ahead takes a trusted file's symbols as the start does, from their prepared forms,
+// and reads the file whole only once every symbol is in: what it reads ahead is what reading
+// on demand would have given, and no slice of it parses JSON.
+TEST_F(LibraryIndexTest, TheReadAheadTakesPreparedFormsAndReadsTheFilesWholeLast) {
+    write("a.json", R"({"symbols": {"A": {"kind": "sprite"}, "B": {}}})");
+    write("b.json", R"({"symbols": {"C": {"kind": "sprite"}}})");
+    std::string index = makeIndex();
+    write("a.json", R"({"symbols": {"A": {"kind": "button"}, "B": {}}})", true);  // unseen by size and time
+
+    rt::Runtime runtime(options_);
+    rt::Library& lib = runtime.library();
+    lib.useIndex(index);
+    lib.loadBuiltIn(rt::Library::Reading::Lazy);
+    EXPECT_FALSE(lib.readAhead(1));  // A, from its prepared form
+    EXPECT_EQ(lib.unreadCount(), 2u);
+    while (!lib.readAhead(1)) {
+    }
+    EXPECT_EQ(lib.unreadCount(), 0u);
+    ASSERT_TRUE(lib.find("A"));
+    EXPECT_EQ(lib.find("A")->kind, "sprite");
+    EXPECT_EQ(lib.find("C")->kind, "sprite");
+}
+
 // A file whose size or time has changed is skimmed anew; one whose symbols moved under the
 // same size and time is read whole when a span no longer holds its symbol.
 TEST_F(LibraryIndexTest, AFileTheIndexNoLongerFitsIsReadWhole) {
