@@ -1,4 +1,3 @@
-#include <cstdlib>
 // Drawing ahead (see Ahead in RenderContext.h), in the waits between frames: the pixels of
 // pictures made when wanted, the tiles of scenery next to the view, then the art the runtime's foresight foretells (from the clip
 // library: the next frames of the clips on the stage), each large vector art drawn into the
@@ -60,16 +59,12 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     while (!ahead.pending && steadyNs() < untilNs) {
         if (!ahead.held) {
             // The frame the game told comes before what waits.
-            bool got = false;
-            if (ahead.toldFirst) {
-                got = foresight.next(art.g, art.m, art.ct, art.nearest, art.frame);
-                ahead.toldFirst = got && foresight.told(art.frame);
-            }
-            if (got) {
-            } else if (!ahead.waiting.empty()) {
+            const bool got = ahead.toldFirst && foresight.next(art.g, art.m, art.ct, art.nearest, art.frame);
+            ahead.toldFirst = got && foresight.told(art.frame);
+            if (!got && !ahead.waiting.empty()) {
                 art = std::move(ahead.waiting.back());
                 ahead.waiting.pop_back();
-            } else if (!foresight.next(art.g, art.m, art.ct, art.nearest, art.frame) &&
+            } else if (!got && !foresight.next(art.g, art.m, art.ct, art.nearest, art.frame) &&
                        !(lookOverIdle(cache, foresight, stage, view) &&
                          foresight.next(art.g, art.m, art.ct, art.nearest, art.frame))) {
                 return;

@@ -191,15 +191,6 @@ Box pixelsHolding(const Rectangle& r) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-// The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
-// (empty otherwise): such pixels are opaque, whatever is drawn over them.
-Box rectPixels(const GraphicsPath& path, const Matrix& m);
-Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
-    if (!path.fill || path.fill->gradient) return {};
-    if (drawnAlpha(path.fill->alpha, ct) < 1) return {};
-    return rectPixels(path, m);
-}
-
 // The pixels a path covers whole when it is one axis-aligned rectangle under m (empty otherwise).
 Box rectPixels(const GraphicsPath& path, const Matrix& m) {
     if (m.b != 0 || m.c != 0 || path.contours.size() != 1) return {};
@@ -221,6 +212,14 @@ Box rectPixels(const GraphicsPath& path, const Matrix& m) {
     if (!(x1 > x0 && y1 > y0) || !(std::abs(x0) < 1e7 && std::abs(y0) < 1e7 && std::abs(x1) < 1e7 && std::abs(y1) < 1e7))
         return {};
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
+// (empty otherwise): such pixels are opaque, whatever is drawn over them.
+Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
+    if (!path.fill || path.fill->gradient) return {};
+    if (drawnAlpha(path.fill->alpha, ct) < 1) return {};
+    return rectPixels(path, m);
 }
 
 // The pixels a fill leaves opaque whatever lay below: one axis-aligned rectangle of an opaque
@@ -774,7 +773,7 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
                 if (!soon) return false;
             }
             e.art = setUpArt(c, g, tf, m, ix, iy);
-                if (!e.art) return false;
+            if (!e.art) return false;
             e.art->counted = &cache.leafPixels;
             // Tiled art keeps its own grid: it is not shared.
             if (key && e.art->tiles.size() == 1) {

@@ -124,11 +124,11 @@ bool LibraryForesight::stageMatrix(const DisplayObject& o, const Matrix& own, Ma
 }
 
 void LibraryForesight::mayShow(const DisplayObject& o, const FramesOf& frames) {
-    std::erase_if(told_, [](const Told& t) { return t.life.expired(); });
-    if (told_.size() >= TOLD_MOST) told_.erase(told_.begin());
-    for (Told& t : told_)
+    std::erase_if(mayShow_, [](const MayShow& t) { return t.life.expired(); });
+    if (mayShow_.size() >= TOLD_MOST) mayShow_.erase(mayShow_.begin());
+    for (MayShow& t : mayShow_)
         if (t.object == &o && !t.life.expired() && t.frames == frames) return;
-    told_.push_back({o.lifeToken(), &o, frames});
+    mayShow_.push_back({o.lifeToken(), &o, frames});
 }
 
 void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
@@ -209,20 +209,14 @@ void LibraryForesight::planGoTo() {
     for (GoTo& t : goTo_) {
         if (t.planned) continue;
         auto clip = std::dynamic_pointer_cast<const MovieClip>(t.clip.lock());
-        // Its matrix to device pixels as a look makes it, from the stage down; nothing of a
-        // clip off the stage or under a colour transform.
-        std::vector<const DisplayObject*> chain;
-        for (const DisplayObject* o = clip.get(); o; o = o->parent()) chain.push_back(o);
-        if (!clip->onStage() || chain.size() > 13) continue;
-        Matrix m = view_;
-        bool plain = true;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            plain = plain && (*it)->colorTransform().isIdentity();
-            m = (*it)->matrix().concat(m);
-        }
         t.planned = true;
-        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) plain = plain && std::isfinite(v);
-        if (!plain) continue;
+        // Its matrix to device pixels as a look makes it; nothing of a clip off the stage, drawn
+        // apart or under a colour transform.
+        Matrix m;
+        if (!stageMatrix(*clip, clip->matrix(), m) || !clip->colorTransform().isIdentity()) continue;
+        bool finite = true;
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) finite = finite && std::isfinite(v);
+        if (!finite) continue;
         // Told again, walked again: what code picks in it may have changed since.
         const SymbolDef& s = *clip->symbol();
         planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty});
@@ -285,9 +279,9 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
     }
     if (library_.unreadCount() != 0) return false;
     // Frames the game may send a figure's children to, on top of the plan: one frame's art.
-    while (looked_ && !told_.empty()) {
-        Told t = std::move(told_.front());
-        told_.erase(told_.begin());
+    while (looked_ && !mayShow_.empty()) {
+        MayShow t = std::move(mayShow_.front());
+        mayShow_.erase(mayShow_.begin());
         Matrix at;
         auto* figure = dynamic_cast<const DisplayObjectContainer*>(t.object);
         if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), at)) continue;

@@ -96,12 +96,12 @@ private:
     // hidden, or inside a group's picture).
     bool stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const;
     // Children of a figure told to show other frames (mayShow), to be walked before the plan.
-    struct Told {
+    struct MayShow {
         std::weak_ptr<const void> life;
         const DisplayObject* object = nullptr;
         FramesOf frames;
     };
-    std::vector<Told> told_;
+    std::vector<MayShow> mayShow_;
 
     const Library& library_;
     std::vector<Resting> resting_;

@@ -858,14 +858,14 @@ size_t Library::readNext() const {
 }
 
 void Library::readAll() const {
-    while (!unread_.empty() || !unchecked_.empty()) readNext();
+    while (!readWholly()) readNext();
 }
 
 bool Library::readAhead(size_t bytes) {
-    if (unread_.empty() && unchecked_.empty()) return true;
+    if (readWholly()) return true;
     size_t done = 0;
-    while ((!unread_.empty() || !unchecked_.empty()) && (done == 0 || done < bytes)) done += readNext();
-    if (!unread_.empty() || !unchecked_.empty()) return false;
+    while (!readWholly() && (done == 0 || done < bytes)) done += readNext();
+    if (!readWholly()) return false;
     if (std::exchange(checkWhenRead_, false)) check();
     return true;
 }

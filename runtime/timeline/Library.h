@@ -182,6 +182,8 @@ private:
     // The first unread symbol, or once none is left an indexed file not read whole yet (whole);
     // the size of the text read.
     size_t readNext() const;
+    // Every symbol in, and every indexed file read whole.
+    bool readWholly() const { return unread_.empty() && unchecked_.empty(); }
     // The file a symbol is defined in, read or not (null: none).
     const std::string* definedIn(const std::string& name) const;
     // Adds the file's symbols unread; false when the file is not of the plain form that allows
