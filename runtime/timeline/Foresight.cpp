@@ -81,15 +81,15 @@ void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, c
 
 void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
     // What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
-    std::erase_if(resting_, [](const Resting& r) { return r.life.expired(); });
+    std::erase_if(resting_, [](const Resting& r) { return r.object.expired(); });
     if (resting_.size() >= TOLD_MOST) resting_.erase(resting_.begin());
     // Told again before it was walked: the newer word holds.
     for (Resting& r : resting_)
-        if (r.object == &o && !r.life.expired()) {
+        if (r.object.lock().get() == &o) {
             r.at = at;
             return;
         }
-    resting_.push_back({o.lifeToken(), &o, at});
+    if (auto ref = o.self<DisplayObject>()) resting_.push_back({ref, at});
 }
 
 namespace {
@@ -124,16 +124,16 @@ bool LibraryForesight::stageMatrix(const DisplayObject& o, const Matrix& own, Ma
 }
 
 void LibraryForesight::mayShow(const DisplayObject& o, const FramesOf& frames) {
-    std::erase_if(mayShow_, [](const MayShow& t) { return t.life.expired(); });
+    std::erase_if(mayShow_, [](const MayShow& t) { return t.object.expired(); });
     if (mayShow_.size() >= TOLD_MOST) mayShow_.erase(mayShow_.begin());
     for (MayShow& t : mayShow_)
-        if (t.object == &o && !t.life.expired() && t.frames == frames) return;
-    mayShow_.push_back({o.lifeToken(), &o, frames});
+        if (t.object.lock().get() == &o && t.frames == frames) return;
+    if (auto ref = o.self<DisplayObject>()) mayShow_.push_back({ref, frames});
 }
 
-void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
+void LibraryForesight::restingLeaves(const DisplayObject& o, const Matrix& at, uint64_t planned) {
     Matrix m;
-    if (!stageMatrix(*r.object, r.at, m)) return;
+    if (!stageMatrix(o, at, m)) return;
     std::vector<Leaf> found;
     std::function<void(const DisplayObject&, const Matrix&, bool)> visit = [&](const DisplayObject& d,
                                                                                const Matrix& parent, bool top) {
@@ -151,7 +151,7 @@ void LibraryForesight::restingLeaves(const Resting& r, uint64_t planned) {
         if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&d))
             for (auto& child : c->children()) visit(*child, dm, false);
     };
-    visit(*r.object, m, true);
+    visit(o, m, true);
     // On a stack: the first found on top.
     restingTodo_.insert(restingTodo_.end(), std::make_move_iterator(found.rbegin()),
                         std::make_move_iterator(found.rend()));
@@ -265,7 +265,7 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
     while (looked_ && restingTodo_.empty() && !resting_.empty()) {
         Resting r = std::move(resting_.front());
         resting_.erase(resting_.begin());
-        if (!r.life.expired()) restingLeaves(r, ++begun_);
+        if (auto o = r.object.lock()) restingLeaves(*o, r.at, ++begun_);
     }
     if (!restingTodo_.empty()) {
         Leaf& leaf = restingTodo_.back();
@@ -283,8 +283,8 @@ bool LibraryForesight::next(Graphics& g, Matrix& m, ColorTransform& ct, bool& ne
         MayShow t = std::move(mayShow_.front());
         mayShow_.erase(mayShow_.begin());
         Matrix at;
-        auto* figure = dynamic_cast<const DisplayObjectContainer*>(t.object);
-        if (t.life.expired() || !figure || !stageMatrix(*figure, figure->matrix(), at)) continue;
+        const auto figure = std::dynamic_pointer_cast<const DisplayObjectContainer>(t.object.lock());
+        if (!figure || !stageMatrix(*figure, figure->matrix(), at)) continue;
         const uint64_t planned = ++begun_;
         for (auto it = t.frames.rbegin(); it != t.frames.rend(); ++it) {
             auto* clip = dynamic_cast<const MovieClip*>(figure->getChildByName(it->first).get());

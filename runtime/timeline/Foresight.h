@@ -79,8 +79,7 @@ private:
 
     // A figure told to come to rest (comesToRest), and the art found in it, one leaf at a time.
     struct Resting {
-        std::weak_ptr<const void> life;
-        const DisplayObject* object = nullptr;
+        WeakRef<const DisplayObject> object;
         Matrix at;
     };
     struct Leaf {
@@ -90,15 +89,14 @@ private:
         uint64_t planned = 0;
     };
     // The drawings of o at rest, as the renderer would draw them under the view.
-    void restingLeaves(const Resting& r, uint64_t planned);
+    void restingLeaves(const DisplayObject& o, const Matrix& at, uint64_t planned);
     // o's matrix to device pixels, as the renderer concatenates it under the view, with `own` in
     // place of its own matrix; false when it is not drawn on the stage as it is (off the stage,
     // hidden, or inside a group's picture).
     bool stageMatrix(const DisplayObject& o, const Matrix& own, Matrix& m) const;
     // Children of a figure told to show other frames (mayShow), to be walked before the plan.
     struct MayShow {
-        std::weak_ptr<const void> life;
-        const DisplayObject* object = nullptr;
+        WeakRef<const DisplayObject> object;
         FramesOf frames;
     };
     std::vector<MayShow> mayShow_;

@@ -770,18 +770,25 @@ TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
     figureOn(fresh);
     const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    for (bool told : {true, false}) {
-        SCOPED_TRACE(told ? "told" : "untold");
+    // Gone: told, then taken away and let go before the foresight walks it.
+    for (const char* run : {"told", "untold", "gone"}) {
+        SCOPED_TRACE(run);
+        const bool told = run != std::string("untold"), gone = run == std::string("gone");
         Runtime rt;
         auto figure = figureOn(rt);
         const Matrix home = figure->matrix();
         figure->setX(1700);  // off the stage, on its way in
         if (told) rt.foresight().comesToRest(*figure, home);
         renderToBitmap(rt.stage());
+        if (gone) {
+            figure->parent()->removeChild(figure);
+            figure.reset();
+        }
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told ? 2 : 0));
+        EXPECT_EQ(ahead.arts, before.arts + (told && !gone ? 2 : 0));
+        if (gone) continue;
         figure->setX(300.25);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
         EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
@@ -816,16 +823,23 @@ TEST(KeptPictures, FramesTheGameMayShowOnAFiguresPartsAreDrawnAheadOnceTold) {
     child<MovieClip>(figureOn(fresh).get(), "p1")->gotoAndStop(12);
     const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
 
-    for (bool told : {true, false}) {
-        SCOPED_TRACE(told ? "told" : "untold");
+    // Gone: told, then taken away and let go before the foresight walks it.
+    for (const char* run : {"told", "untold", "gone"}) {
+        SCOPED_TRACE(run);
+        const bool told = run != std::string("untold"), gone = run == std::string("gone");
         Runtime rt;
         auto figure = figureOn(rt);
         if (told) rt.foresight().mayShow(*figure, {{"p1", 12}});
         renderToBitmap(rt.stage());
+        if (gone) {
+            rt.stage().removeChild(figure);
+            figure.reset();
+        }
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told ? 1 : 0));
+        EXPECT_EQ(ahead.arts, before.arts + (told && !gone ? 1 : 0));
+        if (gone) continue;
         child<MovieClip>(figure.get(), "p1")->gotoAndStop(12);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
         EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
