@@ -32,8 +32,11 @@ void renderStage(cairo_t* cr, Stage& stage, const Matrix& view);
 // INT64_MAX: all that is foreseen, whatever it costs.
 void renderAhead(Stage& stage, int64_t untilNs);
 // The ends of renderAhead are on the steady clock (steadyNs, time/Clock.h). The longest work of
-// one wait: a piece of work that could not fit it is not begun in any.
-constexpr int64_t AHEAD_MOST_NS = 20'000'000;
+// one wait: a piece of work that could not fit it is not begun in any. A frame of the game's 30
+// a second that took a few milliseconds leaves about this much before the next is due; a
+// shorter cap gave up a screen's long gradient (guessed at 21 ms, drawn in 12) and left it to
+// its frame.
+constexpr int64_t AHEAD_MOST_NS = 26'000'000;
 // When the work of a wait that starts at nowNs ends, for a frame due at nextNs: a little before
 // the frame is due, and never longer than AHEAD_MOST_NS.
 inline int64_t aheadUntil(int64_t nowNs, int64_t nextNs) {
