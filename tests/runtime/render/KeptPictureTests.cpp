@@ -912,10 +912,16 @@ TEST(KeptPictures, ArtTheGameAddsByCodeIsDrawnAheadOnceTold) {
 TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
     // ToldWhenFull: the pictures kept fill the room and drawing ahead waits for some to go, as
     // after art found none; the game's word takes the room of art no leaf shows at once.
-    enum Word { Untold, Told, ToldThenMoved, ToldWhenFull };
+    // Middling: the frame brings art of a fraction of a millisecond, which a guess leaves to its
+    // frame; told, it is drawn ahead as the frame a clip shows next is.
+    enum Word { Untold, Told, ToldThenMoved, ToldWhenFull, UntoldMiddling, ToldMiddling };
     // Frames 2 to 11 each bring a dot (a look plans the next eight); frame 12 the backdrop.
-    auto setUp = [](Runtime& rt) {
-        std::string art = screensLibrary(Art::Large);
+    Word told = Untold;
+    auto setUp = [&told](Runtime& rt) {
+        std::string art = told == UntoldMiddling || told == ToldMiddling
+                              ? R"("Backdrop": {"kind": "sprite", "art": [{"circle": [100, 100, 120], "fill": "#3d85c6",
+                                   "fillAlpha": 0.6, "lineColor": "#20124d", "lineWidth": 3}]}}})"
+                              : screensLibrary(Art::Large);
         const std::string backdrop = art.substr(art.rfind("\"Backdrop\""));
         std::string kids = R"({"name": "back", "symbol": "Backdrop", "first": 12, "last": 12, "x": 20.5, "y": 10.25})";
         for (int f = 2; f <= 11; ++f)
@@ -929,11 +935,12 @@ TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
         rt.stage().addChild(clip);
         return clip;
     };
-    Runtime fresh;
-    setUp(fresh)->gotoAndStop(12);
-    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
-    for (Word told : {Untold, Told, ToldThenMoved, ToldWhenFull}) {
-        SCOPED_TRACE(int(told));
+    for (Word word : {Untold, Told, ToldThenMoved, ToldWhenFull, UntoldMiddling, ToldMiddling}) {
+        SCOPED_TRACE(int(word));
+        told = word;
+        Runtime fresh;
+        setUp(fresh)->gotoAndStop(12);
+        const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
         Runtime rt;
         auto clip = setUp(rt);
         renderToBitmap(rt.stage());
@@ -950,18 +957,19 @@ TEST(KeptPictures, AFrameTheGameSaysAClipMayGoToIsDrawnAhead) {
             cache.arts.emplace(fillerKey, filler);
             cache.ahead.waitUntil = cache.frame + 60;
         }
-        if (told != Untold) rt.foresight().mayGoTo(*clip, 12);
+        if (told != Untold && told != UntoldMiddling) rt.foresight().mayGoTo(*clip, 12);
         if (told == ToldThenMoved) clip->gotoAndStop(2);
         const auto before = render::keptStats();
         renderAhead(rt.stage(), std::numeric_limits<int64_t>::max());
         const auto ahead = render::keptStats();
-        EXPECT_EQ(ahead.arts, before.arts + (told == Told ? 1 : 0));  // when full, one in for the filler out
+        // When full, one in for the filler out.
+        EXPECT_EQ(ahead.arts, before.arts + (told == Told || told == ToldMiddling ? 1 : 0));
         if (told == ToldWhenFull) {
             EXPECT_EQ(cache.arts.count(fillerKey), 0u);  // it gave its room
         }
         clip->gotoAndStop(12);
         EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
-        const bool drawnAhead = told == Told || told == ToldWhenFull;
+        const bool drawnAhead = told == Told || told == ToldWhenFull || told == ToldMiddling;
         EXPECT_EQ(render::keptStats().tiles == ahead.tiles, drawnAhead);  // a picture drawn for it only untold
     }
 }
