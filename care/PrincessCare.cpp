@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/display/Stage.h"
 #include "runtime/media/Sound.h"
 
@@ -28,6 +29,8 @@ constexpr HandPoint kHands[11] = {
     {"hand1", 1093.6, 608.8},
 };
 constexpr int kGuide[11] = {0, 2, 77, 97, 139, 183, 183, 237, 301, 334, 378};
+// The frame of the soap's and the cream's layers where the water has washed them off.
+constexpr int kWashed = 20;
 
 // Where the soap and the cream put their pieces, in the coordinates of the mask clip.
 constexpr double kSoap[18][2] = {{375.95, -229.1}, {453.9, -227.3}, {309.85, -189}, {400.05, -156.75},
@@ -103,6 +106,10 @@ void PrincessCare::person_start_fun() {
 void PrincessCare::water_fun() {
     showHand("hand3", 387.95, 658.35);
     kit.arm("water", "waterclick_fun");
+    // Each rub moves the layer on a frame, and a quick stroke rubs many times a tick: its washed
+    // look, the sheen at its fullest, is drawn ahead while the hand shows the child the water.
+    if (auto* layer = washLayer() ? kit.clip(washLayer()) : nullptr)
+        rt::Runtime::current().foresight().mayGoTo(*layer, kWashed);
 }
 
 void PrincessCare::twel_fun() {
@@ -270,9 +277,11 @@ void PrincessCare::rub() {
     }
 }
 
+const char* PrincessCare::washLayer() const { return nxt == 1 ? "face.s1" : nxt == 6 ? "face.cream" : nullptr; }
+
 void PrincessCare::water_move_fun() {
     auto hit = kit.at("water.hit");
-    const char* layer = nxt == 1 ? "face.s1" : nxt == 6 ? "face.cream" : nullptr;
+    const char* layer = washLayer();
     if (!layer || !CareKit::touches(kit.at(layer).get(), hit.get())) return;
     root_.call("waterstar_fun");
     kit.gotoStop("face.eye", 2);
@@ -423,7 +432,7 @@ void PrincessCare::water1_fun() {
 
 void PrincessCare::water_tween_fun() {
     if (!kit.active()) return;
-    int wash = kit.frameOf("face.s1") == 20 ? 0 : kit.frameOf("face.cream") == 20 ? 1 : -1;
+    int wash = kit.frameOf("face.s1") == kWashed ? 0 : kit.frameOf("face.cream") == kWashed ? 1 : -1;
     if (wash < 0 || washed_[size_t(wash)]) return;
     washed_[size_t(wash)] = true;
     voice_sound();

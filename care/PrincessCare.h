@@ -33,6 +33,8 @@ class PrincessCare {
     void waterclick_fun();
     void towelclick_fun();
     void bowclick_fun();
+    // The layer the water washes at this step (its soap or its cream), or none.
+    const char* washLayer() const;
     void water_move_fun();
     void towel_move_fun();
     void water_relese_fun();

@@ -1,8 +1,11 @@
 // The face-care game's own rules where a script cannot see them: several soap areas in one
 // tick, the move sound ending with the cream, a tweezers step ending after the tool was let
-// go, and leaving during its delays and flights.
+// go, leaving during its delays and flights, and the washed face drawn ahead.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "runtime/render/Renderer.h"
 #include "runtime/tween/Tween.h"
 #include "tests/care/CareTestSupport.h"
 
@@ -133,4 +136,24 @@ TEST(PrincessCare, LeavingDuringADelayOrAFlightLeavesNothingBehind) {
         EXPECT_TRUE(g->at("hand1")->visible());
         EXPECT_EQ(g->frameOf("face.s1"), 1);
     }
+}
+
+// A quick stroke of the water rubs the soap layer to its washed frame within one tick. Once
+// the water is offered, the game tells the renderer's foresight so: the washed look (its sheen
+// at its fullest, a large gradient) is drawn ahead, not on the frame that shows it.
+TEST(PrincessCare, TheWashedLookIsDrawnAheadOnceTheWaterIsOffered) {
+    CareGame g("person1");
+    rt::Stage& stage = g.runtime->stage();
+    g.root->call("water_fun");
+    rt::renderToBitmap(stage);
+    rt::renderAhead(stage, std::numeric_limits<int64_t>::max());
+    g.press("water");
+    const rt::Point face = g.centre("face.s1");
+    for (int n = 0; n < 24; ++n) g.move({face.x + (n % 2), face.y});
+    g.ticks(1);
+    ASSERT_EQ(g.frameOf("face.s1"), 20);
+    const auto before = rt::render::keptStats();
+    rt::renderToBitmap(stage);
+    // The grime under it and the water moved on the frame; the sheen alone is 178,176 pixels.
+    EXPECT_LT(rt::render::keptStats().drawnOnFrames - before.drawnOnFrames, 150'000);
 }
