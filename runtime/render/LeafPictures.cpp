@@ -214,6 +214,22 @@ Box rectPixels(const GraphicsPath& path, const Matrix& m) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
+// Art that is one see-through colour over a rectangle on whole pixels (a fade's veil): one
+// blend a pixel drawn straight, as composited from a picture, and it hides nothing below, so a
+// picture of it (one for each step of the fade) would only be drawn and dropped.
+bool seeThroughRect(const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    if (g.paths().size() != 1) return false;
+    const GraphicsPath& path = g.paths()[0];
+    if (!path.fill || path.fill->gradient || path.line) return false;
+    const double alpha = drawnAlpha(path.fill->alpha, ct);
+    if (!(alpha > 0 && alpha < 1)) return false;
+    const Box b = rectPixels(path, m);
+    if (b.empty()) return false;
+    // Its edges on whole pixels: the rectangle covers its box and nothing more.
+    const Rectangle dev = m.transformRect(g.pathBounds(0));
+    return dev.x == b.x && dev.y == b.y && dev.width == b.w && dev.height == b.h;
+}
+
 // The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
 // (empty otherwise): such pixels are opaque, whatever is drawn over them.
 Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
@@ -703,7 +719,7 @@ std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextFie
 
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct) {
-    if (!c.cache || c.maskMode) return false;
+    if (!c.cache || c.maskMode || (g && !tf && seeThroughRect(*g, m, ct))) return false;
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
     const double fx = m.tx - ix, fy = m.ty - iy;
@@ -934,7 +950,7 @@ void touchForetold(RenderCache& cache, KeptArt& art) {
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
                       int64_t untilNs, double worth, double* work, bool told) {
     if (work) *work = 0;
-    if (g.empty() || cache.ahead.pending) return AheadResult::Skipped;
+    if (g.empty() || cache.ahead.pending || seeThroughRect(g, m, ct)) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
     const uint64_t key = artKey(contentOf(g), g, m, ct);

@@ -1146,3 +1146,41 @@ TEST(KeptPictures, NothingIsDrawnAheadWithoutAFrameTimeToSpareOrArtWorthIt) {
         EXPECT_EQ(render::keptStats().arts, before.arts);
     }
 }
+
+// A fade's veil, one see-through colour over a rectangle on whole pixels, is drawn straight at
+// every step of its fade: one blend a pixel, where a picture of each step would be drawn once
+// and dropped. Its frames are what drawing straight gives. Opaque (it hides what lies below),
+// or with edges that cut pixels, it is kept in a picture as other art is.
+TEST(KeptPictures, AFadesVeilIsDrawnStraightAtEveryStep) {
+    struct Row {
+        const char* what;
+        double x, alpha;
+        bool kept;
+    };
+    for (Row row : {Row{"see-through", 0, 0.4, false}, Row{"opaque", 0, 1, true}, Row{"edges cut pixels", 0.5, 0.4, true}}) {
+        SCOPED_TRACE(row.what);
+        auto scene = [&row](Stage& stage, uint32_t) {
+            auto back = make<Shape>();  // something under it, kept as art is
+            back->graphics().beginFill(0x3d85c6);
+            back->graphics().drawCircle(300, 300, 200);
+            back->graphics().endFill();
+            stage.addChild(back);
+            auto veil = make<Shape>();
+            veil->graphics().beginFill(0x20124d, row.alpha);
+            veil->graphics().drawRect(row.x, 0, 1280, 768);
+            veil->graphics().endFill();
+            stage.addChild(veil);
+        };
+        Runtime rt;
+        const auto first = firstFrameIsStraight(rt, scene);
+        EXPECT_EQ(first.tiles, row.kept ? 2u : 1u);
+        // The fade's next steps, see-through, each standing a frame, take no picture of their own
+        // where the rectangle lies on whole pixels.
+        for (double alpha : {0.8, 0.6, 0.3}) {
+            rt.stage().getChildAt(1)->setAlpha(alpha);
+            renderToBitmap(rt.stage());
+            renderToBitmap(rt.stage());
+        }
+        EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == first.fresh + first.reused, row.x == 0);
+    }
+}
