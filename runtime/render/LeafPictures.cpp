@@ -344,8 +344,9 @@ public:
 
     // Draws layers until every one is drawn (true) or the steady clock reaches untilNs (0: never).
     // With rates (nanoseconds per unit of work of each kind, learnt as it goes), a layer is begun
-    // only when it is likely to end in time; one that would take longer than maxNs alone gives
-    // the whole drawing up (gaveUp).
+    // only when it is likely to end in time; one guessed longer than maxNs only at the start of
+    // a slice of about maxNs, and past twice maxNs (or with no such slice for long) it gives the
+    // whole drawing up (gaveUp).
     bool step(int64_t untilNs, double* rates = nullptr, int64_t maxNs = 0) {
         const auto& paths = g_.paths();
         int64_t now = untilNs ? steadyNs() : 0;
@@ -357,16 +358,26 @@ public:
                 // A layer's own cost, and its pixels' and points' at the rate measured on large layers.
                 const double units = work(next_);
                 const double guess = 20'000 + units * *rate;
-                // A layer that could not fit a slice would wait forever.
                 if (guess > double(maxNs)) {
-                    gaveUp_ = true;
+                    // Guessed longer than any slice. A long layer's guess runs high (its rate is
+                    // learnt mostly on smaller layers: the screens' large gradients took 12 to 16
+                    // ms, guessed at 21 to 30), and given up it costs its frame all of it: it is
+                    // begun alone at the start of a slice of the longest kind. Guessed past twice
+                    // that, or with no such slice for a while, it is given up.
+                    constexpr int LONG_WAITS = 90;
+                    if (guess > 2.0 * double(maxNs) || ++longWaits_ > LONG_WAITS) {
+                        gaveUp_ = true;
+                        return false;
+                    }
+                    if (!first || double(untilNs - now) < 0.85 * double(maxNs)) return false;
+                } else if (double(now) + (first ? 1 : 2) * guess > double(untilNs)) {
+                    // Begun only if it ends within the slice, with room for a guess that falls
+                    // short (a layer's cost is foretold only roughly): the next frame is not
+                    // kept waiting. The first of a slice needs no more than its guess: the slice
+                    // ends a few milliseconds before the frame is due, room enough for a long
+                    // layer's error.
                     return false;
                 }
-                // Begun only if it ends within the slice, with room for a guess that falls short
-                // (a layer's cost is foretold only roughly): the next frame is not kept waiting.
-                // The first of a slice needs no more than its guess: the slice ends a few
-                // milliseconds before the frame is due, room enough for a long layer's error.
-                if (double(now) + (first ? 1 : 2) * guess > double(untilNs)) return false;
                 first = false;
                 path(next_);
                 const int64_t then = steadyNs();
@@ -563,6 +574,7 @@ private:
     size_t next_ = 0;
     size_t touched_ = 0;  // bytes of the picture's and the coverage's memory mapped so far
     bool gaveUp_ = false;
+    int longWaits_ = 0;  // slices a layer longer than any waited through for one of the longest
 };
 
 namespace {

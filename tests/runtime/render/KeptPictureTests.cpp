@@ -1184,3 +1184,34 @@ TEST(KeptPictures, AFadesVeilIsDrawnStraightAtEveryStep) {
         EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == first.fresh + first.reused, row.x == 0);
     }
 }
+
+// A layer guessed longer than any wait (a long layer's guess runs high) is drawn alone at the
+// start of a wait of the longest kind, not in a shorter one, rather than left to the frame that
+// shows it; guessed at more than twice the longest wait, it is given up.
+TEST(KeptPictures, ALayerGuessedLongerThanAnyWaitIsDrawnInTheLongestOne) {
+    // One opaque colour of 406 x 306 pixels with the margin of its box: about 130,000 units.
+    Graphics g;
+    g.beginFill(0x6aa84f);
+    g.drawRect(0, 0, 400, 300);
+    g.endFill();
+    const Matrix m = Matrix::fromProperties(40, 30, 1, 1, 0);
+    const double units = 5'000 + 406.0 * 306 + 5 * 300;
+    for (double times : {1.5, 3.0}) {
+        SCOPED_TRACE(times);
+        Runtime rt;
+        RenderCache cache;
+        const bool drawable = times < 2;
+        cache.ahead.rate[Ahead::COLOURS] = times * double(RenderCache::AHEAD_LAYER_NS) / units;
+        EXPECT_EQ(keepAhead(cache, g, m, ColorTransform{}, Box{0, 0, 1280, 768}, steadyNs() + 8'000'000, 0),
+                  drawable ? AheadResult::Started : AheadResult::Skipped);
+        if (drawable) {
+            EXPECT_FALSE(continueAhead(cache, steadyNs() + 8'000'000));  // a short wait: not begun
+            // A whole wait (a few, should the machine take the time from one).
+            bool done = false;
+            for (int tries = 0; tries < 5 && !done; ++tries) done = continueAhead(cache, steadyNs() + AHEAD_MOST_NS);
+            EXPECT_TRUE(done);
+        }
+        EXPECT_EQ(cache.arts.size(), drawable ? 1u : 0u);
+        EXPECT_FALSE(cache.ahead.pending);
+    }
+}
