@@ -108,8 +108,8 @@ void PrincessCare::water_fun() {
     kit.arm("water", "waterclick_fun");
     // Each rub moves the layer on a frame, and a quick stroke rubs many times a tick: its washed
     // look, the sheen at its fullest, is drawn ahead while the hand shows the child the water.
-    if (auto* layer = washLayer() ? kit.clip(washLayer()) : nullptr)
-        rt::Runtime::current().foresight().mayGoTo(*layer, kWashed);
+    if (const char* path = washLayer())
+        if (auto* layer = kit.clip(path)) rt::Runtime::current().foresight().mayGoTo(*layer, kWashed);
 }
 
 void PrincessCare::twel_fun() {

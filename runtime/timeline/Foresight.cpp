@@ -94,6 +94,14 @@ void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
 
 namespace {
 
+// Nothing under a matrix that is not finite could be drawn (and a plan's place must compare with
+// others).
+bool finite(const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // Whether an object's content is drawn apart, into a group's picture (or under colours that
 // cannot be told): its leaves are not kept on the stage as they are.
 bool drawnApart(const DisplayObject& o, bool hasKids) {
@@ -213,10 +221,7 @@ void LibraryForesight::planGoTo() {
         // Its matrix to device pixels as a look makes it; nothing of a clip off the stage, drawn
         // apart or under a colour transform.
         Matrix m;
-        if (!stageMatrix(*clip, clip->matrix(), m) || !clip->colorTransform().isIdentity()) continue;
-        bool finite = true;
-        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) finite = finite && std::isfinite(v);
-        if (!finite) continue;
+        if (!stageMatrix(*clip, clip->matrix(), m) || !clip->colorTransform().isIdentity() || !finite(m)) continue;
         // Told again, walked again: what code picks in it may have changed since.
         const SymbolDef& s = *clip->symbol();
         planned_.insert({&s, t.frame, t.from, m.a, m.b, m.c, m.d, m.tx, m.ty});
@@ -228,9 +233,7 @@ void LibraryForesight::planGoTo() {
 void LibraryForesight::plan(const DisplayObject& o, const Matrix& parent, int depth) {
     if (depth > 12 || !o.colorTransform().isIdentity()) return;
     const Matrix m = o.matrix().concat(parent);
-    // Nothing of it could be drawn (and a plan's place must compare with others).
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
-        if (!std::isfinite(v)) return;
+    if (!finite(m)) return;
     // A clip whose frame code picks stays on it: its other frames are not what comes next.
     if (auto* clip = dynamic_cast<const MovieClip*>(&o); clip && clip->symbol() && clip->symbol()->totalFrames > 1 &&
                                                          clip->symbol()->kind == "clip" &&
