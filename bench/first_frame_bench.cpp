@@ -17,6 +17,7 @@
 #include "runtime/app/Host.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Pictures.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/timeline/Library.h"
 #include "shell/Register.h"
@@ -39,7 +40,7 @@ void BM_FirstFrame(benchmark::State& state) {
                           ("glim-first-frame-bench-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
+    cairo_surface_t* surface = rt::render::frameSurface(1280, 768);  // the window's kind
     cairo_t* cr = cairo_create(surface);
     double setUp = 0, tick = 0, render = 0, ahead = 0;
     for (auto _ : state) {

@@ -28,6 +28,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/ScriptCommands.h"
+#include "runtime/render/Pictures.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/time/Clock.h"
@@ -295,12 +296,12 @@ void BM_SessionHeadless(benchmark::State& state) {
 BENCHMARK(BM_SessionHeadless)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The session again with every tick timed and each followed by a render into a reused
-// 1280 x 768 surface. The counters give the busiest screen's median and 95th percentile and the
+// 1280 x 768 surface of the window's kind. The counters give the busiest screen's median and 95th percentile and the
 // distribution of every frame; with GLIM_SESSION_SCREENS=1 every screen's figures, its frames'
 // distribution and the slowest frames are printed to standard error.
 void BM_SessionScreens(benchmark::State& state) {
     fs::path script = source(kScripts[state.range(0)]);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 768);
+    cairo_surface_t* surface = rt::render::frameSurface(1280, 768);
     cairo_t* cr = cairo_create(surface);
     Outcome out;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/platform/NativeApplication.h"
+#include "runtime/render/Pictures.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/time/Clock.h"
 
@@ -265,10 +266,10 @@ public:
             if (tex_) SDL_DestroyTexture(tex_);
             if (surface_) cairo_surface_destroy(surface_);
             tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
-            surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+            surface_ = render::frameSurface(pw, ph);
             texW_ = pw, texH_ = ph;
         }
-        if (!tex_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
+        if (!tex_ || !surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
         cairo_t* cr = cairo_create(surface_);
         cairo_set_source_rgb(cr, 0, 0, 0);  // the letterbox
         cairo_paint(cr);

@@ -217,6 +217,41 @@ TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
     cairo_surface_destroy(late);
 }
 
+// Large pictures and frames take memory mapped in large pages: each is cleared and usable to its
+// last pixel, whether its last page is rounded up (1280 x 768) or left in small pages
+// (1100 x 500), and comes back cleared from the pool.
+TEST(KeptPictures, LargePicturesAndFramesAreClearedToTheirLastPixel) {
+    for (auto [w, h] : {std::pair{1280, 768}, std::pair{1100, 500}, std::pair{700, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const size_t n = size_t(w) * size_t(h);
+        auto cleared = [&](cairo_surface_t* s) {
+            EXPECT_EQ(cairo_image_surface_get_width(s), w);
+            EXPECT_EQ(cairo_image_surface_get_stride(s), w * 4);
+            uint32_t* px = pixelsOf(s);
+            for (size_t i = 0; i < n; ++i)
+                if (px[i]) return false;
+            return true;
+        };
+        cairo_surface_t* frame = frameSurface(w, h);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(cleared(frame));
+        std::memset(pixelsOf(frame), 0xAB, n * 4);
+        cairo_surface_destroy(frame);
+
+        PicturePool pool;
+        cairo_surface_t* s = pool.take(w, h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(cleared(s));
+        std::memset(pixelsOf(s), 0xAB, n * 4);
+        cairo_surface_destroy(s);
+        cairo_surface_t* again = pool.take(w, h);
+        EXPECT_EQ(pool.reused(), 1);
+        EXPECT_TRUE(cleared(again));
+        cairo_surface_destroy(again);
+    }
+    EXPECT_EQ(frameSurface(0, 10), nullptr);
+}
+
 // --- in the renderer
 
 namespace {
