@@ -43,6 +43,10 @@ public:
     // its parent (a tween bringing a figure home), showing then what it shows now. Its vector art
     // there is foretold once, as the art of one frame, on the first call of next() after a look.
     virtual void comesToRest(const DisplayObject& o, const Matrix& at) = 0;
+    // Whether o is, or is inside, a figure told to come to rest that is not there yet: first
+    // seen on its way, it may be shown from its pictures at rest, at the nearest whole pixel, as
+    // the rest of its way is.
+    virtual bool onItsWay(const DisplayObject& /*o*/) const { return false; }
     // Frames game code may send o's children to all at once (by instance name, each to its
     // frame), such as a saved outfit a tap loads: their art, placed as o's children stand now,
     // is foretold once, as the art of one frame, before the planned frames.

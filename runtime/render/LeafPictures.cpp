@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Foresight.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/PreparedArt.h"
 #include "runtime/render/RenderContext.h"
@@ -677,6 +678,12 @@ uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const Colo
     return k.h | 1;
 }
 
+uint64_t shapeKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    Hash k;
+    k.add(content), k.add(g.paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d), k.add(ct);
+    return k.h | 1;
+}
+
 namespace {
 
 // The matrix that places art drawn under m in the pixels of one of its tiles.
@@ -729,6 +736,20 @@ std::shared_ptr<KeptArt> setUpArt(const Ctx& c, const Graphics* g, const TextFie
 
 }  // namespace
 
+namespace {
+
+// The picture drawn ahead of o's art at rest, when o is in a figure on its way there.
+std::shared_ptr<KeptArt> onItsWay(RenderCache& cache, const DisplayObject& o, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& ct, uint64_t content) {
+    if (!Runtime::exists() || !Runtime::current().foresight().onItsWay(o)) return nullptr;
+    const uint64_t shape = shapeKey(content, g, m, ct);
+    for (auto& [key, art] : cache.arts)
+        if (art->ahead && art->shape == shape && art->tiles.size() == 1) return art;
+    return nullptr;
+}
+
+}  // namespace
+
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct) {
     if (!c.cache || c.maskMode || (g && !tf && seeThroughRect(*g, m, ct))) return false;
@@ -774,10 +795,18 @@ bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const Tex
         if (tf || !g) return false;
         exact = true;
         key = keyOf();
-        if (auto found = cache.arts.find(key); found != cache.arts.end())
+        if (auto found = cache.arts.find(key); found != cache.arts.end()) {
             e.art = found->second;
-        else if (!settled)
+        } else if (auto rest = c.ops ? onItsWay(cache, o, *g, m, ct, e.contentHash) : nullptr) {
+            // A figure coming in to rest, first seen on its way: from its picture at rest, at the
+            // nearest whole pixel, as on the rest of its way.
+            e.art = std::move(rest);
+            exact = false;
+            ix = std::round(m.tx - e.art->fx);
+            iy = std::round(m.ty - e.art->fy);
+        } else if (!settled) {
             return false;
+        }
     } else if (e.art && (fx != e.art->fx || fy != e.art->fy)) {
         if (moving) {
             ix = std::round(m.tx - e.art->fx);
@@ -919,6 +948,7 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     }
     auto art = std::move(pending->art);
     const uint64_t key = pending->key;
+    if (key) art->shape = shapeKey(contentOf(*pending->g), *pending->g, pending->m, pending->ct);
     pending.reset();
     if (!key) return true;  // a tile of a leaf's own scenery: the leaf holds it
     art->key = key;

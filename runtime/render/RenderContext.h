@@ -156,6 +156,7 @@ struct KeptArt {
     int64_t pixels = 0;  // of its tiles' pictures
     uint64_t lastUsed = 0;
     bool ahead = false;  // drawn ahead of being shown, and not shown yet
+    uint64_t shape = 0;  // drawn ahead: its key without the parts of a pixel (shapeKey)
     bool foretold = false;  // shown before, foretold again since and not shown yet: it waits as art drawn ahead does
     int64_t* counted = nullptr;  // the cache's count of kept pixels, kept true as pictures go
     KeptArt() = default;
@@ -289,6 +290,8 @@ RenderCache* currentCache();
 // The key shared vector art is kept under: what it draws (its content hash and paths), the
 // matrix's linear part, the colour transform and the parts of a pixel it stands at.
 uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+// The same without the parts of a pixel: the art under that matrix wherever it stands.
+uint64_t shapeKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct);
 // What a graphics draws, hashed for artKey.
 uint64_t contentOf(const Graphics& g);
 

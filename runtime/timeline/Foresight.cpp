@@ -83,6 +83,7 @@ void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
     // What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
     std::erase_if(resting_, [](const Resting& r) { return r.object.expired(); });
     if (resting_.size() >= TOLD_MOST) resting_.erase(resting_.begin());
+    noteOnItsWay(o, at);
     // Told again before it was walked: the newer word holds.
     for (Resting& r : resting_)
         if (r.object.lock().get() == &o) {
@@ -90,6 +91,33 @@ void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
             return;
         }
     if (auto ref = o.self<DisplayObject>()) resting_.push_back({ref, at});
+}
+
+// Kept apart from resting_, which walking empties: a figure is on its way until it is there.
+// Told while it still stands there (code moves it away next), it is not there yet.
+void LibraryForesight::noteOnItsWay(const DisplayObject& o, const Matrix& at) {
+    std::erase_if(onWay_, [](const Resting& r) { return r.object.expired(); });
+    for (Resting& r : onWay_)
+        if (r.object.lock().get() == &o) {
+            r.at = at;
+            return;
+        }
+    if (onWay_.size() >= TOLD_MOST) onWay_.erase(onWay_.begin());
+    if (auto ref = o.self<DisplayObject>()) onWay_.push_back({ref, at});
+}
+
+bool LibraryForesight::onItsWay(const DisplayObject& o) const {
+    for (auto it = onWay_.begin(); it != onWay_.end();) {
+        auto figure = it->object.lock();
+        if (figure && figure->matrix() != it->at) {
+            for (const DisplayObject* p = &o; p; p = p->parent())
+                if (p == figure.get()) return true;
+            ++it;
+        } else {
+            it = onWay_.erase(it);  // gone, or there: no longer on its way
+        }
+    }
+    return false;
 }
 
 namespace {

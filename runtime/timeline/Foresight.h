@@ -33,6 +33,7 @@ public:
     void addedByCode(const std::string& symbol, ChildOf childOf, const Matrix& m) override;
     // Walked on the stage as it stands when next() comes to it (no library needed).
     void comesToRest(const DisplayObject& o, const Matrix& at) override;
+    bool onItsWay(const DisplayObject& o) const override;
     void mayShow(const DisplayObject& o, const FramesOf& frames) override;
     void mayGoTo(const DisplayObject& clip, int frame) override;
     uint64_t toldFrames() const override { return toldFrames_; }
@@ -88,6 +89,7 @@ private:
         ColorTransform ct;
         uint64_t planned = 0;
     };
+    void noteOnItsWay(const DisplayObject& o, const Matrix& at);
     // The drawings of o at rest, as the renderer would draw them under the view.
     void restingLeaves(const DisplayObject& o, const Matrix& at, uint64_t planned);
     // o's matrix to device pixels, as the renderer concatenates it under the view, with `own` in
@@ -103,6 +105,7 @@ private:
 
     const Library& library_;
     std::vector<Resting> resting_;
+    mutable std::vector<Resting> onWay_;  // told to come to rest, walked or not, and not there yet
     std::vector<Leaf> restingTodo_;  // a stack: the first leaf on top
     Matrix view_;                    // of the last look
     bool looked_ = false;

@@ -801,14 +801,22 @@ TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
         rt.stage().addChild(holder);
         return figure;
     };
-    Runtime fresh;
-    figureOn(fresh);
-    const auto expected = pixelsOf(*renderToBitmap(fresh.stage()));
+    auto drawnAt = [&figureOn](double x) {
+        Runtime fresh;
+        figureOn(fresh)->setX(x);
+        return pixelsOf(*renderToBitmap(fresh.stage()));
+    };
+    const auto expected = drawnAt(300.25);
+    const auto onItsWay = drawnAt(260.25);
 
-    // Gone: told, then taken away and let go before the foresight walks it.
-    for (const char* run : {"told", "untold", "gone"}) {
+    // Gone: told, then taken away and let go before the foresight walks it. On its way: first in
+    // view parts of a pixel off where it stops (260.6), it shows its pictures of rest at the
+    // nearest whole pixel (as at 260.25), then at rest, making none, as pictures are shown from
+    // their second frame on (a level or two off at soft edges).
+    for (const char* run : {"told", "untold", "gone", "on its way"}) {
         SCOPED_TRACE(run);
         const bool told = run != std::string("untold"), gone = run == std::string("gone");
+        const bool onWay = run == std::string("on its way");
         Runtime rt;
         auto figure = figureOn(rt);
         const Matrix home = figure->matrix();
@@ -824,8 +832,14 @@ TEST(KeptPictures, AFigureToldToComeToRestIsDrawnAheadWhereItStops) {
         const auto ahead = render::keptStats();
         EXPECT_EQ(ahead.arts, before.arts + (told && !gone ? 2 : 0));
         if (gone) continue;
+        if (onWay) {
+            figure->setX(260.6);
+            EXPECT_TRUE(rt.foresight().onItsWay(*figure->getChildAt(1)));
+            EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), onItsWay, 2), 0);
+        }
         figure->setX(300.25);
-        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, 0), 0);
+        EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), expected, onWay ? 2 : 0), 0);
+        EXPECT_FALSE(rt.foresight().onItsWay(*figure));  // there
         EXPECT_EQ(render::keptStats().fresh + render::keptStats().reused == ahead.fresh + ahead.reused, told);
     }
 }
