@@ -33,60 +33,13 @@ constexpr int64_t kKeepBytes = int64_t(48) << 20;  // free memory kept for reuse
 constexpr uint64_t kKeepFrames = 900;               // a free buffer not asked for this long goes
 const cairo_user_data_key_t kPoolKey{};
 
-constexpr size_t kLargePage = size_t(2) << 20;
-
 size_t roundUp(size_t n) { return (n + 4095) & ~size_t(4095); }
-
-// Cleared pixel memory straight from the system.
-struct Memory {
-    void* p = nullptr;
-    size_t cap = 0;
-    bool mapped = false;  // a mapping of its own, in large pages where the system gave them
-};
-
-// Memory of a large picture is mapped in 2 MB pages where the system has them: it clears each in
-// one fault instead of 512, and those faults were most of what a new full-screen picture cost on
-// its first frame (3 ms of the 4 MB frame). The last page is rounded up when that wastes less
-// than an eighth; otherwise it is left in small pages.
-Memory freshMemory(size_t n) {
-    Memory m;
-    m.cap = roundUp(n);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (n >= kLargePage - kLargePage / 4) {
-        const size_t whole = (n + kLargePage - 1) & ~(kLargePage - 1);
-        if (whole - n <= n / 8) m.cap = whole;
-        // Mapped a large page longer, then cut to start on a large page.
-        const size_t span = m.cap + kLargePage;
-        void* base = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base != MAP_FAILED) {
-            auto at = reinterpret_cast<uintptr_t>(base);
-            const uintptr_t start = (at + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-            if (start > at) ::munmap(base, start - at);
-            if (const size_t tail = at + span - (start + m.cap)) ::munmap(reinterpret_cast<void*>(start + m.cap), tail);
-            m.p = reinterpret_cast<void*>(start);
-            m.mapped = true;
-            ::madvise(m.p, m.cap, MADV_HUGEPAGE);  // advice only: small pages when refused
-            return m;
-        }
-    }
-#endif
-    m.p = std::calloc(1, m.cap);
-    return m;
-}
-
-void release(const Memory& m) {
-#if defined(__linux__)
-    if (m.mapped) {
-        ::munmap(m.p, m.cap);
-        return;
-    }
-#endif
-    std::free(m.p);
-}
 }  // namespace
 
 struct PicturePool::Shared {
-    struct Buffer : Memory {
+    struct Buffer {
+        void* p = nullptr;
+        size_t cap = 0;
         uint64_t freedAt = 0;
     };
     std::mutex lock;
@@ -97,12 +50,12 @@ struct PicturePool::Shared {
     bool closed = false;  // the pool is gone: buffers coming back are released
 
     ~Shared() {
-        for (auto& [cap, b] : free) release(b);
+        for (auto& [cap, b] : free) std::free(b.p);
     }
     void give(Buffer b) {
         std::lock_guard<std::mutex> g(lock);
         if (closed || int64_t(b.cap) > kKeepBytes) {
-            release(b);
+            std::free(b.p);
             return;
         }
         b.freedAt = frame;
@@ -114,7 +67,7 @@ struct PicturePool::Shared {
             for (auto it = free.begin(); it != free.end(); ++it)
                 if (it->second.freedAt < oldest->second.freedAt) oldest = it;
             freeBytes -= int64_t(oldest->second.cap);
-            release(oldest->second);
+            std::free(oldest->second.p);
             free.erase(oldest);
         }
     }
@@ -161,38 +114,84 @@ cairo_surface_t* PicturePool::take(int w, int h) {
         ++shared_->fresh;
     }
     if (!b.p) {
-        static_cast<Memory&>(b) = freshMemory(bytes);
+        // Fresh memory comes cleared from the system.
+        b.cap = roundUp(bytes);
+        b.p = std::calloc(1, b.cap);
         if (!b.p) return nullptr;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(b.p), CAIRO_FORMAT_ARGB32, w,
                                                              h, w * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        release(b);
+        std::free(b.p);
         return nullptr;
     }
     auto* held = new Held{shared_, b};
     if (cairo_surface_set_user_data(s, &kPoolKey, held, giveBack) != CAIRO_STATUS_SUCCESS) {
         delete held;
         cairo_surface_destroy(s);
-        release(b);
+        std::free(b.p);
         return nullptr;
     }
     return s;
 }
 
+// --- the window's frame
+
 namespace {
+constexpr size_t kLargePage = size_t(2) << 20;
 const cairo_user_data_key_t kFrameKey{};
+
+struct FrameMemory {
+    void* p = nullptr;
+    size_t cap = 0;
+    bool mapped = false;
+};
+
 void releaseFrame(void* data) {
-    auto* m = static_cast<Memory*>(data);
-    release(*m);
+    auto* m = static_cast<FrameMemory*>(data);
+#if defined(__linux__)
+    if (m->mapped) ::munmap(m->p, m->cap);
+#endif
+    if (!m->mapped) std::free(m->p);
     delete m;
+}
+
+// Mapped in 2 MB pages where the system has them, rounded up to whole ones when that wastes
+// less than an eighth: the kernel clears each in one fault instead of 512, and those faults were
+// most of what the first frame cost to draw (2 ms of 4 MB). A frame lives as long as its window,
+// so it is not pooled; pictures that come and go stay in small pages, which the heap keeps.
+FrameMemory* frameMemory(size_t n) {
+    auto* m = new FrameMemory;
+    m->cap = roundUp(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (n >= kLargePage - kLargePage / 4) {
+        const size_t whole = (n + kLargePage - 1) & ~(kLargePage - 1);
+        if (whole - n <= n / 8) m->cap = whole;
+        // Mapped a large page longer, then cut to start on a large page.
+        const size_t span = m->cap + kLargePage;
+        void* base = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base != MAP_FAILED) {
+            const auto at = reinterpret_cast<uintptr_t>(base);
+            const uintptr_t start = (at + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+            if (start > at) ::munmap(base, start - at);
+            if (const size_t tail = at + span - (start + m->cap))
+                ::munmap(reinterpret_cast<void*>(start + m->cap), tail);
+            m->p = reinterpret_cast<void*>(start);
+            m->mapped = true;
+            ::madvise(m->p, m->cap, MADV_HUGEPAGE);  // advice only: small pages when refused
+            return m;
+        }
+    }
+#endif
+    m->p = std::calloc(1, m->cap);
+    return m;
 }
 }  // namespace
 
 cairo_surface_t* frameSurface(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    auto* m = new Memory(freshMemory(size_t(w) * size_t(h) * 4));
+    FrameMemory* m = frameMemory(size_t(w) * size_t(h) * 4);
     if (!m->p) {
         delete m;
         return nullptr;
@@ -214,7 +213,7 @@ void PicturePool::endFrame() {
     for (auto it = shared_->free.begin(); it != shared_->free.end();) {
         if (shared_->frame - it->second.freedAt > kKeepFrames) {
             shared_->freeBytes -= int64_t(it->second.cap);
-            release(it->second);
+            std::free(it->second.p);
             it = shared_->free.erase(it);
         } else {
             ++it;

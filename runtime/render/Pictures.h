@@ -48,8 +48,8 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// A cleared ARGB32 surface of w x h (stride w * 4) that a window draws its frames on, its memory
-// asked of the system the way a large picture's is; null when memory runs out.
+// A cleared ARGB32 surface of w x h (stride w * 4) that a window draws its frames on, in large
+// pages of memory where the system has them; null when memory runs out.
 cairo_surface_t* frameSurface(int w, int h);
 
 // The pixels of an ARGB32 image surface, or of part of one.

@@ -217,9 +217,9 @@ TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
     cairo_surface_destroy(late);
 }
 
-// Large pictures and frames take memory mapped in large pages: each is cleared and usable to its
-// last pixel, whether its last page is rounded up (1280 x 768) or left in small pages
-// (1100 x 500), and comes back cleared from the pool.
+// A window's frame takes memory in large pages: it is cleared and usable to its last pixel,
+// whether its last large page is rounded up (1280 x 768) or its tail left in small pages
+// (1100 x 500). Large pictures from the pool are too, and come back cleared.
 TEST(KeptPictures, LargePicturesAndFramesAreClearedToTheirLastPixel) {
     for (auto [w, h] : {std::pair{1280, 768}, std::pair{1100, 500}, std::pair{700, 600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
