@@ -22,7 +22,13 @@ Localization::~Localization() {
 }
 
 const rt::Ref<McComboBox>& Localization::mcComboBox() {
+    _mcComboBox->make();
     redrawTextFieldsText();
+    return _mcComboBox;
+}
+
+const rt::Ref<McComboBox>& Localization::menu() const {
+    _mcComboBox->make();
     return _mcComboBox;
 }
 

@@ -17,10 +17,11 @@ class Localization : public LocalizationBase {
     Localization(int flagColumnNum, const std::string& alignment);
     ~Localization() override;
 
-    // Rewrites every field first, then gives the menu's clip (for the shell to place).
+    // Rewrites every field first, then gives the menu's clip (for the shell to place), its
+    // buttons made.
     const rt::Ref<McComboBox>& mcComboBox();
-    // The menu as it is, without the rewrite.
-    const rt::Ref<McComboBox>& menu() const { return _mcComboBox; }
+    // The menu, its buttons made, without the rewrite.
+    const rt::Ref<McComboBox>& menu() const;
 
   protected:
     void languageAdded(const std::shared_ptr<LocLanguage>& row) override;

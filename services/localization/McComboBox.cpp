@@ -58,8 +58,10 @@ void McComboBox::afterConstruct() {
     // Over and out of any part of the box bubble up to it, the pop-up's buttons included.
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &McComboBox::hndComboBoxOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &McComboBox::hndComboBoxOut);
-    addEventListener(rt::Event::ADDED_TO_STAGE, rt::ListenerId::keyed("McComboBox.added", this),
-                     [this](rt::Event&) { listenFrames(true); });
+    addEventListener(rt::Event::ADDED_TO_STAGE, rt::ListenerId::keyed("McComboBox.added", this), [this](rt::Event&) {
+        make();
+        listenFrames(true);
+    });
     addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::ListenerId::keyed("McComboBox.removed", this),
                      [this](rt::Event&) { listenFrames(false); });
     listenFrames(true);
@@ -83,6 +85,23 @@ rt::Ref<LocBtnMc> McComboBox::makeButton() const {
 
 void McComboBox::addLang(const std::shared_ptr<LocLanguage>& row) {
     if (!row || !_selectPopUp) return;
+    if (!made_) {
+        _waiting.push_back(row);
+        return;
+    }
+    addButton(row);
+    coverGrid();
+}
+
+void McComboBox::make() {
+    if (made_) return;
+    made_ = true;
+    for (auto& row : std::exchange(_waiting, {})) addButton(row);
+    coverGrid();
+    if (_chosen) showChosen();
+}
+
+void McComboBox::addButton(const std::shared_ptr<LocLanguage>& row) {
     auto btn = makeButton();
     btn->setName(row->iconLabel);  // scripts reach a button by its flag label
     btn->row = row;
@@ -133,7 +152,6 @@ void McComboBox::addLang(const std::shared_ptr<LocLanguage>& row) {
     btn->setX(x);
     btn->setY(-26 - 23 * r);
     _selectPopUp->addChildAt(btn, 0);
-    coverGrid();
 }
 
 // A transparent backing under the grid, so that the pointer crossing between the box and the
@@ -154,6 +172,12 @@ void McComboBox::coverGrid() {
 }
 
 void McComboBox::redrawChosenLang(const LocLanguage& row) {
+    _chosen = Chosen{row.iconLabel, row.long_, row.language};
+    if (made_) showChosen();
+}
+
+void McComboBox::showChosen() {
+    const Chosen& row = *_chosen;
     if (auto flag = rt::child<rt::MovieClip>(this, "flag"); flag && flag->frameOfLabel(row.iconLabel))
         flag->gotoAndStop(row.iconLabel);
     if (auto txt = rt::child<rt::TextField>(this, "txt"); txt && _loc) {

@@ -4,6 +4,7 @@
 // button switches the engine to that row.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,8 +42,13 @@ class McComboBox : public rt::MovieClip {
                                       std::string alignment);
     void afterConstruct() override;
 
+    // A row's button and the box's chosen name wait until the menu is first wanted (make): the
+    // game's second engine, whose menu never shows, makes neither, and the first makes them
+    // on the screen that shows its menu rather than in the start's first frame.
     void addLang(const std::shared_ptr<LocLanguage>& row);
     void redrawChosenLang(const LocLanguage& row);
+    // Makes the buttons and the chosen name that wait; the box makes them itself on joining the stage.
+    void make();
     // The engine is going away: the box stops calling it.
     void detachEngine();
 
@@ -51,7 +57,10 @@ class McComboBox : public rt::MovieClip {
 
     const rt::Ref<rt::Sprite>& selectPopUp() const { return _selectPopUp; }
     bool selectPopUpShow() const { return _selectPopUpShow; }
-    const std::vector<rt::Ref<LocBtnMc>>& buttons() const { return _arrBtn; }
+    const std::vector<rt::Ref<LocBtnMc>>& buttons() {
+        make();
+        return _arrBtn;
+    }
 
   private:
     void hndComboBoxOver();
@@ -61,6 +70,8 @@ class McComboBox : public rt::MovieClip {
     void coverGrid();
     void fitNames();  // the buttons' names not fitted yet, before the grid first shows
     rt::Ref<LocBtnMc> makeButton() const;
+    void addButton(const std::shared_ptr<LocLanguage>& row);
+    void showChosen();
 
     Localization* _loc = nullptr;
     ChangeFn _eventChangeLang;
@@ -71,6 +82,12 @@ class McComboBox : public rt::MovieClip {
     std::vector<rt::Ref<LocBtnMc>> _arrBtn;
     std::vector<std::pair<rt::WeakRef<rt::TextField>, std::string>> _unfitted;
     bool built_ = false;
+    bool made_ = false;  // the buttons and the chosen name are made (make)
+    std::vector<std::shared_ptr<LocLanguage>> _waiting;  // rows without a button yet
+    struct Chosen {
+        std::string iconLabel, long_, language;
+    };
+    std::optional<Chosen> _chosen;  // the name to show once made
 };
 
 }  // namespace game

@@ -162,6 +162,29 @@ TEST_F(LocalizationMenuTest, ReadingTheMenuRewritesFieldsAndTheNamesAreFittedWhe
     EXPECT_LE(sizeOf(*name), 12);
 }
 
+// The buttons and the box's chosen name are made when the menu is first wanted, read to be shown
+// or joining the stage: an engine whose menu never shows (the game's second) makes none.
+TEST_F(LocalizationMenuTest, AMenuMakesItsButtonsAndNameWhenFirstWanted) {
+    struct Unshown : LocalizationGAMETITLE {
+        const rt::Ref<McComboBox>& box() const { return _mcComboBox; }
+    };
+    for (std::string way : {"read", "placed"}) {
+        SCOPED_TRACE(way);
+        Unshown other;
+        const auto& b = other.box();
+        EXPECT_EQ(b->selectPopUp()->numChildren(), 0);
+        EXPECT_NE(txtOf(b.get())->text(), "ENGLISH");
+        if (way == "read")
+            other.mcComboBox();
+        else
+            runtime->stage().addChild(b);
+        EXPECT_EQ(b->selectPopUp()->numChildren(), 27);
+        EXPECT_EQ(txtOf(b.get())->text(), "ENGLISH");
+        EXPECT_EQ(flagOf(b.get())->currentFrameLabel(), "en_uk");
+        if (b->parent()) b->parent()->removeChild(b);
+    }
+}
+
 TEST_F(LocalizationMenuTest, RowWithoutAFlagPictureShowsTheBlankFlag) {
     game::Localization own(2, game::Localization::MENU_ALIGNMENT_LEFT);
     markTrace();
