@@ -215,20 +215,25 @@ Box rectPixels(const GraphicsPath& path, const Matrix& m) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-// Art that is one see-through colour over a rectangle on whole pixels (a fade's veil): one
-// blend a pixel drawn straight, as composited from a picture, and it hides nothing below, so a
-// picture of it (one for each step of the fade) would only be drawn and dropped.
-bool seeThroughRect(const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-    if (g.paths().size() != 1) return false;
+}  // namespace
+
+Box seeThroughBox(const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    if (g.paths().size() != 1) return {};
     const GraphicsPath& path = g.paths()[0];
-    if (!path.fill || path.fill->gradient || path.line) return false;
+    if (!path.fill || path.fill->gradient || path.line) return {};
     const double alpha = drawnAlpha(path.fill->alpha, ct);
-    if (!(alpha > 0 && alpha < 1)) return false;
+    if (!(alpha > 0 && alpha < 1)) return {};
     const Box b = rectPixels(path, m);
-    if (b.empty()) return false;
+    if (b.empty()) return {};
     // Its edges on whole pixels: the rectangle covers its box and nothing more.
     const Rectangle dev = m.transformRect(g.pathBounds(0));
-    return dev.x == b.x && dev.y == b.y && dev.width == b.w && dev.height == b.h;
+    return dev.x == b.x && dev.y == b.y && dev.width == b.w && dev.height == b.h ? b : Box{};
+}
+
+namespace {
+
+bool seeThroughRect(const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    return !seeThroughBox(g, m, ct).empty();
 }
 
 // The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour

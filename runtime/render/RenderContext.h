@@ -66,14 +66,14 @@ struct Ctx {
 
 // Runs f on the context now, or later in order when the context keeps its drawings.
 template <class F>
-void emit(Ctx& c, F&& f) {
+void emit(Ctx& c, F&& f, Box box = {}) {
     if (!c.ops) {
         f(c);
         return;
     }
     Ctx now = c;
     now.ops = nullptr;
-    c.ops->push_back(Op{nullptr, {}, {}, [now, f = std::forward<F>(f)]() mutable { f(now); }, nullptr});
+    c.ops->push_back(Op{nullptr, box, {}, [now, f = std::forward<F>(f)]() mutable { f(now); }, nullptr});
 }
 
 // A kept picture composited now (not through the frame's list), by the renderer itself where it may.
@@ -316,6 +316,11 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
 
 // Draws the leaf's graphics and text from its kept picture, making it when needed. False: draw
 // it directly.
+// Art that is one see-through colour over a rectangle on whole pixels (a fade's veil, an
+// advert's loading veil), its box; empty for any other art. Drawn straight, one blend a pixel as
+// composited from a picture: it hides nothing below, so a picture of it (one for each step of a
+// fade) would only be drawn and dropped. Its box lets the frame skip it under opaque pictures.
+Box seeThroughBox(const Graphics& g, const Matrix& m, const ColorTransform& ct);
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct);
 

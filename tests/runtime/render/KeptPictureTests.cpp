@@ -1234,6 +1234,37 @@ TEST(KeptPictures, AFadesVeilIsDrawnStraightAtEveryStep) {
     }
 }
 
+// A veil drawn straight under opaque pictures is drawn only where they leave it showing (an
+// advert's loading veil under the advert): frame after frame, wholly or partly covered, what
+// drawing straight gives.
+TEST(KeptPictures, AVeilUnderOpaquePicturesIsDrawnWhereItShows) {
+    for (double coverWidth : {1280.0, 700.0}) {
+        SCOPED_TRACE(coverWidth);
+        auto scene = [coverWidth](Stage& stage, uint32_t) {
+            auto back = make<Shape>();
+            back->graphics().beginFill(0x3d85c6);
+            back->graphics().drawCircle(600, 380, 300);
+            back->graphics().endFill();
+            stage.addChild(back);
+            auto veil = make<Shape>();
+            veil->graphics().beginFill(0x20124d, 0.6);
+            veil->graphics().drawRect(0, 0, 1280, 768);
+            veil->graphics().endFill();
+            stage.addChild(veil);
+            auto cover = make<Shape>();  // opaque, over the veil
+            cover->graphics().beginFill(0xf1c232);
+            cover->graphics().drawRect(0, 0, coverWidth, 768);
+            cover->graphics().endFill();
+            stage.addChild(cover);
+        };
+        const auto straight = drawnStraight(scene);
+        Runtime rt;
+        firstFrameIsStraight(rt, scene);
+        for (int frame = 2; frame <= 3; ++frame)
+            EXPECT_EQ(differing(pixelsOf(*renderToBitmap(rt.stage())), straight, 0), 0) << "frame " << frame;
+    }
+}
+
 // A layer guessed longer than any wait (a long layer's guess runs high) is drawn alone at the
 // start of a wait of the longest kind, not in a shorter one, rather than left to the frame that
 // shows it; guessed at more than twice the longest wait, it is given up.
