@@ -232,10 +232,6 @@ Box seeThroughBox(const Graphics& g, const Matrix& m, const ColorTransform& ct) 
 
 namespace {
 
-bool seeThroughRect(const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-    return !seeThroughBox(g, m, ct).empty();
-}
-
 // The pixels a fill covers whole when it is one axis-aligned rectangle of an opaque colour
 // (empty otherwise): such pixels are opaque, whatever is drawn over them.
 Box opaqueRect(const GraphicsPath& path, const Matrix& m, const ColorTransform& ct) {
@@ -675,18 +671,22 @@ uint64_t contentOf(const Graphics& g) {
     return h;
 }
 
-uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-    const double fx = m.tx - std::floor(m.tx), fy = m.ty - std::floor(m.ty);
+namespace {
+Hash shapeHash(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
     Hash k;
-    k.add(content), k.add(g.paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d);
-    k.add(ct), k.add(fx), k.add(fy);
+    k.add(content), k.add(g.paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d), k.add(ct);
+    return k;
+}
+}  // namespace
+
+uint64_t artKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    Hash k = shapeHash(content, g, m, ct);
+    k.add(m.tx - std::floor(m.tx)), k.add(m.ty - std::floor(m.ty));
     return k.h | 1;
 }
 
 uint64_t shapeKey(uint64_t content, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-    Hash k;
-    k.add(content), k.add(g.paths().size()), k.add(m.a), k.add(m.b), k.add(m.c), k.add(m.d), k.add(ct);
-    return k.h | 1;
+    return shapeHash(content, g, m, ct).h | 1;
 }
 
 namespace {
@@ -757,7 +757,7 @@ std::shared_ptr<KeptArt> onItsWay(RenderCache& cache, const DisplayObject& o, co
 
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct) {
-    if (!c.cache || c.maskMode || (g && !tf && seeThroughRect(*g, m, ct))) return false;
+    if (!c.cache || c.maskMode) return false;
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return false;
     const double fx = m.tx - ix, fy = m.ty - iy;
@@ -953,7 +953,6 @@ bool continueAhead(RenderCache& cache, int64_t untilNs) {
     }
     auto art = std::move(pending->art);
     const uint64_t key = pending->key;
-    if (key) art->shape = shapeKey(contentOf(*pending->g), *pending->g, pending->m, pending->ct);
     pending.reset();
     if (!key) return true;  // a tile of a leaf's own scenery: the leaf holds it
     art->key = key;
@@ -997,10 +996,11 @@ void touchForetold(RenderCache& cache, KeptArt& art) {
 AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, const ColorTransform& ct, const Box& page,
                       int64_t untilNs, double worth, double* work, bool told) {
     if (work) *work = 0;
-    if (g.empty() || cache.ahead.pending || seeThroughRect(g, m, ct)) return AheadResult::Skipped;
+    if (g.empty() || cache.ahead.pending || !seeThroughBox(g, m, ct).empty()) return AheadResult::Skipped;
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     if (!(std::abs(ix) < 1e6 && std::abs(iy) < 1e6)) return AheadResult::Skipped;
-    const uint64_t key = artKey(contentOf(g), g, m, ct);
+    const uint64_t content = contentOf(g);
+    const uint64_t key = artKey(content, g, m, ct);
     if (auto kept = cache.arts.find(key); kept != cache.arts.end()) {
         touchForetold(cache, *kept->second);
         return AheadResult::Skipped;
@@ -1011,6 +1011,7 @@ AheadResult keepAhead(RenderCache& cache, const Graphics& g, const Matrix& m, co
     // it: the tiles on the page are drawn, the others as they come into view.
     auto art = setUpArt(c, &g, nullptr, m, ix, iy);
     if (!art) return AheadResult::Skipped;
+    art->shape = shapeKey(content, g, m, ct);
     std::vector<size_t> onPage;
     // Art quick to draw is drawn when it is shown: its room is kept for art that would make
     // that frame late.

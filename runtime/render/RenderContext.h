@@ -314,13 +314,13 @@ bool drawTilesAhead(RenderCache& cache, const Box& page, int64_t untilNs);
 // A slice of drawing ahead, until the given time (steady clock, nanoseconds).
 void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& view, const Box& page, int64_t untilNs);
 
-// Draws the leaf's graphics and text from its kept picture, making it when needed. False: draw
-// it directly.
 // Art that is one see-through colour over a rectangle on whole pixels (a fade's veil, an
 // advert's loading veil), its box; empty for any other art. Drawn straight, one blend a pixel as
 // composited from a picture: it hides nothing below, so a picture of it (one for each step of a
 // fade) would only be drawn and dropped. Its box lets the frame skip it under opaque pictures.
 Box seeThroughBox(const Graphics& g, const Matrix& m, const ColorTransform& ct);
+// Draws the leaf's graphics and text from its kept picture, making it when needed (a veil is
+// the caller's to draw straight). False: draw it directly.
 bool drawLeafCached(Ctx& c, const DisplayObject& o, const Graphics* g, const TextField* tf, const Matrix& m,
                     const ColorTransform& ct);
 

@@ -354,10 +354,11 @@ void drawContent(Ctx& c, const DisplayObject& o, const Matrix& m, const ColorTra
         if (tf) local = local.unite(tf->contentBounds());
         if (outsideArea(c, local, m)) g = nullptr, tf = nullptr;
     }
-    if ((g || tf) && !render::drawLeafCached(c, o, g, tf, m, ct)) {
-        // A veil drawn straight is still skipped where opaque pictures cover it.
+    if (g || tf) {
+        // A veil is drawn straight, keeping its box: opaque pictures over it still hide it.
         const render::Box veil = g && !tf ? render::seeThroughBox(*g, m, ct) : render::Box{};
-        emit(c, [g, tf, m, ct](Ctx& now) { render::drawVectorAndText(now, g, tf, m, ct); }, veil);
+        if (!veil.empty() || !render::drawLeafCached(c, o, g, tf, m, ct))
+            emit(c, [g, tf, m, ct](Ctx& now) { render::drawVectorAndText(now, g, tf, m, ct); }, veil);
     }
     if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
         double alpha = c.maskMode ? 1 : ct.alphaMultiplier;

@@ -79,31 +79,24 @@ void LibraryForesight::addedByCode(const std::string& symbol, ChildOf childOf, c
     added_.push_back({symbol, "", "", m, std::move(childOf)});
 }
 
-void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
-    // What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
-    std::erase_if(resting_, [](const Resting& r) { return r.object.expired(); });
-    if (resting_.size() >= TOLD_MOST) resting_.erase(resting_.begin());
-    noteOnItsWay(o, at);
-    // Told again before it was walked: the newer word holds.
-    for (Resting& r : resting_)
+// What went meanwhile is forgotten, and a run that draws nothing ahead keeps only the latest.
+// Told again before it was walked: the newer word holds.
+void LibraryForesight::tell(std::vector<Resting>& told, const DisplayObject& o, const Matrix& at) {
+    std::erase_if(told, [](const Resting& r) { return r.object.expired(); });
+    for (Resting& r : told)
         if (r.object.lock().get() == &o) {
             r.at = at;
             return;
         }
-    if (auto ref = o.self<DisplayObject>()) resting_.push_back({ref, at});
+    if (told.size() >= TOLD_MOST) told.erase(told.begin());
+    if (auto ref = o.self<DisplayObject>()) told.push_back({ref, at});
 }
 
-// Kept apart from resting_, which walking empties: a figure is on its way until it is there.
-// Told while it still stands there (code moves it away next), it is not there yet.
-void LibraryForesight::noteOnItsWay(const DisplayObject& o, const Matrix& at) {
-    std::erase_if(onWay_, [](const Resting& r) { return r.object.expired(); });
-    for (Resting& r : onWay_)
-        if (r.object.lock().get() == &o) {
-            r.at = at;
-            return;
-        }
-    if (onWay_.size() >= TOLD_MOST) onWay_.erase(onWay_.begin());
-    if (auto ref = o.self<DisplayObject>()) onWay_.push_back({ref, at});
+// onWay_ is kept apart from resting_, which walking empties: a figure is on its way until it is
+// there. Told while it still stands there (code moves it away next), it is not there yet.
+void LibraryForesight::comesToRest(const DisplayObject& o, const Matrix& at) {
+    tell(resting_, o, at);
+    tell(onWay_, o, at);
 }
 
 bool LibraryForesight::onItsWay(const DisplayObject& o) const {

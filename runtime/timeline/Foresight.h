@@ -89,7 +89,7 @@ private:
         ColorTransform ct;
         uint64_t planned = 0;
     };
-    void noteOnItsWay(const DisplayObject& o, const Matrix& at);
+    static void tell(std::vector<Resting>& told, const DisplayObject& o, const Matrix& at);
     // The drawings of o at rest, as the renderer would draw them under the view.
     void restingLeaves(const DisplayObject& o, const Matrix& at, uint64_t planned);
     // o's matrix to device pixels, as the renderer concatenates it under the view, with `own` in
