@@ -68,14 +68,20 @@ void LeaveUi::afterConstruct() {
             f->setVisible(false);
         }
     }
-    writeTexts();
+    // The faces reach their localization object as they are made (it may be made now, in the
+    // language stored now); their texts are written when one first opens.
+    localizationClassInstance(LocalizationGAMETITLE::CLASS_NAME);
 }
 
 rt::Ref<rt::DisplayObject> LeaveUi::face(const char* name) const {
     return rt::child(this, name);
 }
 
+// Written when a face first opens, not with the dialog: most runs never open it, and its five
+// fitted texts were a millisecond of the start's first frame.
 void LeaveUi::writeTexts() {
+    if (textsWritten_) return;
+    textsWritten_ = true;
     if (auto resume = face("resume_ui")) {
         writeText(resume.get(), "resume", "IDS_TR_RESUME_THE_GAME", "caseUpFirst");
         writeText(rt::child(resume.get(), "leaveui_yes").get(), "ok", "IDS_TR_OK", "caseUp");
@@ -113,6 +119,7 @@ void LeaveUi::activateSound(bool on) {
 // --- faces
 
 void LeaveUi::addToStage() {
+    writeTexts();
     if (_stage) _stage->addChild(self<rt::DisplayObject>());  // on top of everything
 }
 

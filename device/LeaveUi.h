@@ -47,7 +47,7 @@ class LeaveUi : public rt::MovieClip {
     bool onStage() const { return stage() != nullptr; }
 
     bool getProperty(const std::string& prop, rt::Value& out) const override;
-    void afterConstruct() override;  // sizes the faces and writes their texts
+    void afterConstruct() override;  // sizes the faces; their texts are written when one first opens
 
   private:
     void onKeyDown(rt::KeyboardEvent& e);
@@ -69,6 +69,7 @@ class LeaveUi : public rt::MovieClip {
     double _widthRatio = 1, _heightRatio = 1;
     double _stageWidth = 0, _stageHeight = 0;
     bool wired_ = false;
+    bool textsWritten_ = false;
     bool bannerShown_ = false;
     bool soundTaken_ = false;  // the resume face stopped the sound and has not given it back
 };

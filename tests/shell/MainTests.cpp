@@ -11,6 +11,7 @@
 #include "runtime/media/Sound.h"
 #include "runtime/platform/NativeApplication.h"
 #include "runtime/platform/Network.h"
+#include "runtime/text/TextField.h"
 #include "sdk/OrbTally.h"
 #include "shell/MainHooks.h"
 #include "shell/ScreenClips.h"
@@ -256,6 +257,34 @@ void sdkEvent(const std::string& type) {
     game::OrbTally::DISPACHER().dispatchEvent(e);
 }
 }  // namespace
+
+// The leave dialog made in frame 1 writes its five texts only when a face first opens, in
+// the language of then, and both faces at once.
+TEST(MainLeave, TheLeaveDialogWritesItsTextsWhenAFaceFirstOpens) {
+    Game g(shelltest::noAdverts);
+    g.ticks(1);
+    auto ui = g.root->leaveui.get();
+    ASSERT_TRUE(ui);
+    auto text = [&](const char* path) {
+        rt::DisplayObject* o = ui.get();
+        std::string rest = path;
+        for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest = rest.substr(dot + 1))
+            o = rt::child(o, rest.substr(0, dot)).get();
+        auto tf = rt::child<rt::TextField>(o, rest);
+        return tf ? tf->text() : std::string("(no field)");
+    };
+    const std::pair<const char*, const char*> written[] = {{"resume_ui.resume", "Resume the game"},
+                                                           {"resume_ui.leaveui_yes.ok", "OK"},
+                                                           {"leave_ui.exit", "Leave the game?"},
+                                                           {"leave_ui.leaveui_yes.yes", "YES"},
+                                                           {"leave_ui.leaveui_no.no", "NO"}};
+    for (auto [path, want] : written) EXPECT_NE(text(path), want) << path;
+    ui->openLeave();
+    for (auto [path, want] : written) EXPECT_EQ(text(path), want) << path;
+    ui->closeLeave();
+    ui->openResume();
+    for (auto [path, want] : written) EXPECT_EQ(text(path), want) << path;
+}
 
 // A tap that sends the user out mutes the game and lets the deactivation pass without the
 // resume popup; the return brings the sound back once, or leaves it to an open popup.
