@@ -99,9 +99,9 @@ Foresight& Runtime::foresight() {
     return *foresight_;
 }
 
-double Runtime::randomNumber() {
+double Runtime::randomNumber(std::mt19937_64& g) {
     // 53 random bits: uniform in [0, 1).
-    return double(random_() >> 11) * (1.0 / 9007199254740992.0);
+    return double(g() >> 11) * (1.0 / 9007199254740992.0);
 }
 
 void Runtime::trace(std::string_view line) {

@@ -67,7 +67,9 @@ public:
     SoundSource& sounds();  // where Sound::fromLibrary finds sounds: the library
     Foresight& foresight();  // what the stage may show next, for the renderer: the library's
     std::mt19937_64& random() { return random_; }
-    double randomNumber();  // Math.random(): [0, 1)
+    double randomNumber() { return randomNumber(random_); }  // Math.random(): [0, 1)
+    // The same from another generator (a copy, to foretell what the next draws give).
+    static double randomNumber(std::mt19937_64& g);
 
     // The trace. Recent lines are also kept for `expect trace`: at least the last
     // TRACE_KEPT, so a long run holds a bounded amount of them.

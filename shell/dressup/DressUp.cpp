@@ -4,6 +4,8 @@
 #include "shell/dressup/DressUp.h"
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
@@ -287,21 +289,22 @@ void DressUp::wearItem2(int m, int n) {
 
 // --- random outfits
 
-double DressUp::randRange(double min, double max) {
-    return std::floor(rt::Runtime::current().randomNumber() * (max - min + 1)) + min;
-}
-
 namespace {
+
+// A whole number of min..max from a random number of [0, 1).
+double rangeOf(double random, double min, double max) { return std::floor(random * (max - min + 1)) + min; }
+
+using Range = std::function<double(double, double)>;  // a whole number drawn from min..max
 
 // A value for element k drawn from min..max among the values the price table leaves free:
 // the same distribution as drawing again while the value is priced, but bounded; with every
 // value priced the element keeps what it holds.
-int drawUnpriced(DressUp& dress, const rt::Value& table, int k, int min, int max, int current) {
+int drawUnpriced(const Range& range, const rt::Value& table, int k, int min, int max, int current) {
     std::vector<int> free;
     for (int v = min; v <= max; ++v)
         if (!priced(table, k, v)) free.push_back(v);
     if (free.empty()) return current;
-    return free[size_t(dress.randRange(0, double(free.size() - 1)))];
+    return free[size_t(range(0, double(free.size() - 1)))];
 }
 
 // A figure's price table of the studio's "GlimmerfoalWp", or undefined before it is open.
@@ -317,16 +320,16 @@ rt::Value soundRecord(const rt::Value& record, const rt::Value& fresh, int parts
     return why.empty() ? record : fresh;
 }
 
-}  // namespace
-
-void DressUp::sjHandler1() {
-    for (int k = 1; k <= 4; ++k) la[k] = false;
-    rt::Value record = soundRecord(personArray1.get(), OutfitRecord::defaultPrincess(), 9);
-    personArray1 = record;
-    rt::Value table = priceTable(root_, "Glimmerfoal_1");
-    auto& e = record.arr();
+// Draws the random button's outfit into the record's elements: the princess's one-piece (p2)
+// leaves her pair of pieces (p3, p4) empty, and her accessories (p6 to p9) are never priced.
+void drawRandomLook(int which, rt::Array& e, const rt::Value& table, const Range& range) {
+    if (which == kHorse) {
+        for (int k = 1; k <= 6; ++k)
+            e[size_t(k)] = drawUnpriced(range, table, k, k <= 4 ? 1 : 0, 12, e[size_t(k)].toInt());
+        return;
+    }
     auto pick = [&](int k, int min) {
-        e[size_t(k)] = drawUnpriced(*this, table, k, min, 20, e[size_t(k)].toInt());
+        e[size_t(k)] = drawUnpriced(range, table, k, min, 20, e[size_t(k)].toInt());
     };
     pick(1, 1);
     pick(2, 0);
@@ -338,7 +341,22 @@ void DressUp::sjHandler1() {
         e[4] = 0;
     }
     pick(5, 0);
-    for (int k = 6; k <= 9; ++k) e[size_t(k)] = int(randRange(0, 20));
+    for (int k = 6; k <= 9; ++k) e[size_t(k)] = int(range(0, 20));
+}
+
+}  // namespace
+
+double DressUp::randRange(double min, double max) {
+    return rangeOf(rt::Runtime::current().randomNumber(), min, max);
+}
+
+void DressUp::sjHandler1() {
+    for (int k = 1; k <= 4; ++k) la[k] = false;
+    rt::Value record = soundRecord(personArray1.get(), OutfitRecord::defaultPrincess(), 9);
+    personArray1 = record;
+    auto& e = record.arr();
+    drawRandomLook(kPrincess, e, priceTable(root_, "Glimmerfoal_1"),
+                   [this](double a, double b) { return randRange(a, b); });
 
     if (auto channel = root_.myChannelAll.get()) channel->stop();
     root_.myChannelAll = nullptr;
@@ -355,16 +373,15 @@ void DressUp::sjHandler1() {
     }
     if (okWpFlag1 == 1 && okWpFlag2 == 1)
         if (auto show = root_.placed("show_btn")) show->setVisible(true);
+    foretellRandomLook(kPrincess);
 }
 
 void DressUp::sjHandler2() {
     for (int k = 1; k <= 4; ++k) pa[k] = false;
     rt::Value record = soundRecord(personArray2.get(), OutfitRecord::defaultHorse(), 6);
     personArray2 = record;
-    rt::Value table = priceTable(root_, "Glimmerfoal_2");
-    auto& e = record.arr();
-    for (int k = 1; k <= 6; ++k)
-        e[size_t(k)] = drawUnpriced(*this, table, k, k <= 4 ? 1 : 0, 12, e[size_t(k)].toInt());
+    drawRandomLook(kHorse, record.arr(), priceTable(root_, "Glimmerfoal_2"),
+                   [this](double a, double b) { return randRange(a, b); });
 
     if (auto channel = root_.myChannelAll.get()) channel->stop();
     root_.myChannelAll = nullptr;
@@ -375,6 +392,7 @@ void DressUp::sjHandler2() {
     okWpFlag2 = 1;
     if (okWpFlag1 == 1 && okWpFlag2 == 1)
         if (auto show = root_.placed("show_btn")) show->setVisible(true);
+    foretellRandomLook(kHorse);
 }
 
 // --- resets
@@ -550,6 +568,7 @@ void DressUp::initFigure(int which) {
     if (auto bgClip = rt::child<rt::MovieClip>(root_.placed("save_mc"), "bg_mc"))
         bgClip->gotoAndStop(std::max(1, bgFlag.get()));
     horse ? horse_fun_arr() : person_fun_arr();
+    foretellRandomLook(which);
     foretellSlots(which);
 }
 
@@ -564,6 +583,26 @@ void DressUp::foretellSlots(int which) {
         auto frames = layerFrames(which, records[n].get(), figure, why);
         if (!frames.empty()) rt::Runtime::current().foresight().mayShow(*figure, frames);
     }
+}
+
+// The look the random button gives next, drawn from a copy of the runtime's generator: told to
+// the foresight, its parts (up to ten new at once) are drawn ahead while the child chooses.
+// Should anything draw from the generator before the tap, the look differs and is drawn then.
+void DressUp::foretellRandomLook(int which) {
+    auto figure = dressFigure(which);
+    if (!figure) return;
+    const bool horse = which == kHorse;
+    rt::Value worn = horse ? soundRecord(personArray2.get(), OutfitRecord::defaultHorse(), 6)
+                           : soundRecord(personArray1.get(), OutfitRecord::defaultPrincess(), 9);
+    rt::Value look = rt::Value::array(worn.arr());  // a copy: the worn record stays as it is
+    std::mt19937_64 random = rt::Runtime::current().random();
+    drawRandomLook(which, look.arr(), priceTable(root_, horse ? "Glimmerfoal_2" : "Glimmerfoal_1"),
+                   [&random](double min, double max) {
+                       return rangeOf(rt::Runtime::randomNumber(random), min, max);
+                   });
+    std::string why;
+    auto frames = layerFrames(which, look, figure, why);
+    if (!frames.empty()) rt::Runtime::current().foresight().mayShow(*figure, frames);
 }
 
 void DressUp::mouseOverFun(rt::DisplayObject* target) {

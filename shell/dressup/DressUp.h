@@ -97,6 +97,8 @@ class DressUp {
   private:
     // Tells the renderer's foresight the looks of the save slots a figure may load.
     void foretellSlots(int which);
+    // Tells it the look the random button gives next.
+    void foretellRandomLook(int which);
     void finishToggle(const std::string& label);
     void answerToggleAdvert();
 

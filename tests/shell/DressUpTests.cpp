@@ -2,6 +2,10 @@
 // what a read-back gives, what a bad record draws, and the bounded random outfits.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "runtime/render/Renderer.h"
+
 #include "shell/dressup/OutfitRecord.h"
 #include "shell/dressup/WardrobeTables.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -237,6 +241,31 @@ TEST(RandomOutfit, TheHorseWearsItsFirstFourPartsAlways) {
         for (int k = 1; k <= 4; ++k) EXPECT_TRUE(e[size_t(k)] >= 1 && e[size_t(k)] <= 12);
         EXPECT_TRUE(e[5] >= 0 && e[5] <= 12);
         EXPECT_EQ(e[6], 0) << "only nothing is free on layer 6";
+    }
+}
+
+// The look the random button gives next is drawn ahead while the child chooses: the tap that
+// changes every part at once shows them from their pictures, on the screen's entry and after
+// a tap alike.
+TEST(RandomOutfit, TheNextLookIsDrawnAheadSoTheTapDrawsNoNewPart) {
+    for (const std::string screen : {"person", "horse"}) {
+        Game g;
+        onScreen(g, screen);
+        rt::Stage& stage = g.runtime->stage();
+        auto random = [&] {
+            screen == "horse" ? g.root->dressUp().sjHandler2() : g.root->dressUp().sjHandler1();
+        };
+        for (int tap = 0; tap < 2; ++tap) {
+            rt::renderToBitmap(stage);
+            rt::renderAhead(stage, std::numeric_limits<int64_t>::max());
+            const auto before = rt::render::keptStats();
+            random();
+            rt::renderToBitmap(stage);
+            // Drawn on the frame otherwise: 117,000 and 172,000 pixels (the princess), 74,000
+            // and 51,000 (the horse).
+            EXPECT_LT(rt::render::keptStats().drawnOnFrames - before.drawnOnFrames, 20'000)
+                << screen << " tap " << tap;
+        }
     }
 }
 
