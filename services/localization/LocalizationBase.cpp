@@ -229,6 +229,21 @@ void LocalizationBase::writeInArea(const rt::Ref<rt::TextField>& tfRef, const st
     double percent = std::floor(ratio * 100 + 0.5);
     _dSclX = percent == 75 || percent == 80 ? 1.1 : 1;
 
+    // An unwrapped text's height, and one line's width, scale with its size: to a hundredth of
+    // a pixel over every language's texts, and spacing that does not scale only adds to them. So
+    // a size that the measures at a larger one, scaled down, put plainly past the box is passed
+    // over unlaid, as the fit would reject it there: each size laid out is a font made anew.
+    const bool scales = !tf.wordWrap() && fmt.letterSpacing.value_or(0) >= 0 &&
+                        fmt.leading.value_or(0) >= 0 && fmt.indent.value_or(0) >= 0 &&
+                        fmt.leftMargin.value_or(0) >= 0 && fmt.rightMargin.value_or(0) >= 0;
+    double measuredW = 0, measuredH = 0;  // the unbroken text's at measuredAt (0: none yet)
+    int measuredAt = 0;
+    auto plainlyPast = [&](int at) {
+        if (!measuredAt) return false;
+        const double k = double(at) / measuredAt;
+        return measuredH * k + 5 > H + 0.5 + 0.001 * H ||
+               (maxLine == 1 && measuredW * k * _dSclX + 5 > W + 0.5 + 0.001 * W);
+    };
     int lines = 10000, attempts = 0;
     while (lines > maxLine || tf.textHeight() + 5 > H || tf.textWidth() * _dSclX + 5 > W) {
         tf.setText(str);
@@ -236,7 +251,13 @@ void LocalizationBase::writeInArea(const rt::Ref<rt::TextField>& tfRef, const st
         // font size of 0 or less draws nothing.
         if (++attempts > 100 || size <= MIN_FIT_SIZE) break;
         --size;
+        // Each size passed over counts as a try, as it would have.
+        while (attempts < 100 && size > MIN_FIT_SIZE && plainlyPast(size)) {
+            ++attempts;
+            --size;
+        }
         applyFormat(tf, fmt, size);
+        if (scales) measuredW = tf.textWidth(), measuredH = tf.textHeight(), measuredAt = size;
         // Breaking the text only adds lines, so a text too tall as it stands is too tall after
         // the count: this size is rejected without it.
         if (tf.textHeight() + 5 > H) {

@@ -114,7 +114,10 @@ TEST_F(LocalizationFitTest, FitAgreesWithTheStepByStepFitOnEveryLanguagesTexts) 
         double w, h, size;
         int maxLine;
     };
-    const Shape shapes[] = {{120, 50, 18, 2}, {170, 36, 18, 1}, {100, 70, 16, 3}};
+    // The last three start well above the size that fits: sizes plainly too wide for one line,
+    // or too tall, are passed over, and the fit must land where the step-by-step one does.
+    const Shape shapes[] = {{120, 50, 18, 2}, {170, 36, 18, 1}, {100, 70, 16, 3},
+                            {240, 90, 60, 1}, {90, 40, 30, 1},  {300, 45, 70, 2}};
     int compared = 0, broken = 0;
     for (const auto& row : all.languages()) {
         game::LocalizationDictionary dic;
@@ -135,7 +138,7 @@ TEST_F(LocalizationFitTest, FitAgreesWithTheStepByStepFitOnEveryLanguagesTexts) 
             }
         }
     }
-    EXPECT_EQ(compared, 27 * int(keys.size()) * 3);
+    EXPECT_EQ(compared, 27 * int(keys.size()) * 6);
     EXPECT_GT(broken, compared / 5);  // the comparison covers texts broken into lines
 }
 
