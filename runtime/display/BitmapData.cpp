@@ -180,17 +180,20 @@ void makeWaitingPictures(int64_t untilNs, int64_t longestNs) {
             waiting.pictures.pop_front();
             continue;
         }
-        // Begun only when twice the foretold time fits: the next frame is not kept waiting. One
-        // that would not fit the longest wait is left to be made when wanted, so that it holds
-        // none of those after it.
+        // Begun only when twice the foretold time fits: the next frame is not kept waiting. A
+        // longer one (a full-screen picture, decoded at 7 to 26 ns a pixel) is begun alone at
+        // the start of a whole wait, when a quarter more than its time fits, rather than
+        // decoded on the frame that first shows it. One longer still is left to be made when
+        // wanted, so that it holds none of those after it.
         const double pixels = double(picture->width()) * picture->height();
-        const double guess = 2 * pixels * waiting.nsPerPixel;
-        if (guess > double(longestNs)) {
+        const double guess = pixels * waiting.nsPerPixel;
+        if (guess > 0.75 * double(longestNs)) {
             waiting.pictures.pop_front();
             continue;
         }
         const int64_t now = steadyNs();
-        if (double(now) + guess > double(untilNs)) return;
+        const double left = double(untilNs - now);
+        if (2 * guess > left && (left < 0.9 * double(longestNs) || 1.25 * guess > left)) return;
         waiting.pictures.pop_front();
         std::as_const(*picture).data();
         waiting.nsPerPixel = waiting.nsPerPixel * 0.5 + double(steadyNs() - now) / pixels * 0.5;

@@ -17,6 +17,7 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ScriptCommands.h"
 #include "runtime/render/Screenshot.h"
+#include "runtime/time/Clock.h"
 
 using namespace rt;
 
@@ -344,6 +345,30 @@ TEST(Pictures, PicturesMadeWhenWantedAreMadeInTheWaitsBetweenFrames) {
     EXPECT_FALSE(madeLarge);  // made when first wanted instead
     large->getPixel32(0, 0);
     EXPECT_TRUE(madeLarge);
+}
+
+// A picture foretold to take more than half the longest wait (1.5 million pixels at the first
+// guess of 10 ns a pixel: 15 ms) is made alone at the start of a whole wait, not in what is left
+// of one; one foretold past three quarters of it is left to be made when wanted.
+TEST(Pictures, APictureLongerThanHalfAWaitIsMadeAtTheStartOfAWholeOne) {
+    struct Case {
+        const char* what;
+        int width;
+        double leftMs;  // the wait left when the pictures are looked at
+        bool made;
+    } cases[] = {{"half a wait left", 1500, 15, false},
+                 {"a whole wait", 1500, 26, true},
+                 {"past three quarters of the longest wait", 2200, 26, false}};
+    for (const auto& c : cases) {
+        Runtime rt;
+        bool made = false;
+        auto pic = BitmapData::madeWhenWanted(c.width, 1000, true, [&](BitmapData&) { made = true; });
+        makeWaitingPictures(steadyNs() + int64_t(c.leftMs * 1e6), AHEAD_MOST_NS);
+        EXPECT_EQ(made, c.made) << c.what;
+        // Left in line, it is made in the next whole wait; left to be made when wanted, it is not.
+        makeWaitingPictures(steadyNs() + AHEAD_MOST_NS, AHEAD_MOST_NS);
+        EXPECT_EQ(made, c.width == 1500) << c.what;
+    }
 }
 
 TEST(Pictures, AbsurdSizesAreRefusedBeforeAllocating) {
