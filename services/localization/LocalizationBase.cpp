@@ -229,7 +229,7 @@ void LocalizationBase::writeInArea(const rt::Ref<rt::TextField>& tfRef, const st
     double percent = std::floor(ratio * 100 + 0.5);
     _dSclX = percent == 75 || percent == 80 ? 1.1 : 1;
 
-    // An unwrapped text's height, and one line's width, scale with its size: to a hundredth of
+    // An unwrapped text's height, and one line's width, scale with its size: to a fiftieth of
     // a pixel over every language's texts, and spacing that does not scale only adds to them. So
     // a size that the measures at a larger one, scaled down, put plainly past the box is passed
     // over unlaid, as the fit would reject it there: each size laid out is a font made anew.
