@@ -33,6 +33,7 @@ void drawAhead(RenderCache& cache, const DisplayObject& stage, const Matrix& vie
     Ahead& ahead = cache.ahead;
     // Pictures loaded or made to be shown, before they are: decoded now, not on their first frame.
     makeWaitingPictures(untilNs, AHEAD_MOST_NS);
+    if (!cache.pool.prepareSpare(page.area(), untilNs)) return;
     // The picture begun in an earlier wait first, then scenery scrolling into view next: it
     // comes on the next frames.
     if (!continueAhead(cache, untilNs) || !drawTilesAhead(cache, page, untilNs)) return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -16,6 +17,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+
+#include "runtime/time/Clock.h"
 
 namespace rt::render {
 
@@ -88,8 +91,37 @@ void giveBack(void* data) {
 PicturePool::PicturePool() : shared_(std::make_shared<Shared>()) {}
 
 PicturePool::~PicturePool() {
+    std::free(spare_);
     std::lock_guard<std::mutex> g(shared_->lock);
     shared_->closed = true;
+}
+
+bool PicturePool::prepareSpare(int64_t viewPixels, int64_t untilNs) {
+    if (viewPixels <= 0) return true;
+    // A view's picture with the margins art overhangs it by (about a tenth more), and the
+    // pictures take() would hand that memory to: down to four fifths of it.
+    const size_t cap = roundUp(size_t(viewPixels) * 4 * 11 / 10);
+    if (!spare_) {
+        {
+            std::lock_guard<std::mutex> g(shared_->lock);
+            auto it = shared_->free.lower_bound(cap - cap / 5);
+            if (it != shared_->free.end() && it->first <= cap + cap / 4) return true;
+        }
+        spare_ = std::calloc(1, cap);
+        if (!spare_) return true;
+        spareCap_ = cap;
+        spareTouched_ = 0;
+    }
+    constexpr size_t PAGE = 4096, CHUNK = 64 * PAGE;
+    while (spareTouched_ < spareCap_) {
+        if (steadyNs() >= untilNs) return false;
+        const size_t end = std::min(spareCap_, spareTouched_ + CHUNK);
+        // Already clear: the write changes nothing but maps the page.
+        for (size_t i = spareTouched_; i < end; i += PAGE) static_cast<volatile unsigned char*>(spare_)[i] = 0;
+        spareTouched_ = end;
+    }
+    shared_->give({std::exchange(spare_, nullptr), spareCap_, 0});
+    return true;
 }
 
 cairo_surface_t* PicturePool::take(int w, int h) {

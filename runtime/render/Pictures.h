@@ -38,6 +38,11 @@ public:
     cairo_surface_t* take(int w, int h);
     // Memory kept for later that has not been asked for lately goes back to the system.
     void endFrame();
+    // In a wait between frames, until untilNs: memory for one picture the size of a view of
+    // viewPixels, faulted in page by page (over waits if need be) and kept free, unless the pool
+    // holds free memory of that size already. A screen's new backdrop then waits for no page
+    // faults on its frame (a thousand, 2.5 ms, for a 4 MB picture). False when time ran out.
+    bool prepareSpare(int64_t viewPixels, int64_t untilNs);
     int64_t freeBytes() const;
     int64_t reused() const;  // buffers handed out again
     int64_t fresh() const;   // buffers asked of the system
@@ -46,6 +51,8 @@ public:
 
 private:
     std::shared_ptr<Shared> shared_;
+    void* spare_ = nullptr;  // being faulted in
+    size_t spareCap_ = 0, spareTouched_ = 0;
 };
 
 // A cleared ARGB32 surface of w x h (stride w * 4) that a window draws its frames on, in large

@@ -217,6 +217,38 @@ TEST(KeptPictures, PooledMemoryComesBackClearedAndOutlivesThePool) {
     cairo_surface_destroy(late);
 }
 
+// In the waits the pool keeps one view-sized picture's memory faulted in and free, over as many
+// waits as it takes: a screen's new backdrop takes it instead of fresh pages. It makes none
+// while memory of that size is free.
+TEST(KeptPictures, ThePoolKeepsAViewSizedPicturesMemoryReadyInTheWaits) {
+    PicturePool pool;
+    const int64_t view = 1280 * 768;
+    EXPECT_FALSE(pool.prepareSpare(view, 0));  // no time: begun, not ready
+    EXPECT_EQ(pool.freeBytes(), 0);
+    EXPECT_TRUE(pool.prepareSpare(view, std::numeric_limits<int64_t>::max()));
+    const int64_t spare = pool.freeBytes();
+    EXPECT_GE(spare, view * 4);
+    for (auto [w, h] : {std::pair{1290, 772}, std::pair{1284, 811}}) {
+        cairo_surface_t* backdrop = pool.take(w, h);
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(pool.fresh(), 0) << w << "x" << h;
+        for (int i = 0; i < w * h; ++i) ASSERT_EQ(pixelsOf(backdrop)[i], 0u);
+        std::memset(pixelsOf(backdrop), 0xAB, size_t(w) * h * 4);
+        cairo_surface_destroy(backdrop);  // back to the pool: free memory of that size again
+        EXPECT_TRUE(pool.prepareSpare(view, std::numeric_limits<int64_t>::max()));
+        EXPECT_EQ(pool.freeBytes(), spare) << "none made beside free memory of that size";
+    }
+    // Taken and kept, it is made again.
+    cairo_surface_t* kept = pool.take(1280, 768);
+    EXPECT_EQ(pool.freeBytes(), 0);
+    EXPECT_TRUE(pool.prepareSpare(view, std::numeric_limits<int64_t>::max()));
+    EXPECT_EQ(pool.freeBytes(), spare);
+    cairo_surface_destroy(kept);
+    // A small picture leaves it be.
+    cairo_surface_destroy(pool.take(64, 64));
+    EXPECT_EQ(pool.fresh(), 1);
+}
+
 // A window's frame takes memory in large pages: it is cleared and usable to its last pixel,
 // whether its last large page is rounded up (1280 x 768) or its tail left in small pages
 // (1100 x 500). Large pictures from the pool are too, and come back cleared.
