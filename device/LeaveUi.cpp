@@ -78,7 +78,7 @@ rt::Ref<rt::DisplayObject> LeaveUi::face(const char* name) const {
 }
 
 // Written when a face first opens, not with the dialog: most runs never open it, and its five
-// fitted texts were a millisecond of the start's first frame.
+// fitted texts were about half a millisecond of the start's first frame.
 void LeaveUi::writeTexts() {
     if (textsWritten_) return;
     textsWritten_ = true;
