@@ -398,31 +398,15 @@ public:
     // New picture memory is mapped by the system page by page as it is first written: a large
     // picture's first layer would wait for all of its pages. Touched in slices first instead.
     bool touch(int64_t untilNs, int64_t& now) {
-        struct Span {
-            unsigned char* p;
-            size_t n;
-        };
-        const Span spans[] = {{cairo_image_surface_get_data(pic_), size_t(cairo_image_surface_get_stride(pic_)) * size_t(h_)},
-                              {cdata_, size_t(cstride_) * size_t(h_)}};
-        constexpr size_t PAGE = 4096, CHUNK = 64 * PAGE;
-        size_t offset = touched_;
-        for (const Span& sp : spans) {
-            if (offset >= sp.n) {
-                offset -= sp.n;
-                continue;
-            }
-            while (offset < sp.n) {
-                if (now >= untilNs) return false;
-                const size_t end = std::min(sp.n, offset + CHUNK);
-                // Already clear: the write changes nothing but maps the page.
-                for (size_t i = offset; i < end; i += PAGE) reinterpret_cast<volatile unsigned char*>(sp.p)[i] = 0;
-                touched_ += end - offset;
-                offset = end;
-                now = steadyNs();
-            }
-            offset = 0;
-        }
-        return true;
+        const size_t picBytes = size_t(cairo_image_surface_get_stride(pic_)) * size_t(h_);
+        const size_t coverageBytes = size_t(cstride_) * size_t(h_);
+        if (touched_ >= picBytes + coverageBytes) return true;
+        size_t picDone = std::min(touched_, picBytes), coverageDone = touched_ - picDone;
+        const bool done = faultIn(cairo_image_surface_get_data(pic_), picBytes, picDone, untilNs) &&
+                          faultIn(cdata_, coverageBytes, coverageDone, untilNs);
+        touched_ = picDone + coverageDone;
+        now = steadyNs();
+        return done;
     }
 
     double work(size_t i) const { return layerWork(g_, i, sm_, ct_, all_); }

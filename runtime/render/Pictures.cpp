@@ -112,15 +112,20 @@ bool PicturePool::prepareSpare(int64_t viewPixels, int64_t untilNs) {
         spareCap_ = cap;
         spareTouched_ = 0;
     }
-    constexpr size_t PAGE = 4096, CHUNK = 64 * PAGE;
-    while (spareTouched_ < spareCap_) {
-        if (steadyNs() >= untilNs) return false;
-        const size_t end = std::min(spareCap_, spareTouched_ + CHUNK);
-        // Already clear: the write changes nothing but maps the page.
-        for (size_t i = spareTouched_; i < end; i += PAGE) static_cast<volatile unsigned char*>(spare_)[i] = 0;
-        spareTouched_ = end;
-    }
+    if (!faultIn(static_cast<unsigned char*>(spare_), spareCap_, spareTouched_, untilNs)) return false;
     shared_->give({std::exchange(spare_, nullptr), spareCap_, 0});
+    return true;
+}
+
+bool faultIn(unsigned char* p, size_t n, size_t& done, int64_t untilNs) {
+    constexpr size_t PAGE = 4096, CHUNK = 64 * PAGE;
+    while (done < n) {
+        if (steadyNs() >= untilNs) return false;
+        const size_t end = std::min(n, done + CHUNK);
+        // Already clear: the write changes nothing but maps the page.
+        for (size_t i = done; i < end; i += PAGE) reinterpret_cast<volatile unsigned char*>(p)[i] = 0;
+        done = end;
+    }
     return true;
 }
 

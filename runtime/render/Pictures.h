@@ -55,6 +55,11 @@ private:
     size_t spareCap_ = 0, spareTouched_ = 0;
 };
 
+// Fresh memory is mapped by the system page by page as it is first written. Maps n bytes of
+// clear memory at p (writing a zero to each page, 64 pages at a time) from `done` bytes on, until
+// untilNs (steady clock, nanoseconds); true once all of it is mapped.
+bool faultIn(unsigned char* p, size_t n, size_t& done, int64_t untilNs);
+
 // A cleared ARGB32 surface of w x h (stride w * 4) that a window draws its frames on, in large
 // pages of memory where the system has them; null when memory runs out.
 cairo_surface_t* frameSurface(int w, int h);

@@ -4,7 +4,6 @@
 #include "shell/dressup/DressUp.h"
 
 #include <cmath>
-#include <functional>
 #include <random>
 
 #include "runtime/core/Runtime.h"
@@ -291,20 +290,20 @@ void DressUp::wearItem2(int m, int n) {
 
 namespace {
 
-// A whole number of min..max from a random number of [0, 1).
-double rangeOf(double random, double min, double max) { return std::floor(random * (max - min + 1)) + min; }
-
-using Range = std::function<double(double, double)>;  // a whole number drawn from min..max
+// A whole number of min..max drawn from a generator, as randRange draws from the runtime's.
+double drawRange(std::mt19937_64& random, double min, double max) {
+    return std::floor(rt::Runtime::randomNumber(random) * (max - min + 1)) + min;
+}
 
 // A value for element k drawn from min..max among the values the price table leaves free:
 // the same distribution as drawing again while the value is priced, but bounded; with every
 // value priced the element keeps what it holds.
-int drawUnpriced(const Range& range, const rt::Value& table, int k, int min, int max, int current) {
+int drawUnpriced(std::mt19937_64& random, const rt::Value& table, int k, int min, int max, int current) {
     std::vector<int> free;
     for (int v = min; v <= max; ++v)
         if (!priced(table, k, v)) free.push_back(v);
     if (free.empty()) return current;
-    return free[size_t(range(0, double(free.size() - 1)))];
+    return free[size_t(drawRange(random, 0, double(free.size() - 1)))];
 }
 
 // A figure's price table of the studio's "GlimmerfoalWp", or undefined before it is open.
@@ -320,16 +319,18 @@ rt::Value soundRecord(const rt::Value& record, const rt::Value& fresh, int parts
     return why.empty() ? record : fresh;
 }
 
-// Draws the random button's outfit into the record's elements: the princess's one-piece (p2)
-// leaves her pair of pieces (p3, p4) empty, and her accessories (p6 to p9) are never priced.
-void drawRandomLook(int which, rt::Array& e, const rt::Value& table, const Range& range) {
+// Draws the random button's outfit from `random` into the record's elements, among the items
+// the figure's price table leaves free: the princess's one-piece (p2) leaves her pair of pieces
+// (p3, p4) empty, and her accessories (p6 to p9) are never priced.
+void drawRandomLook(const Main& root, int which, rt::Array& e, std::mt19937_64& random) {
+    const rt::Value table = priceTable(root, which == kHorse ? "Glimmerfoal_2" : "Glimmerfoal_1");
     if (which == kHorse) {
         for (int k = 1; k <= 6; ++k)
-            e[size_t(k)] = drawUnpriced(range, table, k, k <= 4 ? 1 : 0, 12, e[size_t(k)].toInt());
+            e[size_t(k)] = drawUnpriced(random, table, k, k <= 4 ? 1 : 0, 12, e[size_t(k)].toInt());
         return;
     }
     auto pick = [&](int k, int min) {
-        e[size_t(k)] = drawUnpriced(range, table, k, min, 20, e[size_t(k)].toInt());
+        e[size_t(k)] = drawUnpriced(random, table, k, min, 20, e[size_t(k)].toInt());
     };
     pick(1, 1);
     pick(2, 0);
@@ -341,13 +342,13 @@ void drawRandomLook(int which, rt::Array& e, const rt::Value& table, const Range
         e[4] = 0;
     }
     pick(5, 0);
-    for (int k = 6; k <= 9; ++k) e[size_t(k)] = int(range(0, 20));
+    for (int k = 6; k <= 9; ++k) e[size_t(k)] = int(drawRange(random, 0, 20));
 }
 
 }  // namespace
 
 double DressUp::randRange(double min, double max) {
-    return rangeOf(rt::Runtime::current().randomNumber(), min, max);
+    return drawRange(rt::Runtime::current().random(), min, max);
 }
 
 void DressUp::sjHandler1() {
@@ -355,8 +356,7 @@ void DressUp::sjHandler1() {
     rt::Value record = soundRecord(personArray1.get(), OutfitRecord::defaultPrincess(), 9);
     personArray1 = record;
     auto& e = record.arr();
-    drawRandomLook(kPrincess, e, priceTable(root_, "Glimmerfoal_1"),
-                   [this](double a, double b) { return randRange(a, b); });
+    drawRandomLook(root_, kPrincess, e, rt::Runtime::current().random());
 
     if (auto channel = root_.myChannelAll.get()) channel->stop();
     root_.myChannelAll = nullptr;
@@ -380,8 +380,7 @@ void DressUp::sjHandler2() {
     for (int k = 1; k <= 4; ++k) pa[k] = false;
     rt::Value record = soundRecord(personArray2.get(), OutfitRecord::defaultHorse(), 6);
     personArray2 = record;
-    drawRandomLook(kHorse, record.arr(), priceTable(root_, "Glimmerfoal_2"),
-                   [this](double a, double b) { return randRange(a, b); });
+    drawRandomLook(root_, kHorse, record.arr(), rt::Runtime::current().random());
 
     if (auto channel = root_.myChannelAll.get()) channel->stop();
     root_.myChannelAll = nullptr;
@@ -596,10 +595,7 @@ void DressUp::foretellRandomLook(int which) {
                            : soundRecord(personArray1.get(), OutfitRecord::defaultPrincess(), 9);
     rt::Value look = rt::Value::array(worn.arr());  // a copy: the worn record stays as it is
     std::mt19937_64 random = rt::Runtime::current().random();
-    drawRandomLook(which, look.arr(), priceTable(root_, horse ? "Glimmerfoal_2" : "Glimmerfoal_1"),
-                   [&random](double min, double max) {
-                       return rangeOf(rt::Runtime::randomNumber(random), min, max);
-                   });
+    drawRandomLook(root_, which, look.arr(), random);
     std::string why;
     auto frames = layerFrames(which, look, figure, why);
     if (!frames.empty()) rt::Runtime::current().foresight().mayShow(*figure, frames);
